@@ -1,0 +1,47 @@
+# Shared build settings for every target of ours: warnings as errors, sanitizers.
+
+add_library(tenfold_options INTERFACE)
+target_compile_options(tenfold_options INTERFACE
+  -Wall -Wextra -Wpedantic -Werror
+  -Wno-error=deprecated-declarations
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
+target_include_directories(tenfold_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
+
+if(TENFOLD_SANITIZE)
+  target_compile_options(tenfold_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tenfold_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# tenfold_library(NAME DIR [LIBS ...]): a static library of every .cpp under src/DIR
+# (recursively). New files are picked up at the next configure of the build.
+function(tenfold_library name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+  if(NOT sources)
+    # A folder with no code yet still gives a library, so that everything links.
+    set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
+    file(WRITE "${placeholder}" "// ${dir} has no sources yet\n")
+    set(sources "${placeholder}")
+  endif()
+  add_library(${name} STATIC ${sources} ${headers})
+  target_link_libraries(${name} PUBLIC tenfold_options ${ARGN})
+  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
+endfunction()
+
+# tenfold_test(NAME DIR): one GoogleTest program of every .cpp under tests/DIR.
+function(tenfold_test name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE tenfold_testing GTest::gtest GTest::gmock GTest::gtest_main ${ARGN})
+  target_compile_definitions(${name} PRIVATE
+    TENFOLD_TEST_ASSETS="${TENFOLD_SOURCE_ASSETS}"
+    TENFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    TENFOLD_BINARY="$<TARGET_FILE:tenfold>")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()

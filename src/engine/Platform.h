@@ -1,0 +1,8 @@
+// Platform services: placeholder.
+#pragma once
+namespace eng {
+class Platform {
+public:
+    virtual ~Platform() = default;
+};
+}  // namespace eng
