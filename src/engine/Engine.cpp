@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Tween.h"
+#include "engine/UISystem.h"
 
 namespace eng {
 
@@ -26,6 +27,7 @@ Engine::Engine()
       tweens_(std::make_unique<TweenManager>(*this)),
       physics_(std::make_unique<Physics2D>(*this)),
       input_(std::make_unique<Input>(*this)),
+      ui_(std::make_unique<UISystem>(*this)),
       camera_(std::make_unique<Camera>()),
       audio_(std::make_unique<Audio>(*this)),
       resources_(std::make_unique<Resources>(*this)),
@@ -59,6 +61,7 @@ void Engine::Step(float dt) {
     ++time_.frameCount;
 
     input_->BeginFrame();
+    ui_->ProcessPointer();
     scene_->RunStart();
     physics_->Step();
     scene_->RunUpdate();

@@ -14,6 +14,7 @@ class Scheduler;
 class TweenManager;
 class Physics2D;
 class Input;
+class UISystem;
 class Camera;
 class Audio;
 class Resources;
@@ -47,6 +48,7 @@ public:
     TweenManager& tweens() { return *tweens_; }
     Physics2D& physics() { return *physics_; }
     Input& input() { return *input_; }
+    UISystem& ui() { return *ui_; }
     Camera& camera() { return *camera_; }
     Audio& audio() { return *audio_; }
     Resources& resources() { return *resources_; }
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Physics2D> physics_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<UISystem> ui_;
     std::unique_ptr<Camera> camera_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Resources> resources_;
