@@ -107,6 +107,10 @@ public:
 
     bool isDestroyed() const { return destroyPending_ || !IsAlive(); }
 
+    // A root object marked so survives scene loads (the application root, the sound manager).
+    void DontDestroyOnLoad() { persistent_ = true; }
+    bool persistent() const { return persistent_; }
+
 private:
     friend class Scene;
 
@@ -120,6 +124,7 @@ private:
     std::string name_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool persistent_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -58,6 +58,15 @@ void Scene::DestroyNow(GameObject* object) {
     // `owned` goes out of scope here: the subtree's memory is released.
 }
 
+void Scene::LoadSceneNow() {
+    loadRequested_ = false;
+    for (size_t i = roots_.size(); i-- > 0;) {
+        if (i < roots_.size() && !roots_[i]->persistent()) DestroyNow(roots_[i].get());
+    }
+    ++loadCount_;
+    if (builder_) builder_(*this);
+}
+
 void Scene::FlushDestroyed() {
     // Components first: their objects may stay.
     auto components = std::move(pendingComponents_);
@@ -89,6 +98,7 @@ void Scene::FlushDestroyed() {
             if (GameObject* o = ref.get()) DestroyNow(o);
         }
     }
+    if (loadRequested_) LoadSceneNow();
 }
 
 GameObject* Scene::Find(const std::string& nameOrPath) const {

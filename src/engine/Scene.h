@@ -2,6 +2,8 @@
 // DestroyImmediate at once; either way every Ref to the object then reads as null.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,16 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     size_t ObjectCount() const;
 
-    // Destroys every object (scene reload). Runs OnDisable/OnDestroy as usual.
+    // Destroys every object. Runs OnDisable/OnDestroy as usual.
     void Clear();
+
+    // Scene loading: the builder creates the scene's objects. `LoadScene` runs at the end of
+    // the current frame: every root not marked DontDestroyOnLoad is destroyed, then the
+    // builder runs. `LoadSceneNow` does the same at once (start-up, tests).
+    void SetBuilder(std::function<void(Scene&)> builder) { builder_ = std::move(builder); }
+    void LoadScene() { loadRequested_ = true; }
+    void LoadSceneNow();
+    uint64_t loadCount() const { return loadCount_; }
 
     // One frame of behaviour: Start for components that have not started, then Update and
     // LateUpdate for every active component, in hierarchy order.
@@ -68,6 +78,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
+    std::function<void(Scene&)> builder_;
+    bool loadRequested_ = false;
+    uint64_t loadCount_ = 0;
 };
 
 }  // namespace eng

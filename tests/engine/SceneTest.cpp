@@ -119,3 +119,27 @@ TEST(SceneTest, GameTimeStandsStillInBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneTest, LoadSceneKeepsPersistentRootsAndRebuilds) {
+    eng::Engine engine;
+    int builds = 0;
+    engine.scene().SetBuilder([&](eng::Scene& scene) {
+        ++builds;
+        scene.CreateObject("Lobby");
+    });
+    engine.scene().LoadSceneNow();
+    eng::GameObject* root = engine.scene().CreateObject("AppMain");
+    root->DontDestroyOnLoad();
+    eng::Ref<eng::GameObject> lobby(engine.scene().Find("Lobby"));
+    engine.scene().LoadScene();
+    EXPECT_TRUE(lobby);  // deferred to the end of the frame
+    engine.Step(0.016f);
+    EXPECT_FALSE(lobby);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(engine.scene().Find("AppMain"), root);
+    EXPECT_NE(engine.scene().Find("Lobby"), nullptr);
+}
+
+}  // namespace
