@@ -1,0 +1,387 @@
+#include "engine/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace eng {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT NOT NULL,"
+    " kind INTEGER NOT NULL,"
+    " value,"
+    " PRIMARY KEY (key, kind)) WITHOUT ROWID";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+    " ON CONFLICT (key, kind) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
+
+// A damaged file shows itself by these codes; anything else (busy, locked, read-only, I/O,
+// permissions) means the file may be fine but cannot be used right now.
+bool IsDamageCode(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return text + " (code " + std::to_string(rc) + ")";
+}
+
+// Runs a statement that returns at most a few rows of one text column.
+int QueryTexts(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        rows.emplace_back(text ? text : "");
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+std::string LocalStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, const std::string& suffix) {
+    return std::filesystem::path(path.native() + suffix);
+}
+
+}  // namespace
+
+SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesystem::path& path,
+                                                              int busyTimeoutMs) {
+    Close();
+    cache_ = MemoryPreferenceStore{};
+    statusMessage_.clear();
+    writeFailing_ = false;
+    path_ = path;
+
+    OpenResult result;
+    result.path = path;
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+        if (ec) {
+            FallBackToMemory("cannot create the folder " + path.parent_path().string() + ": " + ec.message(), result);
+            return result;
+        }
+    }
+    const bool exists = std::filesystem::exists(path, ec);
+    if (exists && !std::filesystem::is_regular_file(path, ec)) {
+        FallBackToMemory(path.string() + " is not a regular file", result);
+        return result;
+    }
+    // An empty file is what an interrupted first start leaves behind: nothing to keep.
+    const bool existed = exists && std::filesystem::file_size(path, ec) > 0 && !ec;
+
+    busyTimeoutMs_ = busyTimeoutMs;
+    std::string reason;
+    Attempt attempt = existed ? Inspect(reason) : Attempt::Ok;
+    if (attempt == Attempt::Ok) attempt = TryOpen(reason);
+    if (attempt == Attempt::Ok) {
+        result.outcome = existed ? OpenOutcome::Opened : OpenOutcome::Created;
+        log::Info("prefs: " + std::string(existed ? "opened " : "created ") + path.string());
+        return result;
+    }
+    if (attempt == Attempt::Unavailable) {
+        FallBackToMemory(reason, result);
+        return result;
+    }
+
+    // Damaged: keep the file for whoever wants to look at it, and start afresh.
+    log::Error("prefs: " + path.string() + " is damaged (" + reason + ")");
+    CloseHandle();
+    cache_ = MemoryPreferenceStore{};
+    std::filesystem::path moved;
+    std::string moveReason;
+    if (!MoveAside(moved, moveReason)) {
+        FallBackToMemory("the damaged file could not be moved aside: " + moveReason, result);
+        return result;
+    }
+    log::Error("prefs: kept the damaged file as " + moved.string() + " and started a fresh store");
+    attempt = TryOpen(reason);
+    if (attempt != Attempt::Ok) {
+        CloseHandle();
+        cache_ = MemoryPreferenceStore{};
+        FallBackToMemory(reason, result);
+        result.damagedCopy = moved;
+        return result;
+    }
+    result.outcome = OpenOutcome::Recovered;
+    result.damagedCopy = moved;
+    result.message = "Saved progress was damaged and could not be read; a copy was kept as " +
+                     moved.filename().string() + " and the game starts fresh.";
+    return result;
+}
+
+// Reads an existing file on a connection of its own that never writes: no checkpoint and no
+// clean-up of the write-ahead log on close. A file found damaged is thus left exactly as it
+// was, log included, for MoveAside.
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(std::string& reason) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const auto done = [&](Attempt attempt) {
+        sqlite3_close(db);
+        return attempt;
+    };
+    if (rc != SQLITE_OK) {
+        reason = "cannot open " + path_.string() + ": " + ErrorText(db, rc);
+        return done(Attempt::Unavailable);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs_);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int persist = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+
+    std::vector<std::string> rows;
+    rc = QueryTexts(db, "PRAGMA quick_check", rows);
+    if (rc != SQLITE_OK) {
+        reason = "integrity check failed: " + ErrorText(db, rc);
+        return done(IsDamageCode(rc) ? Attempt::Damaged : Attempt::Unavailable);
+    }
+    if (rows.size() != 1 || rows[0] != "ok") {
+        reason = "integrity check: " + (rows.empty() ? std::string("no answer") : rows[0]);
+        return done(Attempt::Damaged);
+    }
+    std::vector<std::string> tables;
+    rc = QueryTexts(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
+    if (rc != SQLITE_OK) {
+        reason = "cannot read the table list: " + ErrorText(db, rc);
+        return done(IsDamageCode(rc) ? Attempt::Damaged : Attempt::Unavailable);
+    }
+    // A database without our table gets one; its other tables are left alone.
+    return done(tables.empty() ? Attempt::Ok : LoadAll(db, reason));
+}
+
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(std::string& reason) {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = "cannot open " + path_.string() + ": " + ErrorText(db_, rc);
+        CloseHandle();
+        return Attempt::Unavailable;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+
+    const auto fail = [&](int code, const std::string& what) {
+        reason = what + ": " + ErrorText(db_, code);
+        CloseHandle();
+        return IsDamageCode(code) ? Attempt::Damaged : Attempt::Unavailable;
+    };
+
+    std::vector<std::string> mode;
+    rc = QueryTexts(db_, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return fail(rc, "cannot switch to write-ahead logging");
+    if (mode.empty() || mode[0] != "wal") {
+        reason = "cannot use write-ahead logging in " + path_.parent_path().string();
+        CloseHandle();
+        return Attempt::Unavailable;
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot set synchronous writes");
+    rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot create the preference table");
+
+    // Take the write lock once, so that a folder we may read but not write, or another
+    // process holding the file, shows now rather than at the first lost write.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = path_.string() + " is read-only";
+        CloseHandle();
+        return Attempt::Unavailable;
+    }
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const Attempt failed = fail(rc, "cannot write " + path_.string());  // closing rolls back
+        return failed;
+    }
+
+    rc = sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db_, kDelete, -1, SQLITE_PREPARE_PERSISTENT, &delete_, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot prepare the write statements");
+    return Attempt::Ok;
+}
+
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::LoadAll(sqlite3* db, std::string& reason) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        // A database of some other layout is as unusable to us as a damaged one.
+        reason = "unexpected table layout: " + ErrorText(db, rc);
+        return IsDamageCode(rc) || (rc & 0xff) == SQLITE_ERROR ? Attempt::Damaged : Attempt::Unavailable;
+    }
+    int skipped = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const std::string key(keyText ? keyText : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        const int kind = sqlite3_column_int(stmt, 1);
+        const int type = sqlite3_column_type(stmt, 2);
+        if (kind == static_cast<int>(Kind::Int) && type == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(stmt, 2);
+            if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {
+                cache_.SetInt(key, static_cast<int32_t>(value));
+                continue;
+            }
+        } else if (kind == static_cast<int>(Kind::Text) && type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+            cache_.SetString(key, std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 2))));
+            continue;
+        }
+        ++skipped;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        reason = "cannot read the preferences: " + ErrorText(db, rc);
+        return IsDamageCode(rc) ? Attempt::Damaged : Attempt::Unavailable;
+    }
+    if (skipped > 0) {
+        log::Warning("prefs: ignored " + std::to_string(skipped) + " entries of an unknown kind or value");
+    }
+    return Attempt::Ok;
+}
+
+bool SqlitePreferenceStore::MoveAside(std::filesystem::path& moved, std::string& reason) {
+    const std::filesystem::path base = WithSuffix(path_, ".damaged-" + LocalStamp());
+    std::error_code ec;
+    moved = base;
+    for (int n = 2; std::filesystem::exists(moved, ec) || ec; ++n) {
+        if (n > 1000) {
+            reason = "no free name next to " + base.string();
+            return false;
+        }
+        moved = WithSuffix(base, "-" + std::to_string(n));
+    }
+    std::filesystem::rename(path_, moved, ec);
+    if (ec) {
+        reason = ec.message();
+        return false;
+    }
+    // The write-ahead log belongs to the damaged file: it goes with it, or SQLite would replay
+    // it into the fresh store. The shared-memory index holds no data and is rebuilt.
+    const auto wal = WithSuffix(path_, "-wal");
+    if (std::filesystem::exists(wal, ec)) std::filesystem::rename(wal, WithSuffix(moved, "-wal"), ec);
+    std::filesystem::remove(WithSuffix(path_, "-shm"), ec);
+    return true;
+}
+
+void SqlitePreferenceStore::FallBackToMemory(const std::string& reason, OpenResult& result) {
+    CloseHandle();
+    log::Error("prefs: " + reason + "; preferences are kept in memory for this run");
+    statusMessage_ = "Progress cannot be saved on this device right now (" + reason +
+                     "). This session keeps it in memory only.";
+    result.outcome = OpenOutcome::InMemory;
+    result.message = statusMessage_;
+}
+
+void SqlitePreferenceStore::CloseHandle() {
+    if (upsert_) sqlite3_finalize(upsert_);
+    if (delete_) sqlite3_finalize(delete_);
+    upsert_ = nullptr;
+    delete_ = nullptr;
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+void SqlitePreferenceStore::Close() {
+    if (db_) {
+        const int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) log::Warning("prefs: checkpoint on close failed: " + ErrorText(db_, rc));
+    }
+    CloseHandle();
+}
+
+void SqlitePreferenceStore::Save() {
+    if (!db_) return;
+    const int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) log::Warning("prefs: checkpoint failed: " + ErrorText(db_, rc));
+}
+
+bool SqlitePreferenceStore::IsPersistent() const { return db_ != nullptr && !writeFailing_; }
+
+int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) const {
+    return cache_.GetInt(key, defaultValue);
+}
+
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) const {
+    return cache_.GetString(key, defaultValue);
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) const { return cache_.HasKey(key); }
+
+std::optional<int32_t> SqlitePreferenceStore::FindInt(const std::string& key) const { return cache_.FindInt(key); }
+
+std::optional<std::string> SqlitePreferenceStore::FindString(const std::string& key) const {
+    return cache_.FindString(key);
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+    cache_.SetInt(key, value);
+    if (!upsert_) return;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(Kind::Int));
+    sqlite3_bind_int64(upsert_, 3, value);
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_DONE) WriteSucceeded(); else WriteFailed("integer", key);
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+    cache_.SetString(key, value);
+    if (!upsert_) return;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(Kind::Text));
+    sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_DONE) WriteSucceeded(); else WriteFailed("text", key);
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+    cache_.DeleteKey(key);
+    if (!delete_) return;
+    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(delete_);
+    sqlite3_reset(delete_);
+    sqlite3_clear_bindings(delete_);
+    if (rc == SQLITE_DONE) WriteSucceeded(); else WriteFailed("deletion", key);
+}
+
+void SqlitePreferenceStore::WriteFailed(const char* what, const std::string& key) {
+    if (!writeFailing_) {
+        // Logged once per run of failures, not once per write.
+        log::Error(std::string("prefs: could not save the ") + what + " of \"" + key + "\": " +
+                   sqlite3_errmsg(db_));
+    }
+    writeFailing_ = true;
+    statusMessage_ = "Progress could not be saved on this device; the latest changes live in memory only.";
+}
+
+void SqlitePreferenceStore::WriteSucceeded() {
+    if (!writeFailing_) return;
+    writeFailing_ = false;
+    statusMessage_.clear();
+    log::Info("prefs: saving works again");
+}
+
+}  // namespace eng

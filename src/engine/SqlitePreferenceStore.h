@@ -1,0 +1,96 @@
+// The preference store on disk: one SQLite file (normally <data dir>/prefs.db) holding one
+// row per (key, kind), kind being integer or text.
+//
+// Durability: the file runs in WAL mode with synchronous FULL, and every Set*/DeleteKey is
+// one committed transaction before the call returns, so a crash or power cut loses at most
+// the write in flight. Everything is read into memory when the file is opened; Get* and
+// HasKey never touch the disk.
+//
+// Robustness: a file that is not a database, is corrupt or fails the quick integrity check is
+// renamed aside as "<name>.damaged-YYYYmmdd-HHMMSS" (never deleted, never overwritten) and a
+// fresh store is created in its place. When the file cannot be created, written or locked
+// (read-only folder, another process holding it), the store keeps everything in memory for
+// this run: IsPersistent() is false and statusMessage() says why, for the UI to show.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/PreferenceStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class SqlitePreferenceStore : public PreferenceStore {
+public:
+    enum class OpenOutcome {
+        Opened,     // an existing store was read
+        Created,    // there was no store (or an empty file): a fresh one was made
+        Recovered,  // the old file was damaged: kept aside, a fresh one was made
+        InMemory,   // no usable file: this run keeps preferences in memory only
+    };
+
+    struct OpenResult {
+        OpenOutcome outcome = OpenOutcome::InMemory;
+        std::filesystem::path path;        // the store file
+        std::filesystem::path damagedCopy; // where a damaged file was moved (Recovered only)
+        std::string message;               // what happened, in words (empty when all is well)
+    };
+
+    // How long Open waits for another process that holds the file, in milliseconds.
+    static constexpr int kDefaultBusyTimeoutMs = 2000;
+
+    SqlitePreferenceStore() = default;
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    // Opens (or creates) the store file; closes a file opened before. Creates the folder if
+    // it is missing. Never throws: every failure ends in a usable (maybe in-memory) store.
+    OpenResult Open(const std::filesystem::path& path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
+    // Checkpoints the write-ahead log into the main file and closes it. Values stay readable;
+    // later writes live in memory only.
+    void Close();
+
+    int32_t GetInt(const std::string& key, int32_t defaultValue = 0) const override;
+    void SetInt(const std::string& key, int32_t value) override;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const override;
+    void SetString(const std::string& key, const std::string& value) override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    // Every write is already committed; this folds the write-ahead log into the main file.
+    void Save() override;
+    bool IsPersistent() const override;
+    std::optional<int32_t> FindInt(const std::string& key) const override;
+    std::optional<std::string> FindString(const std::string& key) const override;
+
+    // Empty while everything is saved; otherwise a sentence for the player.
+    const std::string& statusMessage() const { return statusMessage_; }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    enum class Kind : int { Int = 0, Text = 1 };
+    enum class Attempt { Ok, Damaged, Unavailable };
+
+    Attempt Inspect(std::string& reason);
+    Attempt LoadAll(sqlite3* db, std::string& reason);
+    Attempt TryOpen(std::string& reason);
+    bool MoveAside(std::filesystem::path& moved, std::string& reason);
+    void CloseHandle();
+    void FallBackToMemory(const std::string& reason, OpenResult& result);
+    void WriteFailed(const char* what, const std::string& key);
+    void WriteSucceeded();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    MemoryPreferenceStore cache_;
+    std::filesystem::path path_;
+    std::string statusMessage_;
+    bool writeFailing_ = false;
+    int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
+};
+
+}  // namespace eng
