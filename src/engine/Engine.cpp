@@ -50,7 +50,11 @@ void Engine::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
     if (store) prefs_ = std::move(store);
 }
 
-void Engine::SetFocus(bool focused) { focused_ = focused; }
+void Engine::SetFocus(bool focused) {
+    if (focused_ == focused) return;
+    focused_ = focused;
+    platform_->onFocusChanged.Raise(focused);
+}
 
 void Engine::Step(float dt) {
     time_.unscaledTime += dt;
