@@ -266,6 +266,19 @@ TEST(PlatformTest, UrlWithSpacesAndQuotesIsOneArgument) {
     EXPECT_EQ(platform.launched[0], (std::vector<std::string>{"xdg-open", url}));
 }
 
+// Starts real programs through the default launcher (harmless ones, not a browser).
+class LaunchingPlatform : public Platform {
+public:
+    bool Run(const std::vector<std::string>& argv) { return Platform::Launch(argv); }
+};
+
+TEST(PlatformTest, DefaultLauncherStartsProgramsWithoutAShell) {
+    LaunchingPlatform platform;
+    EXPECT_TRUE(platform.Run({"true", "a b; false"}));
+    EXPECT_FALSE(platform.Run({"tenfold-no-such-program"}));
+    EXPECT_FALSE(platform.Run({}));
+}
+
 TEST(PlatformTest, OpenMailBuildsAPercentEncodedMailtoUrl) {
     EXPECT_EQ(Platform::BuildMailtoUrl("help@example.com", "Hi & bye?", "Line 1\nLine 2 = ok"),
               "mailto:help@example.com?subject=Hi%20%26%20bye%3F&body=Line%201%0D%0ALine%202%20%3D%20ok");
