@@ -14,7 +14,6 @@
 #include <ctime>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <thread>
 
 #include "engine/Log.h"
@@ -336,9 +335,11 @@ std::string Platform::deviceUniqueIdentifier() {
     const fs::path file = dataDir() / "device_id";
     std::error_code ec;
     if (fs::exists(file, ec)) {
-        std::ifstream in(file);
-        std::string stored;
-        std::getline(in, stored);
+        std::ifstream in(file, std::ios::binary);
+        std::string stored(64, '\0');  // an id is 32 digits; never read a huge damaged file whole
+        in.read(stored.data(), static_cast<std::streamsize>(stored.size()));
+        stored.resize(static_cast<size_t>(in.gcount()));
+        while (!stored.empty() && (stored.back() == '\n' || stored.back() == '\r')) stored.pop_back();
         if (IsHexId(stored)) {
             deviceId_ = stored;
             return deviceId_;

@@ -196,15 +196,24 @@ TEST(PlatformTest, DeviceIdIsCreatedOnceAndSharedThroughTheDataDirectory) {
 }
 
 TEST(PlatformTest, DamagedDeviceIdFileIsReplaced) {
-    TempDir dir;
-    std::ofstream(dir.path() / "device_id") << "not an id\n";
-    Platform platform;
-    platform.SetDataDir(dir.path());
-    const std::string id = platform.deviceUniqueIdentifier();
-    EXPECT_EQ(id.size(), 32u);
-    std::string stored;
-    std::getline(std::ifstream(dir.path() / "device_id"), stored);
-    EXPECT_EQ(stored, id);
+    const std::vector<std::string> damaged = {
+        "not an id\n",
+        "",
+        "0123456789abcdef0123456789abcde\n",    // one digit short
+        "0123456789ABCDEF0123456789ABCDEF\n",   // upper case is not what we write
+        std::string(200000, 'a'),               // a huge file is not read whole
+    };
+    for (const auto& content : damaged) {
+        TempDir dir;
+        std::ofstream(dir.path() / "device_id", std::ios::binary) << content;
+        Platform platform;
+        platform.SetDataDir(dir.path());
+        const std::string id = platform.deviceUniqueIdentifier();
+        EXPECT_EQ(id.size(), 32u);
+        std::string stored;
+        std::getline(std::ifstream(dir.path() / "device_id"), stored);
+        EXPECT_EQ(stored, id) << content.substr(0, 40);
+    }
 }
 
 TEST(PlatformTest, UnwritableDataDirectoryStillGivesAStableIdForTheRun) {
