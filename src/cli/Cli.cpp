@@ -1,19 +1,150 @@
 #include "cli/Cli.h"
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Random.h"
 
 namespace tenfold::cli {
 
-int Main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tenfold %s\n", TENFOLD_VERSION);
-            return 0;
-        }
+namespace {
+
+constexpr const char* kCommonOptions =
+    "  --data-dir DIR    where progress, the log and the device id are kept\n"
+    "                    (default: $XDG_DATA_HOME/tenfold or ~/.local/share/tenfold)\n"
+    "  --seed N          seed the random generator with an unsigned integer (default: unseeded)\n"
+    "  --lang CODE       play in this language instead of the system's:\n"
+    "                    en cn tw fr de id jp kr pt ru es th tr vn\n"
+    "  --assets DIR      load the game's assets from DIR\n"
+    "  -h, --help        print this help and exit\n"
+    "  --version         print the version and exit\n";
+
+// A front end that this build does not have yet.
+CommandRegistry::Function NotBuilt(std::string what) {
+    return [what = std::move(what)](const Options&) {
+        std::cerr << "tenfold: " << what << " is not built yet\n";
+        return kExitFailure;
+    };
+}
+
+std::string Listing(const CommandRegistry::Command& command) {
+    return command.help.synopsis.empty() ? command.name : command.help.synopsis;
+}
+
+// Creates the data directory and sends the log there too.
+bool PrepareDataDir(Options& options, std::ostream& err) {
+    if (options.dataDir.empty()) options.dataDir = eng::Platform::DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
+        err << "tenfold: cannot use the data directory " << options.dataDir.string() << ": "
+            << (ec ? ec.message() : std::string("not a directory")) << "\n";
+        return false;
     }
-    std::printf("usage: tenfold [--help] [--version]\n");
-    return 0;
+    eng::log::SetFile((options.dataDir / "tenfold.log").string());
+    return true;
+}
+
+}  // namespace
+
+void RegisterCommands(CommandRegistry& registry) {
+    registry.RegisterCommand("play", "play the game in a window (the default)",
+                             NotBuilt("the window front end"), {.synopsis = "", .details = "", .hidden = true});
+    registry.RegisterCommand("drive", "run the automation protocol on standard input and output",
+                             NotBuilt("the automation driver"));
+    registry.RegisterCommand("sim", "play bot games without a window and print statistics",
+                             NotBuilt("the simulation"));
+    registry.RegisterCommand("reminders", "list the daily reminders the game has scheduled",
+                             NotBuilt("the reminder listing"));
+    registry.RegisterCommand("screenshot", "draw the game offscreen and save one frame as a PNG image",
+                             NotBuilt("the offscreen renderer"), {.synopsis = "--screenshot FILE", .details = "", .hidden = false});
+}
+
+std::string UsageText(const CommandRegistry& registry) {
+    std::ostringstream text;
+    text << "usage: tenfold [options] [command [arguments]]\n"
+            "       tenfold --screenshot FILE [options]\n"
+            "\n"
+            "Tenfold, a block puzzle on a 10 x 10 board. Without a command it plays in a window.\n"
+            "\n"
+            "commands:\n";
+    size_t width = 0;
+    for (const auto& command : registry.commands()) {
+        if (!command.help.hidden) width = std::max(width, Listing(command).size());
+    }
+    for (const auto& command : registry.commands()) {
+        if (command.help.hidden) continue;
+        const std::string name = Listing(command);
+        text << "  " << name << std::string(width - name.size() + 3, ' ') << command.summary << "\n";
+    }
+    text << "\noptions:\n" << kCommonOptions << "\nRun 'tenfold COMMAND --help' for the arguments of a command.\n";
+    return text.str();
+}
+
+std::string CommandUsageText(const CommandRegistry::Command& command) {
+    std::ostringstream text;
+    if (command.help.synopsis.empty()) {
+        text << "usage: tenfold " << command.name << " [options] [arguments]\n";
+    } else {
+        text << "usage: tenfold " << command.help.synopsis << " [options]\n";
+    }
+    if (!command.summary.empty()) {
+        text << "\n" << static_cast<char>(std::toupper(static_cast<unsigned char>(command.summary.front())))
+             << command.summary.substr(1) << ".\n";
+    }
+    if (!command.help.details.empty()) text << "\n" << command.help.details;
+    text << "\noptions:\n" << kCommonOptions;
+    return text.str();
+}
+
+int Run(const std::vector<std::string>& args, const CommandRegistry& registry, std::ostream& out,
+        std::ostream& err) {
+    ParseResult parsed = ParseCommandLine(args, registry);
+    if (!parsed.ok()) {
+        err << "tenfold: " << parsed.error << "\nRun 'tenfold --help' for usage.\n";
+        return kExitUsage;
+    }
+    Options& options = parsed.options;
+    const std::string name = options.command.empty() ? "play" : options.command;
+    const CommandRegistry::Command* command = registry.Find(name);
+
+    if (options.help) {
+        out << (options.command.empty() || !command ? UsageText(registry) : CommandUsageText(*command));
+        return kExitOk;
+    }
+    if (options.version) {
+        out << "tenfold " << TENFOLD_VERSION << "\n";
+        return kExitOk;
+    }
+    if (!command || !command->function) {
+        err << "tenfold: this build has no '" << name << "' command\n";
+        return kExitFailure;
+    }
+
+    if (options.seed) eng::Random::Seed(*options.seed);
+    if (!PrepareDataDir(options, err)) return kExitFailure;
+    try {
+        return command->function(options);
+    } catch (const std::exception& e) {
+        err << "tenfold: " << name << " failed: " << e.what() << "\n";
+        eng::log::Error(std::string("tenfold: ") + name + " failed: " + e.what());
+        return kExitFailure;
+    }
+}
+
+int Main(int argc, char** argv) {
+    CommandRegistry registry;
+    RegisterCommands(registry);
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const int status = Run(args, registry, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
 }
 
 }  // namespace tenfold::cli

@@ -1,0 +1,116 @@
+#include "cli/Options.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "cli/CommandRegistry.h"
+
+namespace tenfold::cli {
+
+namespace {
+
+std::string LanguageList() {
+    std::string list;
+    for (const auto code : kLanguageCodes) {
+        if (!list.empty()) list += ", ";
+        list += code;
+    }
+    return list;
+}
+
+}  // namespace
+
+std::optional<uint64_t> ParseSeed(std::string_view text) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool IsLanguageCode(std::string_view code) {
+    return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args, const CommandRegistry& registry) {
+    ParseResult result;
+    Options& o = result.options;
+    bool endOfOptions = false;
+
+    const auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    const auto takeWord = [&](const std::string& word) -> bool {
+        if (!o.command.empty()) {
+            o.commandArgs.push_back(word);
+            return true;
+        }
+        if (!registry.Find(word)) return false;
+        o.command = word;
+        return true;
+    };
+
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (endOfOptions || arg.size() < 2 || arg[0] != '-') {
+            if (!takeWord(arg)) return fail("unknown command '" + arg + "'");
+            continue;
+        }
+        if (arg == "--") {
+            endOfOptions = true;
+            continue;
+        }
+
+        // "--name=value" or "--name value".
+        const size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        std::optional<std::string> inlineValue;
+        if (equals != std::string::npos) inlineValue = arg.substr(equals + 1);
+        const auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+
+        if (name == "--help" || name == "-h" || name == "--version") {
+            if (inlineValue) return fail("option " + name + " takes no value");
+            (name == "--version" ? o.version : o.help) = true;
+        } else if (name == "--data-dir" || name == "--assets" || name == "--screenshot") {
+            const auto text = value();
+            if (!text || text->empty()) return fail("option " + name + " needs a path");
+            if (name == "--data-dir") {
+                o.dataDir = *text;
+            } else if (name == "--assets") {
+                o.assetsDir = *text;
+            } else {
+                if (!o.command.empty() && o.command != "screenshot") {
+                    return fail("--screenshot cannot be combined with the command '" + o.command + "'");
+                }
+                if (!registry.Find("screenshot")) return fail("this build cannot take screenshots");
+                o.command = "screenshot";
+                o.screenshot = *text;
+            }
+        } else if (name == "--seed") {
+            const auto text = value();
+            if (!text) return fail("option --seed needs a number");
+            const auto seed = ParseSeed(*text);
+            if (!seed) return fail("--seed takes an unsigned integer (0 to 18446744073709551615), not '" + *text + "'");
+            o.seed = seed;
+        } else if (name == "--lang") {
+            const auto text = value();
+            if (!text) return fail("option --lang needs a language code");
+            if (!IsLanguageCode(*text)) return fail("unknown language '" + *text + "' (one of " + LanguageList() + ")");
+            o.lang = *text;
+        } else if (!o.command.empty()) {
+            o.commandArgs.push_back(arg);  // the command's own option
+        } else {
+            return fail("unknown option '" + arg + "'");
+        }
+    }
+    return result;
+}
+
+}  // namespace tenfold::cli
