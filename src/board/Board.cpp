@@ -1,0 +1,259 @@
+#include "board/Board.h"
+
+#include <cmath>
+#include <string>
+
+#include "board/BoardCell.h"
+#include "content/GameResLoader.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "features/BlockSpecialFeature.h"
+#include "pieces/BlockSet.h"
+#include "ui/ScreenUtil.h"
+#include "ui/ShuffleArray.h"
+
+namespace tenfold {
+
+namespace {
+// The working state of one LineClear call, kept alive by its timers.
+struct ClearRun {
+    std::vector<BoardCell*> checkedList;
+    std::vector<BoardCell*> featuredBoardCell;
+    int clearCombo = 0;
+};
+}  // namespace
+
+Board::Board() = default;
+Board::~Board() = default;
+
+void Board::Awake() {
+    eng::GameObject* go = gameObject();
+    if (!boardBG.object) boardBG.object = go->Find("BoardBG");
+    if (!boardPanel.object) boardPanel.object = go->Find("BoardPanel");
+}
+
+eng::GameObject* Board::CreateCellObject(const std::string& name) {
+    eng::Scene& scene = gameObject()->scene();
+    eng::GameObject* cell = scene.CreateObject(name, gameObject());
+    scene.CreateObject("Block", cell);
+    scene.CreateObject("Indicator", cell);
+    scene.CreateObject("Gray", cell);
+    scene.CreateObject("Collect", cell);
+    return cell;
+}
+
+void Board::Init() {
+    const float w = ScreenUtil::SAFE_X();
+    cellScale_ = w / BOARD_SIZE - 0.05f;
+    cellPitch_ = cellScale_ + CELL_GAP;
+    const float s = cellScale_;
+    const float p = cellPitch_;
+
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            eng::GameObject* go = CreateCellObject(std::to_string(x) + "/" + std::to_string(y));
+            go->SetLocalScale(eng::Vec3{s, s, s});
+            go->SetLocalPosition({(static_cast<float>(x) - 4.5f) * p, 0.1f * w + (5.f - static_cast<float>(y)) * p, -1.f});
+            auto* cell = go->AddComponent<BoardCell>();
+            cell->x = x;
+            cell->y = y;
+            cell->onTriggingSpecialFeature = [this](BoardCell* c, CollectFeatureType type, eng::Vec2 coord) {
+                OnTriggingSpecialFeature(c, type, coord);
+            };
+            cells_[y][x] = cell;
+        }
+    }
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            BoardCell* cell = cells_[y][x];
+            cell->AddLink(BoardCell::NAVI_RIGHT, FindCell(y, x + 1));
+            cell->AddLink(BoardCell::NAVI_DOWN, FindCell(y + 1, x));
+            cell->AddLink(BoardCell::NAVI_LEFT, FindCell(y, x - 1));
+            cell->AddLink(BoardCell::NAVI_UP, FindCell(y - 1, x));
+        }
+    }
+    const float panel = 10.f * s + 10.f * CELL_GAP + 0.06f;
+    boardPanelSize = {panel, panel};
+    if (boardBG.object) boardBG.object->SetLocalScale(eng::Vec3{w, w, 0.f});
+}
+
+BoardCell* Board::FindCell(int y, int x) const {
+    if (y < 0 || x < 0 || y >= BOARD_SIZE || x >= BOARD_SIZE) return nullptr;
+    return cells_[y][x];
+}
+
+std::vector<BoardCell*> Board::CollectCells(bool put, bool shuffle) const {
+    std::vector<BoardCell*> list;
+    for (const auto& row : cells_) {
+        for (BoardCell* cell : row) {
+            if (cell && cell->isPut == put) list.push_back(cell);
+        }
+    }
+    if (shuffle) ShuffleArray::Shuffle(list);
+    return list;
+}
+
+std::vector<BoardCell*> Board::GetEmptyBoardCells(bool shuffle) const { return CollectCells(false, shuffle); }
+std::vector<BoardCell*> Board::GetPuttedBoardCells(bool shuffle) const { return CollectCells(true, shuffle); }
+
+std::array<BoardCell*, BOARD_SIZE> Board::GetRowBoardCells(int idx) const {
+    std::array<BoardCell*, BOARD_SIZE> out{};
+    for (int x = 0; x < BOARD_SIZE; ++x) out[x] = FindCell(idx, x);
+    return out;
+}
+
+std::array<BoardCell*, BOARD_SIZE> Board::GetColBoardCells(int idx) const {
+    std::array<BoardCell*, BOARD_SIZE> out{};
+    for (int y = 0; y < BOARD_SIZE; ++y) out[y] = FindCell(y, idx);
+    return out;
+}
+
+bool Board::IsPutEnable(const BlockSet& blockSet) { return IsPutEnable(blockSet.patternNavi()); }
+
+bool Board::IsPutEnable(std::span<const int> navi) { return IsPutEnableCount(navi, 1) > 0; }
+
+int Board::IsPutEnableCount(const BlockSet& blockSet, int searchCount) {
+    return IsPutEnableCount(blockSet.patternNavi(), searchCount);
+}
+
+int Board::IsPutEnableCount(std::span<const int> navi, int searchCount) {
+    int count = 0;
+    if (searchCount <= 0) return 0;
+    for (const auto& row : cells_) {
+        for (BoardCell* cell : row) {
+            if (!cell || cell->isPut) continue;
+            if (cell->ValidatingPattern(navi, false)) {
+                if (++count >= searchCount) return count;
+            }
+        }
+    }
+    return count;
+}
+
+std::vector<BoardCell*> Board::GetPutEnableBoardCells(const BlockSet& blockSet) {
+    for (const auto& row : cells_) {
+        for (BoardCell* cell : row) {
+            if (!cell || cell->isPut) continue;
+            if (const auto* walk = cell->ValidatingPattern(blockSet.patternNavi(), false)) return *walk;
+        }
+    }
+    return {};
+}
+
+bool Board::LineFull(int idx, bool row) const {
+    for (int i = 0; i < BOARD_SIZE; ++i) {
+        const BoardCell* c = row ? cells_[idx][i] : cells_[i][idx];
+        if (!c->isPut) return false;
+    }
+    return true;
+}
+
+void Board::SimulateLinesMatch(int group) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool row = pass == 0;
+        for (int idx = 0; idx < BOARD_SIZE; ++idx) {
+            bool filled = true;
+            for (int i = 0; i < BOARD_SIZE && filled; ++i) {
+                const BoardCell* c = row ? cells_[idx][i] : cells_[i][idx];
+                filled = c->isPut || c->placeholder;
+            }
+            if (!filled) continue;
+            for (int i = 0; i < BOARD_SIZE; ++i) (row ? cells_[idx][i] : cells_[i][idx])->placeholder = true;
+        }
+    }
+    for (const auto& r : cells_) {
+        for (BoardCell* c : r) c->Indicator(c->placeholder, c->placeholder ? group : 0);
+    }
+}
+
+void Board::StopSimulateLinesMatch() {
+    for (const auto& r : cells_) {
+        for (BoardCell* c : r) {
+            c->placeholder = false;
+            c->Indicator(false, 0);
+        }
+    }
+}
+
+int Board::LineClear(int group, std::span<BoardCell* const> matchedCells, std::function<void(int)> onComplete,
+                     std::function<void(int)> onStart) {
+    auto run = std::make_shared<ClearRun>();
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool row = pass == 0;
+        for (int idx = 0; idx < BOARD_SIZE; ++idx) {
+            if (!LineFull(idx, row)) continue;
+            const auto line = row ? GetRowBoardCells(idx) : GetColBoardCells(idx);
+            eng::Vec2 origin{0.f, 0.f};
+            for (BoardCell* c : line) {
+                for (BoardCell* m : matchedCells) {
+                    if (m && m->x == c->x && m->y == c->y) {
+                        origin = {static_cast<float>(c->x), static_cast<float>(c->y)};
+                        break;
+                    }
+                }
+            }
+            for (BoardCell* c : line) {
+                run->checkedList.push_back(c);
+                if (c->isFeatured()) {
+                    c->TriggingStart(c->GetClearDelayAtOrigin(origin, row));
+                    run->featuredBoardCell.push_back(c);
+                } else {
+                    c->Clear(group, origin, row);
+                }
+            }
+            if (onClearOneLine) onClearOneLine(BOARD_SIZE);
+            ++run->clearCombo;
+        }
+    }
+    if (onStart) onStart(run->clearCombo);
+    for (BoardCell* c : run->checkedList) c->Reset();
+
+    const int combo = run->clearCombo;
+    if (!run->featuredBoardCell.empty()) {
+        ExecuteAfter(FEATURE_TRIGGER_WAIT, [this, run, onComplete = std::move(onComplete)]() mutable {
+            for (BoardCell* c : run->featuredBoardCell) c->TriggingEnd(nullptr);
+            ExecuteAfter(FEATURE_FIRE_WAIT, [this, run, onComplete = std::move(onComplete)] {
+                for (BoardCell* c : run->featuredBoardCell) {
+                    TriggingSpecialFeature(c->specialFeature(),
+                                           {static_cast<float>(c->x), static_cast<float>(c->y)});
+                    c->RemoveSpecialFeature();
+                    c->Clear();
+                }
+                if (onComplete) onComplete(run->clearCombo);
+                run->featuredBoardCell.clear();
+            });
+        });
+    } else if (onComplete) {
+        onComplete(combo);
+    }
+    return combo;
+}
+
+BlockSpecialFeature* Board::GetSpecialFeature() {
+    if (!specialFeature_) specialFeature_ = std::make_unique<BlockSpecialFeature>(this);
+    return specialFeature_.get();
+}
+
+void Board::TriggingSpecialFeature(CollectFeatureType type, eng::Vec2 coord) {
+    BoardCell* cell = FindCell(static_cast<int>(coord.y), static_cast<int>(coord.x));
+    if (!cell) return;
+    if (const Prefab* prefab = GameResLoader::LoadBombFeatureBlockEffect()) {
+        if (eng::GameObject* eff = prefab->Instantiate(cell->gameObject())) {
+            eff->SetLocalPosition({0.f, 0.f, 0.f});
+            eff->SetLocalScale(1.f);
+        }
+    }
+    GetSpecialFeature()->Execute(type, coord);
+}
+
+void Board::OnTriggingSpecialFeature(BoardCell* boardCell, CollectFeatureType type, eng::Vec2 coord) {
+    TriggingSpecialFeature(type, coord);
+    if (boardCell) boardCell->RemoveSpecialFeature();
+}
+
+eng::TimerHandle Board::ExecuteAfter(float wait, std::function<void()> callback) {
+    return engine().scheduler().ExecuteAfter(this, wait, std::move(callback));
+}
+
+}  // namespace tenfold

@@ -1,0 +1,90 @@
+// The 10 x 10 board: builds and links its cells, answers the fit tests, previews the lines a
+// put would complete and clears full rows and columns with a timed ripple.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "board/BoardAPI.h"
+#include "board/GameTypes.h"
+#include "board/SpriteLook.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Scheduler.h"
+
+namespace tenfold {
+
+class BlockSet;
+class BlockSpecialFeature;
+
+class Board : public eng::Component, public BoardAPI {
+public:
+    static constexpr float CELL_GAP = 0.01f;
+    static constexpr float FEATURE_TRIGGER_WAIT = 1.0f;
+    static constexpr float FEATURE_FIRE_WAIT = 0.15f;
+
+    Board();
+    ~Board() override;
+
+    std::function<void(int)> onClearOneLine;
+    SpriteLook boardPanel;
+    SpriteLook boardBG;
+    eng::Vec2 boardPanelSize;
+
+    // Builds, lays out and links the 100 cells. Called once.
+    void Init();
+
+    // BoardAPI
+    const BoardGrid& GetBoardCells() const override { return cells_; }
+    std::vector<BoardCell*> GetEmptyBoardCells(bool shuffle) const override;
+    std::vector<BoardCell*> GetPuttedBoardCells(bool shuffle) const override;
+    std::array<BoardCell*, BOARD_SIZE> GetRowBoardCells(int idx) const override;
+    std::array<BoardCell*, BOARD_SIZE> GetColBoardCells(int idx) const override;
+
+    // Row first; null outside the grid.
+    BoardCell* FindCell(int y, int x) const;
+
+    bool IsPutEnable(const BlockSet& blockSet);
+    bool IsPutEnable(std::span<const int> navi);
+    int IsPutEnableCount(const BlockSet& blockSet, int searchCount);
+    int IsPutEnableCount(std::span<const int> navi, int searchCount);
+    // The cells of the first fitting origin in row-major order (a copy), or empty.
+    std::vector<BoardCell*> GetPutEnableBoardCells(const BlockSet& blockSet);
+
+    void SimulateLinesMatch(int group);
+    void StopSimulateLinesMatch();
+
+    // Clears every full row, then every full column; returns the number of lines.
+    int LineClear(int group, std::span<BoardCell* const> matchedCells, std::function<void(int)> onComplete,
+                  std::function<void(int)> onStart);
+
+    BlockSpecialFeature* GetSpecialFeature();
+    void TriggingSpecialFeature(CollectFeatureType type, eng::Vec2 coord);
+    void OnTriggingSpecialFeature(BoardCell* boardCell, CollectFeatureType type, eng::Vec2 coord);
+
+    eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
+
+    eng::GameObject* GetBG() const { return boardBG.object; }
+    eng::GameObject* GetPanel() const { return boardPanel.object; }
+
+    // Cell scale and pitch of the last Init.
+    float cellScale() const { return cellScale_; }
+    float cellPitch() const { return cellPitch_; }
+
+protected:
+    void Awake() override;
+
+private:
+    eng::GameObject* CreateCellObject(const std::string& name);
+    std::vector<BoardCell*> CollectCells(bool put, bool shuffle) const;
+    bool LineFull(int idx, bool row) const;
+
+    BoardGrid cells_{};
+    std::unique_ptr<BlockSpecialFeature> specialFeature_;
+    float cellScale_ = 0.f;
+    float cellPitch_ = 0.f;
+};
+
+}  // namespace tenfold

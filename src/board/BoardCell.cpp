@@ -1,0 +1,242 @@
+#include "board/BoardCell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "board/BlockColor.h"
+#include "content/GameResLoader.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scheduler.h"
+
+namespace tenfold {
+
+namespace {
+constexpr eng::Color kGrey{0.5f, 0.5f, 0.5f, 1.f};
+constexpr eng::Color kRed{1.f, 0.f, 0.f, 1.f};
+}  // namespace
+
+BoardCell::BoardCell() { naviCells_.reserve(32); }
+
+void BoardCell::Awake() {
+    eng::GameObject* go = gameObject();
+    spBoard.object = go;
+    if (go->childCount() > 0) spCell.object = go->GetChild(0);
+    if (go->childCount() > 1) indicator = go->GetChild(1);
+    if (go->childCount() > 2) blockGray.object = go->GetChild(2);
+    if (go->childCount() > 3) spCollect.object = go->GetChild(3);
+    _blockAni = std::make_unique<BlockAni>(spCell.object);
+    blockGray.visible = false;
+    UnPut();
+    VisibleIndicator(false);
+    spCollect.visible = false;
+}
+
+void BoardCell::Reset() {
+    group = 0;
+    isPut = false;
+    placeholder = false;
+    isPreviewPut = false;
+    isIndicator = false;
+    _isFeatured = false;
+}
+
+void BoardCell::Put(int newGroup) {
+    if (newGroup != 0) {
+        ShowCell(GameResLoader::BlockSkinPath(newGroup), eng::Color::White());
+        if (newGroup != BlockColor::BOMB_GROUP) group = newGroup;
+    } else {
+        spCell.color = kRed;
+    }
+    if (!isPut && _blockAni) _blockAni->PutOnBoard();
+    isPreviewPut = false;
+    isPut = true;
+    specialFeature_ = CollectFeatureType::None;
+    _isFeatured = false;
+}
+
+void BoardCell::UnPut() {
+    if (isPut) return;
+    ShowCell("", eng::Color::White());
+}
+
+void BoardCell::PreviewPut(bool enable, int previewGroup, bool forcePreview) {
+    if (isPut && !forcePreview) return;
+    if (enable) {
+        ShowCell(GameResLoader::BlockSkinPath(previewGroup), kGrey);
+    } else {
+        ShowCell("", spCell.color);
+    }
+    placeholder = enable;
+    isPreviewPut = forcePreview ? false : enable;
+}
+
+void BoardCell::Indicator(bool enable, int previewGroup) {
+    if (isPreviewPut || _isFeatured || enable == isIndicator) return;
+    if (enable) {
+        ShowCell(GameResLoader::BlockSkinPath(previewGroup), spCell.color);
+        ScaleCell(1.07f, 0.1f);
+    } else {
+        ReturnToPrevState();
+        ScaleCell(1.f, 0.1f);
+    }
+    isIndicator = enable;
+}
+
+void BoardCell::ReturnToPrevState() {
+    if (isPut) {
+        Put(group);
+    } else {
+        UnPut();
+    }
+}
+
+void BoardCell::VisibleIndicator(bool visible) {
+    indicatorVisible_ = visible;
+    if (indicator) indicator->SetActive(visible);
+}
+
+BoardCell* BoardCell::Clear(int clearGroup, eng::Vec2 origin, bool row) {
+    CoClear(clearGroup, GetClearDelayAtOrigin(origin, row));
+    return this;
+}
+
+BoardCell* BoardCell::Clear(eng::Vec2 origin, bool row, std::function<void()> clearDone) {
+    onClear = std::move(clearDone);
+    CoClear(group, GetClearDelayAtOrigin(origin, row));
+    return this;
+}
+
+BoardCell* BoardCell::Clear(int clearGroup) {
+    CoClear(clearGroup, 0.f);
+    return this;
+}
+
+BoardCell* BoardCell::Clear() {
+    CoClear(group, 0.f);
+    return this;
+}
+
+float BoardCell::GetClearDelayAtOrigin(eng::Vec2 origin, bool row) const {
+    const float d = row ? std::fabs(static_cast<float>(x) - origin.x) : std::fabs(static_cast<float>(y) - origin.y);
+    return d * CLEAR_DELAY_PER_CELL;
+}
+
+void BoardCell::CoClear(int clearGroup, float delay) {
+    const int g = std::max(1, clearGroup);
+    const eng::Color c = BlockColor::GetColor(g);
+    eng::Sequence seq(this);
+    seq.Wait(delay).Then([this, c] {
+        FadeCell(0.f, 0.3f);
+        SpawnClearEffect(CLEAR_EFFECT, 0.8f, &c);
+        SpawnClearEffect(CLEAR_EFFECT_1, 0.8f, nullptr);
+    });
+    seq.Wait(0.15f).Then([this, c] {
+        SpawnClearEffect(CLEAR_EFFECT_2, 0.6f, &c);
+        spCollect.visible = false;
+        if (onClear) {
+            auto done = std::move(onClear);
+            onClear = nullptr;
+            done();
+        }
+    });
+    seq.Start(engine());
+}
+
+void BoardCell::AttachSpecialFeature(CollectFeatureType type) {
+    eng::log::Info("AttachSpecialFeature : " + std::string(ToString(type)));
+    specialFeature_ = type;
+    if (_blockAni) _blockAni->AttachFeature();
+    spCollect.visible = true;
+    spCollect.sprite = GameResLoader::CollectAnimalPath(true, static_cast<int>(type));
+    ShowCell(GameResLoader::CollectBlockSkinPath(), spCell.color);
+    if (IsInstantFeature(type)) {
+        if (onTriggingSpecialFeature) {
+            onTriggingSpecialFeature(this, type, {static_cast<float>(x), static_cast<float>(y)});
+        }
+    } else {
+        _isFeatured = true;
+    }
+}
+
+void BoardCell::RemoveSpecialFeature() {
+    _isFeatured = false;
+    specialFeature_ = CollectFeatureType::None;
+}
+
+void BoardCell::TriggingStart(float delay) {
+    spCell.sortingOrder = 1;
+    spCollect.sortingOrder = 2;
+    if (spCell.object) spCell.object->SetLocalScale(1.f);
+    engine().scheduler().ExecuteAfter(this, delay, [this] { ScaleCell(1.8f, 0.25f); });
+}
+
+void BoardCell::TriggingEnd(std::function<void()> onTrigging) {
+    ScaleCell(1.f, 0.1f);
+    engine().scheduler().ExecuteAfter(this, 0.1f, [this, onTrigging = std::move(onTrigging)] {
+        spCell.sortingOrder = 0;
+        spCollect.sortingOrder = 0;
+        if (onTrigging) onTrigging();
+    });
+}
+
+void BoardCell::GameOver() {
+    if (!isPut) return;
+    blockGray.visible = true;
+    blockGray.color.a = 0.f;
+    blockGray.color.a = 1.f;
+}
+
+void BoardCell::AddLink(int naviIndex, BoardCell* cell) {
+    if (naviIndex < 1 || naviIndex > 4) return;
+    linkCells_[naviIndex - 1] = cell;
+}
+
+BoardCell* BoardCell::GetLink(int naviIndex) const {
+    if (naviIndex < 1 || naviIndex > 4) return nullptr;
+    return linkCells_[naviIndex - 1];
+}
+
+const std::vector<BoardCell*>* BoardCell::ValidatingPattern(std::span<const int> patternNavi, bool forceValidating) {
+    naviCells_.clear();
+    BoardCell* current = this;
+    naviCells_.push_back(current);
+    const size_t steps = patternNavi.empty() ? 0 : patternNavi.size() - 1;
+    for (size_t k = 0; k < steps; ++k) {
+        const int d = patternNavi[k];
+        if (d == NAVI_END) break;
+        if (d < 1 || d > 4) return nullptr;  // not a direction: the walk fails
+        current = current->linkCells_[d - 1];
+        if (!current) return nullptr;
+        if (current->isPut && !forceValidating) return nullptr;
+        naviCells_.push_back(current);
+    }
+    return &naviCells_;
+}
+
+void BoardCell::SetParticleEffectColor(eng::GameObject* /*eff*/, eng::Color /*color*/) {}
+
+void BoardCell::ShowCell(const std::string& sprite, eng::Color color) {
+    spCell.sprite = sprite;
+    spCell.color = color;
+}
+
+void BoardCell::ScaleCell(float scale, float /*duration*/) {
+    if (spCell.object) spCell.object->SetLocalScale(scale);
+}
+
+void BoardCell::FadeCell(float alpha, float /*duration*/) { spCell.color.a = alpha; }
+
+void BoardCell::SpawnClearEffect(const char* path, float scale, const eng::Color* color) {
+    const Prefab* prefab = GameResLoader::LoadEffect(path);
+    if (!prefab) return;  // a template that did not load is skipped
+    eng::GameObject* eff = prefab->Instantiate(gameObject());
+    if (!eff) return;
+    eff->SetLocalPosition({0.f, 0.f, 0.f});
+    eff->SetLocalScale(scale);
+    if (color) SetParticleEffectColor(eff, *color);
+}
+
+}  // namespace tenfold

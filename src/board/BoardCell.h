@@ -1,0 +1,112 @@
+// One square of the board: its logical state (occupied, previewed, highlighted, carrying a
+// feature), its links to the four neighbours, the pattern walk from it, and what it shows.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "board/BlockAni.h"
+#include "board/GameTypes.h"
+#include "board/SpriteLook.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace tenfold {
+
+class BoardCell : public eng::Component {
+public:
+    // Direction codes of the links and of pattern walks.
+    static constexpr int NAVI_RIGHT = 1;
+    static constexpr int NAVI_DOWN = 2;
+    static constexpr int NAVI_LEFT = 3;
+    static constexpr int NAVI_UP = 4;
+    static constexpr int NAVI_END = -1;
+    static constexpr float CLEAR_DELAY_PER_CELL = 0.06f;
+
+    using TriggerCallback = std::function<void(BoardCell*, CollectFeatureType, eng::Vec2)>;
+
+    BoardCell();
+
+    TriggerCallback onTriggingSpecialFeature;
+    SpriteLook spCollect;
+    bool isPut = false;
+    bool placeholder = false;
+    int x = 0;
+    int y = 0;
+    bool isPreviewPut = false;
+    bool isIndicator = false;
+    int group = 0;
+    SpriteLook spBoard;
+    SpriteLook spCell;
+    SpriteLook blockGray;
+    eng::GameObject* indicator = nullptr;
+    std::function<void()> onClear;
+
+    bool isFeatured() const { return _isFeatured; }
+    CollectFeatureType specialFeature() const { return specialFeature_; }
+    BlockAni* blockAni() const { return _blockAni.get(); }
+    bool indicatorVisible() const { return indicatorVisible_; }
+
+    // Logical reset; what the cell shows and its feature stay.
+    void Reset();
+    void Put(int group);
+    void UnPut();
+    void PreviewPut(bool enable, int group, bool forcePreview);
+    void Indicator(bool enable, int group);
+    void ReturnToPrevState();
+    void VisibleIndicator(bool visible);
+
+    // The clear family: each starts the timed clear and returns this cell.
+    BoardCell* Clear(int group, eng::Vec2 origin, bool row);
+    BoardCell* Clear(eng::Vec2 origin, bool row, std::function<void()> onClear);
+    BoardCell* Clear(int group);
+    BoardCell* Clear();
+    float GetClearDelayAtOrigin(eng::Vec2 origin, bool row) const;
+    void CoClear(int group, float delay);
+
+    void AttachSpecialFeature(CollectFeatureType type);
+    void RemoveSpecialFeature();
+    void TriggingStart(float delay);
+    void TriggingEnd(std::function<void()> onTrigging);
+    void GameOver();
+
+    // Neighbour `naviIndex` (1 to 4); null off the board or for any other code.
+    void AddLink(int naviIndex, BoardCell* cell);
+    BoardCell* GetLink(int naviIndex) const;
+
+    // Follows `patternNavi` from this cell. Returns this cell's own list of the visited
+    // cells, or null when the walk leaves the board, meets an occupied cell (unless
+    // `forceValidating`) or reads a code that is not a direction. The list is rebuilt by the
+    // next walk from this cell.
+    const std::vector<BoardCell*>* ValidatingPattern(std::span<const int> patternNavi, bool forceValidating);
+    const std::vector<BoardCell*>& naviCells() const { return naviCells_; }
+
+    // Sets the start colour of every particle burst inside `eff`.
+    static void SetParticleEffectColor(eng::GameObject* eff, eng::Color color);
+
+    // Where the clear effect templates live.
+    static constexpr const char* CLEAR_EFFECT = "Fx_Skill_SSM_SG_3_1";
+    static constexpr const char* CLEAR_EFFECT_1 = "DustDirtyPoofSoft";
+    static constexpr const char* CLEAR_EFFECT_2 = "Piece";
+
+protected:
+    void Awake() override;
+
+private:
+    void ShowCell(const std::string& sprite, eng::Color color);
+    void ScaleCell(float scale, float duration);
+    void FadeCell(float alpha, float duration);
+    void SpawnClearEffect(const char* path, float scale, const eng::Color* color);
+
+    bool _isFeatured = false;
+    CollectFeatureType specialFeature_ = CollectFeatureType::None;
+    std::array<BoardCell*, 4> linkCells_{};
+    std::vector<BoardCell*> naviCells_;
+    std::unique_ptr<BlockAni> _blockAni;
+    bool indicatorVisible_ = false;
+};
+
+}  // namespace tenfold

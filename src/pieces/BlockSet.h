@@ -1,0 +1,157 @@
+// One piece: the blocks of a pattern around a pivot block, its current walk (turned with the
+// piece), its tray position, rotate mode, spare state, and the callbacks the session follows.
+// The drag input and the spare-slot side live in BlockSetInput.cpp.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Scheduler.h"
+#include "pieces/Pattern.h"
+
+namespace tenfold {
+
+class Block;
+class BoardCell;
+class BlockSetSpareController;
+
+class BlockSet : public eng::Component {
+public:
+    static constexpr int BLOCK_OBJECT_COUNT = 25;
+    static constexpr int BOMB_GROUP = 100;
+    static constexpr float TRAY_DEPTH = -1.f;
+    static constexpr float DRAG_DEPTH = -2.f;
+    static constexpr float TAP_LIMIT = 0.13f;
+    static constexpr float LEAVE_GRACE = 0.1f;
+    static constexpr float SPARE_RADIUS = 1.f;
+    static constexpr float MOVING_DELTA_Y = 1.15f;
+    static constexpr float MOVING_DELTA_Y_I4 = 1.45f;
+    static constexpr float MOVING_DELTA_Y_I5 = 1.55f;
+    static constexpr float TOUCH_SIZE = 4.1f;
+    static constexpr float TOUCH_SIZE_I5 = 5.1f;
+
+    using BlockTemplate = std::function<eng::GameObject*(eng::GameObject* parent)>;
+
+    // --- state ---
+    PatternPtr pattern;
+    std::vector<int> patternNaviClone;
+    std::vector<int> orgPatternNavi;
+    int rotateIdx = 0;
+    float orgRotate = 0.f;
+    std::vector<Block*> blocks;
+    Block* pivotBlock = nullptr;
+    eng::GameObject* blockContainer = nullptr;
+    eng::GameObject* rotateIcon = nullptr;
+    eng::GameObject* helpBomb = nullptr;
+    std::vector<BoardCell*> matchingCells;
+    BlockSetSpareController* spare = nullptr;
+    bool verticalLongPattern = false;
+    bool horizontalLongPattern = false;
+    float movingDeltaY = MOVING_DELTA_Y;
+    eng::Vec2 colSize{TOUCH_SIZE, TOUCH_SIZE};  // touch area, in the piece's units
+    eng::TimerHandle updateInput;
+    eng::TimerHandle enumHandleExitBlock;
+
+    // Scale of a picked-up piece, computed by the first piece that starts.
+    static float scaleUpSize;
+
+    // --- callbacks ---
+    std::function<void(BlockSet*)> onSelected;
+    std::function<void(BlockSet*)> onMatchingPrepare;
+    std::function<void(BlockSet*)> onMatching;
+    std::function<void()> onNotMatching;
+    std::function<void(BlockSet*, const std::vector<BoardCell*>&)> onMatched;
+    std::function<void()> onCanceled;
+    std::function<void(BlockSet*)> onMovedSpare;
+    std::function<void(BlockSet*)> onRotated;
+    std::function<void(BlockSet*)> onDispose;
+
+    // --- derived ---
+    const std::vector<int>& patternNavi() const { return patternNaviClone; }
+    int blockCount() const { return pattern ? pattern->blockCount : 0; }
+    const std::string& patternId() const;
+    int group() const { return bombBlock_ ? BOMB_GROUP : (pattern ? pattern->group : 0); }
+    bool isRotated() const { return pattern && pattern->rotate[rotateIdx & 3] == 1; }
+    bool bombBlock() const { return bombBlock_; }
+    bool isSelected() const { return isSelected_; }
+    bool isRotateMode() const { return isRotateMode_; }
+    bool isMatched() const { return isMatched_; }
+    bool isAddedSpare() const { return isAddedSpare_; }
+    bool isAccessSpare() const { return isAccessSpare_; }
+    int idx() const { return idx_; }
+    void SetIdx(int value) { idx_ = value; }
+    eng::Vec3 orgPos() const { return orgPos_; }
+    bool colliderEnable() const { return colliderEnable_; }
+    // The touch area in world units.
+    eng::Rect TouchArea() const;
+
+    // --- building ---
+    void SetBlock(const BlockTemplate& blockTemplate = nullptr);
+    void SetPattern(PatternPtr pattern);
+    void CreateBlocks(const std::vector<std::vector<int>>* shape = nullptr);
+    void DeActivateUnUsedBlock(int first);
+    void Rotate(int direction);
+    static void RotateNavi(std::vector<int>& navi, int direction) { Pattern::RotateNavi(navi, direction); }
+    void ConfirmCurrentRotateToDefault();
+
+    // --- session ---
+    void Init();
+    void GenerateEffect();
+    void RotateMode();
+    void CancelRotateMode();
+    void PutEnable(bool enable);
+    void ChangeBombBlock();
+    void Dispose();
+    void Select();
+    void Cancel();
+    void PutBlocks();
+    void ScaleUp();
+    void ScaleDefault();
+    void ReturnToOrgPos();
+    float TrayScale() const;
+
+    // --- input (BlockSetInput.cpp) ---
+    void HandleInputStart(eng::Vec3 position);
+    void HandleInputMove(eng::Vec3 position);
+    void HandleInputEnd();
+    void SetMovingDeltaY(const std::string& patternId, int rotateIdx);
+    void SetInputCollideSize();
+    void SetColliderEnable(bool enable);
+    void SetBlockCollideEnable(bool enable);
+    void OnUpdateMatching(Block* block, BoardCell* cell, bool entered);
+
+    // --- spare (BlockSetInput.cpp) ---
+    void MoveToSpare();
+    void UpdateSpareDetection();
+    void SetAddedSpare(bool value) { isAddedSpare_ = value; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void ClearMatchingPreview();
+    void SetTint(eng::Color color, float duration);
+    void KillTweens();
+    BlockSetSpareController* FindSpareNear(eng::Vec3 position) const;
+
+    std::array<Block*, BLOCK_OBJECT_COUNT> blockObjects_{};
+    bool blocksCreated_ = false;
+    eng::Vec3 orgPos_;
+    int idx_ = 0;
+    bool isSelected_ = false;
+    bool isMatched_ = false;
+    bool isRotateMode_ = false;
+    bool bombBlock_ = false;
+    bool isAddedSpare_ = false;
+    bool isAccessSpare_ = false;
+    bool colliderEnable_ = true;
+    bool started_ = false;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,162 @@
+// The input and spare-slot side of a piece: press, drag, tap-to-turn, following the cell
+// under the pivot block, release, and parking in the spare slot.
+#include <cmath>
+
+#include "board/Block.h"
+#include "board/BoardCell.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "pieces/BlockSet.h"
+#include "pieces/BlockSetSpareController.h"
+
+namespace tenfold {
+
+void BlockSet::SetMovingDeltaY(const std::string& id, int turns) {
+    const bool upright = (verticalLongPattern && (turns == 0 || turns == 2)) ||
+                         (horizontalLongPattern && (turns == 1 || turns == 3));
+    movingDeltaY = MOVING_DELTA_Y;
+    if (upright && id == "i4") movingDeltaY = MOVING_DELTA_Y_I4;
+    if (upright && id == "i5") movingDeltaY = MOVING_DELTA_Y_I5;
+}
+
+void BlockSet::SetInputCollideSize() {
+    const float side = patternId() == "i5" ? TOUCH_SIZE_I5 : TOUCH_SIZE;
+    colSize = {side, side};
+}
+
+void BlockSet::SetColliderEnable(bool enable) { colliderEnable_ = enable; }
+
+void BlockSet::SetBlockCollideEnable(bool enable) {
+    if (pivotBlock) pivotBlock->SetColliderEnable(enable);
+}
+
+void BlockSet::HandleInputStart(eng::Vec3 /*position*/) {
+    SetColliderEnable(false);
+    SetBlockCollideEnable(true);
+    SetMovingDeltaY(patternId(), rotateIdx);
+    if (!isRotateMode_) {
+        Select();
+        return;
+    }
+    updateInput.Cancel();
+    updateInput = engine().scheduler().ExecuteAfter(this, TAP_LIMIT, [this] {
+        updateInput = {};
+        Select();
+    });
+}
+
+void BlockSet::HandleInputMove(eng::Vec3 position) {
+    if (!isSelected_) return;
+    gameObject()->SetPosition({position.x, position.y + movingDeltaY, DRAG_DEPTH});
+}
+
+void BlockSet::ClearMatchingPreview() {
+    for (BoardCell* c : matchingCells) {
+        if (c) c->PreviewPut(false, 0, false);
+    }
+}
+
+void BlockSet::OnUpdateMatching(Block* /*block*/, BoardCell* cell, bool entered) {
+    if (!cell) return;
+    if (!entered) {
+        enumHandleExitBlock.Cancel();
+        enumHandleExitBlock = engine().scheduler().ExecuteAfter(this, LEAVE_GRACE, [this] {
+            enumHandleExitBlock = {};
+            ClearMatchingPreview();
+            isMatched_ = false;
+            if (onNotMatching) onNotMatching();
+        });
+        return;
+    }
+    if (onMatchingPrepare) onMatchingPrepare(this);
+    ClearMatchingPreview();
+    const std::vector<BoardCell*>* walk = nullptr;
+    if (bombBlock_ || !cell->isPut) walk = cell->ValidatingPattern(patternNaviClone, bombBlock_);
+    if (walk) {
+        matchingCells = *walk;
+    } else {
+        matchingCells.clear();
+    }
+    isMatched_ = walk != nullptr;
+    for (BoardCell* c : matchingCells) c->PreviewPut(true, group(), true);
+    enumHandleExitBlock.Cancel();
+    enumHandleExitBlock = {};
+    if (isMatched_) {
+        if (onMatching) onMatching(this);
+    } else if (onNotMatching) {
+        onNotMatching();
+    }
+}
+
+void BlockSet::HandleInputEnd() {
+    SetBlockCollideEnable(false);
+    SetColliderEnable(true);
+    if (isRotateMode_ && updateInput.IsRunning()) {
+        updateInput.Cancel();
+        updateInput = {};
+        Rotate(1);
+        return;
+    }
+    if (isMatched_) {
+        if (spare && spare->IsAdded(this)) spare->Remove(this);
+        PutBlocks();
+        return;
+    }
+    const bool freeSlot = isAccessSpare_ && spare && spare->isEmpty();
+    if (!freeSlot) {
+        if (isAddedSpare_) {
+            MoveToSpare();
+        } else {
+            Cancel();
+        }
+        if (onCanceled) onCanceled();
+        return;
+    }
+    MoveToSpare();
+    if (onMovedSpare) onMovedSpare(this);
+}
+
+void BlockSet::MoveToSpare() {
+    if (!spare) return;
+    KillTweens();
+    spare->Add(this);
+    spare->ChangeColor(false);
+    isSelected_ = false;
+    isAddedSpare_ = true;
+    ScaleDefault();
+}
+
+BlockSetSpareController* BlockSet::FindSpareNear(eng::Vec3 position) const {
+    BlockSetSpareController* found = nullptr;
+    gameObject()->scene().ForEachObject([&](eng::GameObject* o) {
+        if (found || !o->activeInHierarchy()) return;
+        auto* slot = o->GetComponent<BlockSetSpareController>();
+        if (!slot) return;
+        const eng::Vec3 p = o->position();
+        // The circle of radius SPARE_RADIUS against the slot's box.
+        const float hx = slot->areaSize.x * 0.5f;
+        const float hy = slot->areaSize.y * 0.5f;
+        const float dx = std::max(std::fabs(position.x - p.x) - hx, 0.f);
+        const float dy = std::max(std::fabs(position.y - p.y) - hy, 0.f);
+        if (dx * dx + dy * dy <= SPARE_RADIUS * SPARE_RADIUS) found = slot;
+    });
+    return found;
+}
+
+void BlockSet::UpdateSpareDetection() {
+    if (!isSelected_) return;
+    if (spare && spare->isAdded()) return;
+    if (BlockSetSpareController* slot = FindSpareNear(gameObject()->position())) {
+        spare = slot;
+        if (slot->isEmpty() && slot->IsAddEnable()) {
+            slot->ChangeColor(true);
+            isAccessSpare_ = true;
+        }
+        return;
+    }
+    if (spare) spare->ChangeColor(false);
+    isAccessSpare_ = false;
+}
+
+}  // namespace tenfold

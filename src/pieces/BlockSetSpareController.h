@@ -1,0 +1,42 @@
+// The spare slot: one parking place beside the tray. Parking a piece uses up one Spare item.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace tenfold {
+
+class BlockSet;
+class User;
+
+class BlockSetSpareController : public eng::Component {
+public:
+    static constexpr eng::Color ADD_ENABLE_COLOR{0.f, 0.f, 1.f, 1.f};
+    static constexpr float TINT_DURATION = 0.15f;
+
+    BlockSet* addedBlockSet = nullptr;
+    eng::Color imgColor = eng::Color::White();  // the slot picture's tint
+    bool prevAddEnable = false;
+    User* user = nullptr;
+    eng::Vec2 areaSize{1.f, 1.f};  // the detection area on the "Spare" layer
+
+    bool isAdded() const { return addedBlockSet != nullptr; }
+    bool isEmpty() const { return addedBlockSet == nullptr; }
+    bool IsAdded(const BlockSet* piece) const { return piece && piece == addedBlockSet; }
+    bool IsAddEnable() const;
+
+    void Add(BlockSet* piece);
+    void Remove(BlockSet* piece);
+    void ChangeColor(bool addEnable);
+    eng::Vec3 GetBlockPos();
+
+    // How many times the tint has changed (each change starts one tween).
+    int tintChanges() const { return tintChanges_; }
+
+private:
+    bool hasAddPos_ = false;
+    eng::Vec3 addPos_;
+    int tintChanges_ = 0;
+};
+
+}  // namespace tenfold

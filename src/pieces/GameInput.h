@@ -1,0 +1,40 @@
+// Routes the finger to the pieces: finds the piece under a new touch and forwards press,
+// move and release to it. Locked while lines clear and while a view is open.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Scheduler.h"
+
+namespace tenfold {
+
+class BlockSet;
+
+class GameInput : public eng::Component {
+public:
+    enum class Phase { Began, Moved, Stationary, Ended, Canceled };
+
+    void Lock() { inputLock = true; }
+    void UnLock() { inputLock = false; }
+    void UnLock(float delay);
+    bool isInputLock() const { return inputLock; }
+
+    // Handles one touch at a world position (z is ignored).
+    void HandleTouch(Phase phase, eng::Vec3 worldPosition);
+    // The app lost focus: a held piece is let go as if the finger lifted.
+    void OnFocusLost();
+
+    // The piece whose touch area holds this point, or null.
+    BlockSet* FindBlockSetAt(eng::Vec2 worldPosition) const;
+
+    bool inputLock = false;
+    BlockSet* blockset = nullptr;
+
+protected:
+    void Update() override;
+
+private:
+    eng::TimerHandle unlockTimer_;
+};
+
+}  // namespace tenfold
