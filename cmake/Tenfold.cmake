@@ -41,6 +41,8 @@ function(tenfold_test name dir)
     TENFOLD_TEST_ASSETS="${TENFOLD_SOURCE_ASSETS}"
     TENFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TENFOLD_BINARY="$<TARGET_FILE:tenfold>")
+  # Tests may run the executable (TENFOLD_BINARY): build it with them.
+  add_dependencies(${name} tenfold)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
     PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
