@@ -1,52 +1,42 @@
 #include "content/ResourceAccess.h"
 
-#include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
 
 namespace tenfold::content {
 
 namespace {
-
-// Resource paths are relative, forward-slashed and never climb out of the assets folder.
-bool IsSafePath(const std::string& path) {
-    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos ||
-        path.find('\0') != std::string::npos)
-        return false;
-    std::filesystem::path p(path);
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
+eng::Resources* Res() {
+    eng::Engine* engine = eng::Engine::Current();
+    return engine ? &engine->resources() : nullptr;
 }
-
-std::optional<std::filesystem::path> Resolve(const std::string& path, std::initializer_list<const char*> exts) {
-    if (!IsSafePath(path)) return std::nullopt;
-    const std::filesystem::path root(TENFOLD_SOURCE_ASSETS);
-    for (const char* ext : exts) {
-        std::filesystem::path file = root / (path + ext);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(file, ec)) return file;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
-bool SpriteExists(const std::string& path) { return Resolve(path, {".svg", ".png"}).has_value(); }
-bool SoundExists(const std::string& path) { return Resolve(path, {".wav", ".ogg"}).has_value(); }
-
-std::optional<std::string> LoadText(const std::string& path) {
-    auto file = Resolve(path, {".json", ".txt", ""});
-    if (!file) return std::nullopt;
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+bool SpriteExists(const std::string& path) {
+    auto* res = Res();
+    return res && res->ResolveSprite(path).has_value();
 }
 
-bool TemplateExists(const std::string& /*path*/) { return false; }
-eng::GameObject* InstantiateTemplate(const std::string& /*path*/, eng::GameObject* /*parent*/) { return nullptr; }
+bool SoundExists(const std::string& path) {
+    auto* res = Res();
+    return res && res->ResolveSound(path).has_value();
+}
+
+std::optional<std::string> LoadText(const std::string& path) {
+    auto* res = Res();
+    if (!res) return std::nullopt;
+    return res->LoadText(path);
+}
+
+bool TemplateExists(const std::string& path) {
+    auto* res = Res();
+    return res && res->HasTemplate(path);
+}
+
+eng::GameObject* InstantiateTemplate(const std::string& path, eng::GameObject* parent) {
+    auto* res = Res();
+    return res ? res->Instantiate(path, parent) : nullptr;
+}
 
 }  // namespace tenfold::content
