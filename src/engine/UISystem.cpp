@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
@@ -56,17 +58,39 @@ void Execute(const Ref<GameObject>& target, PointerEventType type, PointerEventD
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {}
 
-Vec2 UISystem::screenSize() const { return screenSize_; }
-
-Vec3 UISystem::ScreenToWorld(Vec2 screen) const {
-    // Without a camera transform, world units are screen pixels with y up.
-    return {screen.x, screenSize_.y - screen.y, 0.f};
+Vec2 UISystem::screenSize() const {
+    const Camera& camera = engine_.camera();
+    return {static_cast<float>(camera.pixelWidth()), static_cast<float>(camera.pixelHeight())};
 }
+
+void UISystem::SetScreenSize(Vec2 pixels) {
+    engine_.camera().SetScreenSize(static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+}
+
+Vec3 UISystem::ScreenToWorld(Vec2 screen) const { return engine_.camera().ScreenToWorldPoint(screen); }
 
 void UISystem::QueuePointer(UIPointer pointer) { queued_.push_back(pointer); }
 
 void UISystem::ProcessPointer() {
     overUIThisFrame_ = false;
+    Input& input = engine_.input();
+    // The UI follows one pointer: the touch, or the primary mouse button.
+    for (const PointerEvent& e : input.FramePointerEvents()) {
+        if (!e.isTouch && e.phase != PointerPhase::Move && e.id != 0) continue;
+        UIPointer p;
+        p.position = e.position;
+        switch (e.phase) {
+            case PointerPhase::Down: p.phase = UIPointerPhase::Down; break;
+            case PointerPhase::Move: p.phase = UIPointerPhase::Move; break;
+            case PointerPhase::Up: p.phase = UIPointerPhase::Up; break;
+            case PointerPhase::Cancel: p.phase = UIPointerPhase::Cancel; break;
+        }
+        Dispatch(p);
+        if (p.phase == UIPointerPhase::Down) {
+            auto it = pointers_.find(0);
+            input.SetPointerOverUI(it != pointers_.end() && it->second.overUI);
+        }
+    }
     std::vector<UIPointer> events = std::move(queued_);
     queued_.clear();
     for (const UIPointer& e : events) Dispatch(e);

@@ -39,8 +39,8 @@ public:
 
     // Reads the frame's pointer events and routes them (called by Engine::Step).
     void ProcessPointer();
-    // Queues an event to be routed at the next ProcessPointer, as if the input module had
-    // reported it (automation and tests).
+    // Queues an event to be routed at the next ProcessPointer, after the input module's
+    // events of that frame (automation; these never count as the game's pointer).
     void QueuePointer(UIPointer pointer);
     // Routes one event now.
     void Dispatch(const UIPointer& pointer);
@@ -60,7 +60,8 @@ public:
 
     // Screen size the UI lays out for, in pixels (the backend sets it).
     Vec2 screenSize() const;
-    void SetScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+    // Screen size is the main camera's pixel size; this sets it (tests, tools).
+    void SetScreenSize(Vec2 pixels);
     // Movement in pixels (before the DPI factor) beyond which a press becomes a drag.
     float dragThreshold() const { return dragThreshold_ * dpiScale_; }
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
@@ -87,7 +88,6 @@ private:
     RenderQueue queue_;
     std::map<int, PointerState> pointers_;
     std::vector<UIPointer> queued_;
-    Vec2 screenSize_{1080.f, 2340.f};
     float dragThreshold_ = 10.f;
     float dpiScale_ = 1.f;
     bool overUIThisFrame_ = false;

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/UI.h"
@@ -194,6 +195,34 @@ TEST_F(UIPointerTest, PointerOverUIIsReportedWhileHeld) {
     Send(UIPointerPhase::Down, {100, 100});
     EXPECT_FALSE(engine.ui().IsPointerOverUI());
     Send(UIPointerPhase::Up, {100, 100});
+}
+
+TEST_F(UIPointerTest, InputModuleEventsAreRoutedAndMarkedAsUI) {
+    MakeButton("b", canvas, {540, 960});
+    Input& input = engine.input();
+    auto push = [&](PointerPhase phase, Vec2 at, bool touch) {
+        input.PushPointer(PointerEvent{phase, at, 0, touch});
+        engine.Step(1.f / 60.f);
+    };
+    for (bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        clicks.clear();
+        push(PointerPhase::Down, {540, 960}, touch);
+        EXPECT_TRUE(input.IsPointerOverUI());
+        push(PointerPhase::Move, {545, 962}, touch);
+        push(PointerPhase::Up, {545, 962}, touch);
+        EXPECT_EQ(clicks, (std::vector<std::string>{"b"}));
+        push(PointerPhase::Down, {100, 100}, touch);  // the board, say: not the UI's
+        EXPECT_FALSE(input.IsPointerOverUI());
+        push(PointerPhase::Up, {100, 100}, touch);
+    }
+    // Other mouse buttons do not press UI buttons.
+    clicks.clear();
+    input.PushPointer(PointerEvent{PointerPhase::Down, {540, 960}, 1, false});
+    engine.Step(1.f / 60.f);
+    input.PushPointer(PointerEvent{PointerPhase::Up, {540, 960}, 1, false});
+    engine.Step(1.f / 60.f);
+    EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(UIPointerTest, ProgrammaticClickGoesThroughTheHitTest) {
