@@ -27,8 +27,8 @@ struct Recorder : Component {
 };
 
 TEST(SceneTest, LifecycleRunsInOrder) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still records
     Engine engine;
-    std::vector<std::string> log;
     GameObject* o = engine.scene().CreateObject("o");
     o->AddComponent<Recorder>(&log);
     EXPECT_EQ(log, (std::vector<std::string>{"Awake", "OnEnable"}));
@@ -45,8 +45,8 @@ TEST(SceneTest, LifecycleRunsInOrder) {
 }
 
 TEST(SceneTest, InactiveObjectAwakesWhenFirstActivated) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still records
     Engine engine;
-    std::vector<std::string> log;
     GameObject* parent = engine.scene().CreateObject("p");
     parent->SetActive(false);
     GameObject* child = engine.scene().CreateObject("c", parent);
