@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
 
@@ -68,6 +69,10 @@ void UISystem::SetScreenSize(Vec2 pixels) {
 }
 
 Vec3 UISystem::ScreenToWorld(Vec2 screen) const { return engine_.camera().ScreenToWorldPoint(screen); }
+
+float UISystem::dragThreshold() const { return dragThreshold_ * engine_.platform().dpiScale(); }
+
+void UISystem::SetDpiScale(float scale) { engine_.platform().SetDpiScale(scale); }
 
 void UISystem::QueuePointer(UIPointer pointer) { queued_.push_back(pointer); }
 

@@ -63,9 +63,10 @@ public:
     // Screen size is the main camera's pixel size; this sets it (tests, tools).
     void SetScreenSize(Vec2 pixels);
     // Movement in pixels (before the DPI factor) beyond which a press becomes a drag.
-    float dragThreshold() const { return dragThreshold_ * dpiScale_; }
+    // The display density factor is the platform's.
+    float dragThreshold() const;
     void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }
-    void SetDpiScale(float scale) { dpiScale_ = scale > 0.f ? scale : 1.f; }
+    void SetDpiScale(float scale);
     // Screen pixel to world point (for world-space canvases).
     Vec3 ScreenToWorld(Vec2 screen) const;
 
@@ -89,7 +90,6 @@ private:
     std::map<int, PointerState> pointers_;
     std::vector<UIPointer> queued_;
     float dragThreshold_ = 10.f;
-    float dpiScale_ = 1.f;
     bool overUIThisFrame_ = false;
 };
 
