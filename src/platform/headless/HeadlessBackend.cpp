@@ -1,0 +1,101 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Audio.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Platform.h"
+
+namespace eng {
+
+HeadlessBackend::HeadlessBackend() : HeadlessBackend(Settings{}) {}
+
+HeadlessBackend::HeadlessBackend(Settings settings) : owned_(std::make_unique<Engine>()), engine_(owned_.get()) {
+    Init(settings);
+}
+
+HeadlessBackend::HeadlessBackend(Engine& engine, Settings settings) : engine_(&engine) { Init(settings); }
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+void HeadlessBackend::Init(Settings settings) {
+    touch_ = settings.touch;
+    SetScreenSize(settings.screenWidth, settings.screenHeight);
+    // No device: every sound is recorded instead, stamped with game time.
+    if (!engine_->audio().recording()) {
+        Engine* engine = engine_;
+        engine_->audio().SetBackend(std::make_unique<RecordingAudioBackend>([engine] { return engine->time().time; }));
+    }
+}
+
+void HeadlessBackend::SetScreenSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    engine_->platform().SetScreenSize(width_, height_);
+    engine_->camera().SetScreenSize(width_, height_);
+}
+
+void HeadlessBackend::Step(float dt) {
+    engine_->Step(dt);
+    ++frames_;
+}
+
+void HeadlessBackend::Advance(double seconds) {
+    double left = seconds;
+    while (left > 1e-9) {
+        const float dt = left < kFrameSeconds ? static_cast<float>(left) : kFrameSeconds;
+        Step(dt);
+        left -= dt;
+    }
+}
+
+void HeadlessBackend::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) Step();
+}
+
+void HeadlessBackend::Push(PointerPhase phase, Vec2 screen) {
+    PointerEvent event;
+    event.phase = phase;
+    event.position = screen;
+    event.id = 0;  // the first finger, or the primary button
+    event.isTouch = touch_;
+    engine_->input().PushPointer(event);
+    lastPointer_ = screen;
+}
+
+void HeadlessBackend::PointerDown(Vec2 screen) { Push(PointerPhase::Down, screen); }
+void HeadlessBackend::PointerMove(Vec2 screen) { Push(PointerPhase::Move, screen); }
+void HeadlessBackend::PointerUp(Vec2 screen) { Push(PointerPhase::Up, screen); }
+void HeadlessBackend::PointerCancel() { Push(PointerPhase::Cancel, lastPointer_); }
+
+void HeadlessBackend::Tap(Vec2 screen) {
+    PointerDown(screen);
+    Step();
+    PointerUp(screen);
+    Step();
+}
+
+void HeadlessBackend::Drag(Vec2 from, Vec2 to, double seconds) {
+    PointerDown(from);
+    Step();
+    const int frames = std::max(1, static_cast<int>(std::ceil(seconds / kFrameSeconds - 1e-6)));
+    for (int i = 1; i <= frames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(frames);
+        PointerMove(Vec2{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        Step();
+    }
+    PointerUp(to);
+    Step();
+}
+
+void HeadlessBackend::SetFocus(bool focused) {
+    if (!focused) engine_->input().ReleaseAll();
+    engine_->SetFocus(focused);
+}
+
+RecordingAudioBackend* HeadlessBackend::audio() { return engine_->audio().recording(); }
+
+}  // namespace eng
