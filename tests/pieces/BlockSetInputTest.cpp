@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pieces/PieceFixture.h"
+
+namespace tenfold {
+namespace {
+
+using testing::PieceFixture;
+using Phase = GameInput::Phase;
+
+class BlockSetInputTest : public PieceFixture {
+protected:
+    void Press(eng::Vec3 p) { input->HandleTouch(Phase::Began, p); }
+    void Move(eng::Vec3 p) { input->HandleTouch(Phase::Moved, p); }
+    void Release() { input->HandleTouch(Phase::Ended, {}); }
+};
+
+TEST_F(BlockSetInputTest, PressOutsideRotateModePicksUpAtOnceAndReleaseOverTheTraySendsItBack) {
+    BlockSet* piece = MakePiece("i3", {0.f, -4.f, -1.f});
+    int selected = 0;
+    int canceled = 0;
+    piece->onSelected = [&](BlockSet*) { ++selected; };
+    piece->onCanceled = [&] { ++canceled; };
+    Press({0.2f, -4.1f, 0.f});
+    EXPECT_EQ(input->blockset, piece);
+    EXPECT_TRUE(piece->isSelected());
+    EXPECT_EQ(selected, 1);
+    EXPECT_FALSE(piece->colliderEnable());
+    EXPECT_TRUE(piece->pivotBlock->colliderEnable());
+    EXPECT_NEAR(piece->gameObject()->localScale().x, 4.6f / 10.f * 0.8f, 1e-5f);
+    // Held above the finger, in front of the tray.
+    EXPECT_EQ(piece->gameObject()->position(), eng::Vec3(0.2f, -4.1f + 1.15f, -2.f));
+    Move({1.f, -2.f, 0.f});
+    EXPECT_EQ(piece->gameObject()->position(), eng::Vec3(1.f, -2.f + 1.15f, -2.f));
+    Release();
+    EXPECT_EQ(input->blockset, nullptr);
+    EXPECT_EQ(canceled, 1);
+    EXPECT_FALSE(piece->isSelected());
+    EXPECT_TRUE(piece->colliderEnable());
+    EXPECT_FALSE(piece->pivotBlock->colliderEnable());
+    EXPECT_EQ(piece->gameObject()->position(), eng::Vec3(0.f, -4.f, -1.f));
+    EXPECT_NEAR(piece->gameObject()->localScale().x, 4.6f * 0.05f, 1e-5f);
+}
+
+TEST_F(BlockSetInputTest, InRotateModeAShortTapTurnsAndALongPressPicksUp) {
+    struct Case {
+        double hold;
+        bool turned;
+    };
+    for (const Case& c : std::vector<Case>{{0.1, true}, {0.2, false}}) {
+        BlockSet* piece = MakePiece("l4");
+        piece->RotateMode();
+        int rotated = 0;
+        int selected = 0;
+        piece->onRotated = [&](BlockSet*) { ++rotated; };
+        piece->onSelected = [&](BlockSet*) { ++selected; };
+        Press(piece->gameObject()->position());
+        EXPECT_FALSE(piece->isSelected());
+        engine.Advance(c.hold);
+        Release();
+        EXPECT_EQ(rotated, c.turned ? 1 : 0) << c.hold;
+        EXPECT_EQ(piece->rotateIdx, c.turned ? 1 : 0) << c.hold;
+        EXPECT_EQ(selected, c.turned ? 0 : 1) << c.hold;
+        engine.Advance(0.3);  // a cancelled pick-up never fires later
+        EXPECT_EQ(selected, c.turned ? 0 : 1) << c.hold;
+        piece->Dispose();
+    }
+}
+
+TEST_F(BlockSetInputTest, PivotOverACellPreviewsTheWalkAndReleasePutsThePiece) {
+    BlockSet* piece = MakePiece("i3");
+    std::vector<std::string> events;
+    piece->onMatchingPrepare = [&](BlockSet*) { events.push_back("prepare"); };
+    piece->onMatching = [&](BlockSet*) { events.push_back("matching"); };
+    piece->onNotMatching = [&] { events.push_back("not"); };
+    std::vector<BoardCell*> put;
+    piece->onMatched = [&](BlockSet*, const std::vector<BoardCell*>& cells) { put = cells; };
+    Press(piece->gameObject()->position());
+    Enter(piece, Cell(5, 2));
+    EXPECT_TRUE(piece->isMatched());
+    EXPECT_TRUE(Cell(5, 3)->placeholder);
+    EXPECT_EQ(Cell(5, 4)->spCell.color, eng::Color(0.5f, 0.5f, 0.5f, 1.f));
+    Leave(piece, Cell(5, 2));
+    Enter(piece, Cell(5, 8));  // too close to the bottom edge
+    EXPECT_FALSE(piece->isMatched());
+    EXPECT_FALSE(Cell(5, 3)->placeholder);
+    Leave(piece, Cell(5, 8));
+    Enter(piece, Cell(1, 1));
+    EXPECT_EQ(events, (std::vector<std::string>{"prepare", "matching", "prepare", "not", "prepare", "matching"}));
+    Release();
+    EXPECT_EQ(put, (std::vector<BoardCell*>{Cell(1, 1), Cell(1, 2), Cell(1, 3)}));
+    EXPECT_TRUE(Cell(1, 3)->isPut);
+    EXPECT_FALSE(piece->gameObject()->activeSelf());
+}
+
+TEST_F(BlockSetInputTest, LeavingTheBoardKeepsThePlacementForAShortGrace) {
+    struct Case {
+        double afterLeave;
+        bool put;
+    };
+    for (const Case& c : std::vector<Case>{{0.05, true}, {0.15, false}}) {
+        for (int x = 0; x < BOARD_SIZE; ++x) Cell(x, 0)->Reset();
+        BlockSet* piece = MakePiece("i2");
+        int notMatching = 0;
+        int canceled = 0;
+        piece->onNotMatching = [&] { ++notMatching; };
+        piece->onCanceled = [&] { ++canceled; };
+        Press(piece->gameObject()->position());
+        Enter(piece, Cell(7, 0));
+        Leave(piece, Cell(7, 0));
+        engine.Advance(c.afterLeave);
+        EXPECT_EQ(piece->isMatched(), c.put) << c.afterLeave;
+        EXPECT_EQ(Cell(7, 1)->placeholder, c.put) << c.afterLeave;
+        Release();
+        EXPECT_EQ(Cell(7, 0)->isPut, c.put) << c.afterLeave;
+        EXPECT_EQ(canceled, c.put ? 0 : 1);
+        EXPECT_EQ(notMatching, c.put ? 0 : 1);
+        Cell(7, 0)->Reset();
+        Cell(7, 1)->Reset();
+        if (piece->gameObject()->activeSelf()) piece->Dispose();
+    }
+}
+
+TEST_F(BlockSetInputTest, EnteringAnotherCellWithinTheGraceCancelsTheLeave) {
+    BlockSet* piece = MakePiece("i2");
+    int notMatching = 0;
+    piece->onNotMatching = [&] { ++notMatching; };
+    Press(piece->gameObject()->position());
+    Enter(piece, Cell(2, 2));
+    Leave(piece, Cell(2, 2));
+    engine.Advance(0.05);
+    Enter(piece, Cell(3, 2));
+    engine.Advance(0.3);
+    EXPECT_EQ(notMatching, 0);
+    EXPECT_TRUE(piece->isMatched());
+    EXPECT_EQ(piece->matchingCells, (std::vector<BoardCell*>{Cell(3, 2), Cell(3, 3)}));
+    EXPECT_FALSE(Cell(2, 3)->placeholder);
+}
+
+TEST_F(BlockSetInputTest, PlacementRulesForNormalPiecesAndTheBomb) {
+    FillRow(5);
+    BlockSet* piece = MakePiece("i2");
+    Press(piece->gameObject()->position());
+    Enter(piece, Cell(4, 5));  // pivot over a filled cell
+    EXPECT_FALSE(piece->isMatched());
+    Leave(piece, Cell(4, 5));
+    Enter(piece, Cell(4, 4));  // rest of the walk over a filled cell
+    EXPECT_FALSE(piece->isMatched());
+    Release();
+
+    BlockSet* bomb = MakePiece("i3", {2.f, -4.f, -1.f});
+    bomb->ChangeBombBlock();
+    Press(bomb->gameObject()->position());
+    Enter(bomb, Cell(8, 8));  // the 3 x 3 walk would leave the board
+    EXPECT_FALSE(bomb->isMatched());
+    Leave(bomb, Cell(8, 8));
+    Enter(bomb, Cell(3, 4));  // over filled cells
+    EXPECT_TRUE(bomb->isMatched());
+    EXPECT_EQ(bomb->matchingCells.size(), 9u);
+    // The forced preview paints the filled cells under the bomb too.
+    EXPECT_TRUE(Cell(4, 5)->placeholder);
+    EXPECT_EQ(Cell(4, 5)->spCell.sprite, GameResLoader::BlockSkinPath(100));
+    Release();
+    EXPECT_EQ(Cell(4, 5)->spCell.sprite, GameResLoader::BlockSkinPath(100));
+    EXPECT_EQ(Cell(4, 5)->group, 1);
+    EXPECT_EQ(Cell(3, 4)->group, 0);
+    EXPECT_TRUE(Cell(3, 4)->isPut);
+}
+
+TEST_F(BlockSetInputTest, FingerOffsetOfStraightPiecesFollowsWhetherTheyStandUpright) {
+    BlockSet* piece = MakePiece("i5");
+    piece->ConfirmCurrentRotateToDefault();
+    piece->HandleInputStart({});
+    EXPECT_FLOAT_EQ(piece->movingDeltaY, 1.55f);
+    piece->HandleInputEnd();
+    piece->RotateMode();
+    piece->HandleInputStart({});
+    piece->HandleInputEnd();  // a tap: one turn, now lying
+    EXPECT_EQ(piece->rotateIdx, 1);
+    piece->HandleInputStart({});
+    EXPECT_FLOAT_EQ(piece->movingDeltaY, 1.15f);
+
+    struct Case {
+        const char* id;
+        bool vertical, horizontal;
+        int turns;
+        float delta;
+    };
+    for (const Case& c : std::vector<Case>{{"i4", true, false, 0, 1.45f}, {"i4", true, false, 1, 1.15f},
+                                           {"i4", false, true, 1, 1.45f}, {"i5", false, true, 2, 1.15f},
+                                           {"l4", false, false, 0, 1.15f}}) {
+        piece->verticalLongPattern = c.vertical;
+        piece->horizontalLongPattern = c.horizontal;
+        piece->SetMovingDeltaY(c.id, c.turns);
+        EXPECT_FLOAT_EQ(piece->movingDeltaY, c.delta) << c.id << " " << c.turns;
+    }
+}
+
+TEST_F(BlockSetInputTest, TouchesOnEmptySpaceOrWhileLockedDoNothing) {
+    BlockSet* piece = MakePiece("i2", {0.f, -4.f, -1.f});
+    Press({-2.2f, 3.f, 0.f});
+    EXPECT_EQ(input->blockset, nullptr);
+    Move({0.f, -4.f, 0.f});
+    Release();
+    EXPECT_FALSE(piece->isSelected());
+
+    input->Lock();
+    EXPECT_TRUE(input->isInputLock());
+    Press({0.f, -4.f, 0.f});
+    EXPECT_EQ(input->blockset, nullptr);
+    input->UnLock(1.f);
+    engine.Advance(0.9);
+    EXPECT_TRUE(input->isInputLock());
+    engine.Advance(0.2);
+    EXPECT_FALSE(input->isInputLock());
+
+    // A hold survives a lock: the release seen while locked is lost.
+    Press({0.f, -4.f, 0.f});
+    input->Lock();
+    Release();
+    EXPECT_EQ(input->blockset, piece);
+    input->UnLock();
+    Release();
+    EXPECT_EQ(input->blockset, nullptr);
+}
+
+TEST_F(BlockSetInputTest, LosingFocusReleasesTheHeldPiece) {
+    BlockSet* piece = MakePiece("i2");
+    std::vector<BoardCell*> put;
+    piece->onMatched = [&](BlockSet*, const std::vector<BoardCell*>& cells) { put = cells; };
+    Press(piece->gameObject()->position());
+    Enter(piece, Cell(0, 0));
+    input->OnFocusLost();
+    EXPECT_EQ(input->blockset, nullptr);
+    EXPECT_EQ(put, (std::vector<BoardCell*>{Cell(0, 0), Cell(0, 1)}));
+}
+
+}  // namespace
+}  // namespace tenfold
