@@ -69,6 +69,8 @@ public:
     TweenPtr OnStepComplete(std::function<void()> callback);  // at the end of every loop
     TweenPtr OnComplete(std::function<void()> callback);    // at the end of the last loop
     TweenPtr OnKill(std::function<void()> callback);        // when the tween ends for any reason but a lost target
+    // Pause and Play act on stand-alone tweens and sequences; a tween inside a sequence
+    // follows its sequence.
     TweenPtr Pause();
     TweenPtr Play();
 
