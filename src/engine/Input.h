@@ -4,7 +4,8 @@
 // (multi-touch is off). A touch also drives mouse button 0 and the mouse position, so code
 // that reads the mouse works on touch screens; code that reads touches first and falls back
 // to the mouse when there is none handles each physical pointer once. Real mouse events only
-// drive the mouse. Screen positions are in pixels from the top-left corner.
+// drive the mouse, so a backend drops the mouse events its platform makes up from touches.
+// Screen positions are in pixels from the top-left corner.
 //
 // Events pushed between frames are applied at BeginFrame, in order. A frame shows at most one
 // press or release per pointer or key: when a press and its release (or a release and a new

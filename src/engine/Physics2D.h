@@ -11,7 +11,9 @@
 // A collider that is disabled, whose object is deactivated, or that is destroyed, ends its
 // contacts at that moment: exits are raised right away to both sides while the collider is
 // still alive, so no handler is ever given a dangling pointer. `other` is only guaranteed for
-// the duration of the call; keep a Ref<Collider2D> to hold on to it.
+// the duration of the call; keep a Ref<Collider2D> to hold on to it. Clearing the scene (and
+// so tearing the engine down) ends contacts the same way, so handlers must not rely on
+// objects that go before the scene does.
 //
 // Queries run on current transforms and see every registered collider, triggers included.
 // Edges count in queries (a point on a box's edge is inside it); contacts need the interiors

@@ -31,6 +31,7 @@ struct ContactLog : Component {
     Log* log;
     std::string tag;
     std::function<void(Collider2D*)> onEnter;
+    std::function<void(Collider2D*)> onExit;
     explicit ContactLog(Log* l, std::string t = "") : log(l), tag(std::move(t)) {}
     void OnTriggerEnter2D(Collider2D* other) override {
         log->push_back(Name() + ":enter:" + other->gameObject()->name());
@@ -38,6 +39,7 @@ struct ContactLog : Component {
     }
     void OnTriggerExit2D(Collider2D* other) override {
         log->push_back(Name() + ":exit:" + other->gameObject()->name());
+        if (onExit) onExit(other);
     }
     std::string Name() const { return gameObject()->name() + tag; }
 };
@@ -236,6 +238,29 @@ TEST(PhysicsContactTest, HandlerDestroyingTheOtherSideDuringEnterIsSafe) {
                         "hunter:exit:prey2", "prey2:exit:hunter"}));
     EXPECT_EQ(engine.physics().contactCount(), 0u);
     EXPECT_EQ(engine.physics().colliderCount(), 1u);
+}
+
+TEST(PhysicsContactTest, ColliderDestroyedWhileItsExitIsStillQueuedHearsItFirst) {
+    Log log;
+    Engine engine;
+    GameObject* a = MakeBox(engine, "A", {0.f, 0.f}, {1.f, 1.f});
+    auto* aLog = a->AddComponent<ContactLog>(&log);
+    MakeBox(engine, "B", {0.3f, 0.f}, {1.f, 1.f})->AddComponent<ContactLog>(&log);
+    GameObject* c = MakeBox(engine, "C", {-0.3f, 0.f}, {1.f, 1.f});
+    c->AddComponent<ContactLog>(&log);
+    engine.Step(kFrame);
+    ASSERT_EQ(engine.physics().contactCount(), 3u);
+    log.clear();
+
+    // A leaves both; while hearing that B is gone it destroys C, whose exit with A is
+    // still queued for this frame: it is handed out at once, while C is alive.
+    aLog->onExit = [&](Collider2D* other) {
+        if (other->gameObject()->name() == "B") engine.scene().DestroyImmediate(c);
+    };
+    a->SetPosition({10.f, 0.f, 0.f});
+    engine.Step(kFrame);
+    EXPECT_EQ(log, (Log{"A:exit:B", "A:exit:C", "C:exit:A", "B:exit:C", "C:exit:B", "B:exit:A"}));
+    EXPECT_EQ(engine.physics().contactCount(), 0u);
 }
 
 }  // namespace
