@@ -179,7 +179,7 @@ void Physics2D::Dispatch() {
     dispatching_ = false;
 }
 
-Physics2D::Contact* Physics2D::FindContact(uint64_t keyA, uint64_t keyB) {
+const Physics2D::Contact* Physics2D::FindContact(uint64_t keyA, uint64_t keyB) const {
     Contact probe;
     probe.keyA = keyA;
     probe.keyB = keyB;
@@ -217,7 +217,7 @@ bool Physics2D::IsTouching(const Collider2D* a, const Collider2D* b) const {
     uint64_t keyA = a->serial_;
     uint64_t keyB = b->serial_;
     if (keyA > keyB) std::swap(keyA, keyB);
-    return const_cast<Physics2D*>(this)->FindContact(keyA, keyB) != nullptr;
+    return FindContact(keyA, keyB) != nullptr;
 }
 
 // ---- queries --------------------------------------------------------------------------------

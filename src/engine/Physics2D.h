@@ -96,7 +96,10 @@ private:
     void FindOverlaps();
     void DiffContacts();
     void Dispatch();
-    Contact* FindContact(uint64_t keyA, uint64_t keyB);
+    const Contact* FindContact(uint64_t keyA, uint64_t keyB) const;
+    Contact* FindContact(uint64_t keyA, uint64_t keyB) {
+        return const_cast<Contact*>(static_cast<const Physics2D*>(this)->FindContact(keyA, keyB));
+    }
     // Raises enter/exit on every live component of `self`'s object, while `stillValid` holds.
     template <typename Valid>
     void RaiseOn(const Ref<Collider2D>& self, const Ref<Collider2D>& other, bool enter, Valid&& stillValid);
