@@ -1,0 +1,229 @@
+#include "ui/UIKit.h"
+
+#include <utility>
+
+#include "content/SoundManager.h"
+#include "content/UILocalize.h"
+#include "content/UILocalizeFont.h"
+#include "content/StringTable.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "engine/UIWidgets.h"
+
+namespace tenfold {
+
+namespace {
+
+constexpr const char* CAPTION_NAME = "Caption";
+constexpr const char* COUNT_NAME = "Count";
+
+eng::UIText* MakeText(eng::GameObject* object, const std::string& text, float fontSize, eng::Color color) {
+    auto* label = object->AddComponent<eng::UIText>(text);
+    label->font = UIKit::FONT;
+    label->fontSize = fontSize;
+    label->color = color;
+    label->raycastTarget = false;
+    object->AddComponent<UILocalizeFont>();
+    return label;
+}
+
+// Fills a localised text at once when the table is loaded (a view may be read before its
+// first frame), and keeps the UILocalize so the text follows a table loaded later.
+void Localise(eng::GameObject* object, eng::UIText* label, const std::string& stringId) {
+    if (stringId.empty()) return;
+    object->AddComponent<UILocalize>(stringId);
+    if (StringTable::IsLoaded()) label->text = StringTable::Get(stringId);
+}
+
+}  // namespace
+
+const char* UIKit::ButtonSprite(ButtonKind kind) {
+    switch (kind) {
+        case ButtonKind::Primary: return "Img/UI/Button_Green";
+        case ButtonKind::Secondary: return "Img/UI/Button_Blue";
+        case ButtonKind::Accent: return "Img/UI/Button_Orange";
+        case ButtonKind::Disabled: return "Img/UI/Button_Grey";
+    }
+    return "Img/UI/Button_Grey";
+}
+
+const char* UIKit::ItemSprite(ItemType type) {
+    switch (type) {
+        case ItemType::Rotate: return "Img/Item/Item_Rotate";
+        case ItemType::Regen: return "Img/Item/Item_Regen";
+        case ItemType::Spare: return "Img/Item/Item_Spare";
+    }
+    return "Img/Item/Item_Rotate";
+}
+
+eng::GameObject* UIKit::Node(eng::GameObject* parent, const std::string& name, eng::Vec2 position,
+                             eng::Vec2 size) {
+    eng::GameObject* object = parent->scene().CreateObject(name, parent);
+    auto& rect = eng::RequireRectTransform(*object);
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+eng::GameObject* UIKit::StretchNode(eng::GameObject* parent, const std::string& name) {
+    eng::GameObject* object = parent->scene().CreateObject(name, parent);
+    eng::RequireRectTransform(*object).StretchToParent();
+    return object;
+}
+
+eng::GameObject* UIKit::ViewRoot(eng::Scene& scene, eng::GameObject* parent, const std::string& name) {
+    eng::GameObject* object = scene.CreateObject(name, parent);
+    eng::RequireRectTransform(*object).StretchToParent();
+    object->AddComponent<eng::CanvasGroup>();
+    object->SetActive(false);
+    return object;
+}
+
+eng::UIImage* UIKit::Background(eng::GameObject* parent) {
+    eng::GameObject* object = StretchNode(parent, "Background");
+    auto* image = object->AddComponent<eng::UIImage>(BACKGROUND);
+    image->raycastTarget = true;  // the game behind a full-screen view cannot be touched
+    return image;
+}
+
+eng::GameObject* UIKit::Panel(eng::GameObject* parent, const std::string& name, eng::Vec2 position, eng::Vec2 size) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    object->AddComponent<eng::UIImage>(POPUP_PANEL);
+    return object;
+}
+
+eng::GameObject* UIKit::Row(eng::GameObject* parent, const std::string& name, eng::Vec2 position, eng::Vec2 size) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    auto* image = object->AddComponent<eng::UIImage>();
+    image->color = ROW_BACK;
+    image->raycastTarget = false;
+    return object;
+}
+
+eng::UIImage* UIKit::Image(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                           eng::Vec2 position, eng::Vec2 size) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    auto* image = object->AddComponent<eng::UIImage>(sprite);
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    return image;
+}
+
+eng::UIText* UIKit::Title(eng::GameObject* parent, const std::string& stringId, eng::Vec2 position) {
+    eng::GameObject* object = Node(parent, "Title", position, {860.f, 130.f});
+    eng::UIText* label = MakeText(object, "", TITLE_SIZE, TEXT_TITLE);
+    label->bold = true;
+    label->outline = true;
+    label->outlineColor = OUTLINE;
+    label->outlineWidth = 5.f;
+    Localise(object, label, stringId);
+    return label;
+}
+
+eng::UIText* UIKit::Label(eng::GameObject* parent, const std::string& name, const std::string& stringId,
+                          eng::Vec2 position, eng::Vec2 size, float fontSize, eng::Color color) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    eng::UIText* label = MakeText(object, "", fontSize, color);
+    Localise(object, label, stringId);
+    return label;
+}
+
+eng::UIText* UIKit::Text(eng::GameObject* parent, const std::string& name, const std::string& text,
+                         eng::Vec2 position, eng::Vec2 size, float fontSize, eng::Color color) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    return MakeText(object, text, fontSize, color);
+}
+
+eng::Button* UIKit::TextButton(eng::GameObject* parent, const std::string& name, ButtonKind kind,
+                               const std::string& stringId, eng::Vec2 position, std::function<void()> onClick,
+                               eng::Vec2 size) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    object->AddComponent<eng::UIImage>(ButtonSprite(kind));
+    auto* button = object->AddComponent<eng::Button>();
+    if (onClick) button->onClick.Subscribe(std::move(onClick));
+    if (!stringId.empty()) {
+        const float fontSize = size.y >= BUTTON_SIZE.y ? BUTTON_TEXT_SIZE : size.y * 0.4f;
+        eng::UIText* caption = Label(object, CAPTION_NAME, stringId, {0.f, size.y * 0.04f},
+                                     {size.x - 40.f, size.y * 0.8f}, fontSize, TEXT_LIGHT);
+        caption->bold = true;
+        caption->outline = true;
+        caption->outlineColor = OUTLINE.WithAlpha(0.6f);
+    }
+    return button;
+}
+
+eng::Button* UIKit::PrimaryButton(eng::GameObject* parent, const std::string& name, const std::string& stringId,
+                                  eng::Vec2 position, std::function<void()> onClick, eng::Vec2 size) {
+    return TextButton(parent, name, ButtonKind::Primary, stringId, position, std::move(onClick), size);
+}
+
+eng::Button* UIKit::SecondaryButton(eng::GameObject* parent, const std::string& name, const std::string& stringId,
+                                    eng::Vec2 position, std::function<void()> onClick, eng::Vec2 size) {
+    return TextButton(parent, name, ButtonKind::Secondary, stringId, position, std::move(onClick), size);
+}
+
+eng::Button* UIKit::IconButton(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                               eng::Vec2 position, std::function<void()> onClick, eng::Vec2 size) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    auto* image = object->AddComponent<eng::UIImage>(sprite);
+    image->preserveAspect = true;
+    auto* button = object->AddComponent<eng::Button>();
+    if (onClick) button->onClick.Subscribe(std::move(onClick));
+    return button;
+}
+
+eng::Button* UIKit::CloseButton(eng::GameObject* parent, const std::string& name, std::function<void()> onClick) {
+    eng::Button* button = IconButton(parent, name, CLOSE, {}, std::move(onClick), {CLOSE_SIZE, CLOSE_SIZE});
+    auto* rect = button->gameObject()->GetComponent<eng::RectTransform>();
+    rect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    rect->anchoredPosition = {-CLOSE_SIZE * 0.35f, -CLOSE_SIZE * 0.35f};
+    return button;
+}
+
+eng::GameObject* UIKit::Badge(eng::GameObject* parent, const std::string& name) {
+    eng::GameObject* object = Node(parent, name, {}, {BADGE_SIZE, BADGE_SIZE});
+    auto* rect = object->GetComponent<eng::RectTransform>();
+    rect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
+    rect->anchoredPosition = {-BADGE_SIZE * 0.25f, -BADGE_SIZE * 0.25f};
+    auto* image = object->AddComponent<eng::UIImage>(BADGE);
+    image->raycastTarget = false;
+    Text(object, COUNT_NAME, "", {0.f, 2.f}, {BADGE_SIZE, BADGE_SIZE}, SMALL_SIZE, BADGE_TEXT)->bold = true;
+    object->SetActive(false);
+    return object;
+}
+
+void UIKit::SetBadge(eng::GameObject* badge, bool shown, int count) {
+    if (!badge) return;
+    badge->SetActive(shown);
+    if (eng::GameObject* text = badge->Find(COUNT_NAME)) {
+        if (auto* label = text->GetComponent<eng::UIText>()) label->text = count > 0 ? std::to_string(count) : "";
+    }
+}
+
+eng::GameObject* UIKit::ItemIcon(eng::GameObject* parent, const std::string& name, ItemType type,
+                                 eng::Vec2 position, float size) {
+    eng::GameObject* object = Node(parent, name, position, {size, size});
+    auto* image = object->AddComponent<eng::UIImage>(ItemSprite(type));
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    eng::UIText* count = Text(object, COUNT_NAME, "", {size * 0.3f, -size * 0.38f}, {size * 0.8f, size * 0.35f},
+                              size * 0.26f, TEXT_LIGHT);
+    count->bold = true;
+    count->outline = true;
+    count->outlineColor = OUTLINE;
+    count->alignment = eng::TextAlignment::MiddleRight;
+    return object;
+}
+
+eng::UIText* UIKit::Caption(eng::GameObject* button) {
+    if (!button) return nullptr;
+    eng::GameObject* caption = button->Find(CAPTION_NAME);
+    return caption ? caption->GetComponent<eng::UIText>() : nullptr;
+}
+
+void UIKit::Click() {
+    if (SoundManager* sound = SoundManager::instance()) sound->ButtonClick();
+}
+
+}  // namespace tenfold

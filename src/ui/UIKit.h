@@ -1,0 +1,130 @@
+// The game's shared UI style kit: one look for every screen. Screens build their object trees
+// in code from these pieces (view roots, panels, titles, labels, buttons, icon buttons, badges,
+// item icons, the close button) so that colours, fonts and sizes live in one place.
+//
+// Layout units are canvas units of the 1080 × 1920 design canvas, y growing upward, positions
+// relative to the parent's centre unless a helper says otherwise. Every button object gets the
+// stable lower-case name passed in ("lobby.play", "option.bgm"), which is how automation taps it.
+//
+// Texts from the string table carry a UILocalize (so they follow the loaded table) and a
+// UILocalizeFont (so CJK and Thai devices get the wide-coverage font).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Math.h"
+#include "board/GameTypes.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class Scene;
+class UIImage;
+class UIText;
+}  // namespace eng
+
+namespace tenfold {
+
+class UIKit {
+public:
+    // --- style -------------------------------------------------------------------------------
+    static constexpr const char* FONT = "Font/Default";
+
+    static constexpr eng::Color TEXT_DARK{0.26f, 0.20f, 0.16f, 1.f};    // body text on panels
+    static constexpr eng::Color TEXT_LIGHT{1.f, 1.f, 1.f, 1.f};         // text on buttons
+    static constexpr eng::Color TEXT_TITLE{0.99f, 0.93f, 0.78f, 1.f};   // titles
+    static constexpr eng::Color OUTLINE{0.33f, 0.20f, 0.10f, 1.f};      // title and button outline
+    static constexpr eng::Color BADGE_TEXT{1.f, 1.f, 1.f, 1.f};
+    static constexpr eng::Color ROW_BACK{1.f, 1.f, 1.f, 0.55f};         // rows inside panels
+
+    static constexpr float TITLE_SIZE = 84.f;
+    static constexpr float BUTTON_TEXT_SIZE = 56.f;
+    static constexpr float LABEL_SIZE = 48.f;
+    static constexpr float SMALL_SIZE = 36.f;
+
+    static constexpr eng::Vec2 BUTTON_SIZE{480.f, 160.f};
+    static constexpr eng::Vec2 SMALL_BUTTON_SIZE{330.f, 110.f};
+    static constexpr eng::Vec2 ICON_BUTTON_SIZE{160.f, 160.f};
+    static constexpr eng::Vec2 POPUP_SIZE{900.f, 1116.f};
+    static constexpr float CLOSE_SIZE = 120.f;
+    static constexpr float BADGE_SIZE = 64.f;
+
+    // Art.
+    static constexpr const char* BACKGROUND = "Img/UI/Background";
+    static constexpr const char* POPUP_PANEL = "Img/UI/Popup_Panel";
+    static constexpr const char* BADGE = "Img/UI/Badge";
+    static constexpr const char* CLOSE = "Img/UI/Btn_Close";
+
+    enum class ButtonKind { Primary, Secondary, Accent, Disabled };
+    // The button art of a kind ("Img/UI/Button_Green", ...).
+    static const char* ButtonSprite(ButtonKind kind);
+    // The icon of a player item ("Img/Item/Item_Rotate", ...).
+    static const char* ItemSprite(ItemType type);
+
+    // --- building blocks ---------------------------------------------------------------------
+    // A plain UI object with a centre-anchored rect of `size` at `position`.
+    static eng::GameObject* Node(eng::GameObject* parent, const std::string& name, eng::Vec2 position,
+                                 eng::Vec2 size);
+    // A plain UI object stretched over its parent.
+    static eng::GameObject* StretchNode(eng::GameObject* parent, const std::string& name);
+    // The root object of a view: stretched over the parent, with an opacity group, inactive
+    // until the view manager shows it. The caller adds its ViewController to it.
+    static eng::GameObject* ViewRoot(eng::Scene& scene, eng::GameObject* parent, const std::string& name);
+
+    // A full-screen background image (the lobby).
+    static eng::UIImage* Background(eng::GameObject* parent);
+    // The popup panel, centred; its children are laid out inside it.
+    static eng::GameObject* Panel(eng::GameObject* parent, const std::string& name, eng::Vec2 position = {},
+                                  eng::Vec2 size = POPUP_SIZE);
+    // A translucent row strip inside a panel.
+    static eng::GameObject* Row(eng::GameObject* parent, const std::string& name, eng::Vec2 position,
+                                eng::Vec2 size);
+    static eng::UIImage* Image(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                               eng::Vec2 position, eng::Vec2 size);
+
+    // A title from the string table, at the top of a panel or screen.
+    static eng::UIText* Title(eng::GameObject* parent, const std::string& stringId, eng::Vec2 position);
+    // A label from the string table.
+    static eng::UIText* Label(eng::GameObject* parent, const std::string& name, const std::string& stringId,
+                              eng::Vec2 position, eng::Vec2 size, float fontSize = LABEL_SIZE,
+                              eng::Color color = TEXT_DARK);
+    // A label whose text the screen writes itself (counts, composed texts).
+    static eng::UIText* Text(eng::GameObject* parent, const std::string& name, const std::string& text,
+                             eng::Vec2 position, eng::Vec2 size, float fontSize = LABEL_SIZE,
+                             eng::Color color = TEXT_DARK);
+
+    // A wide button with its art and a string-table caption (empty id: no caption).
+    static eng::Button* TextButton(eng::GameObject* parent, const std::string& name, ButtonKind kind,
+                                   const std::string& stringId, eng::Vec2 position, std::function<void()> onClick,
+                                   eng::Vec2 size = BUTTON_SIZE);
+    static eng::Button* PrimaryButton(eng::GameObject* parent, const std::string& name, const std::string& stringId,
+                                      eng::Vec2 position, std::function<void()> onClick,
+                                      eng::Vec2 size = BUTTON_SIZE);
+    static eng::Button* SecondaryButton(eng::GameObject* parent, const std::string& name,
+                                        const std::string& stringId, eng::Vec2 position,
+                                        std::function<void()> onClick, eng::Vec2 size = BUTTON_SIZE);
+    // A square icon button ("Img/UI/Btn_Store", ...).
+    static eng::Button* IconButton(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                                   eng::Vec2 position, std::function<void()> onClick,
+                                   eng::Vec2 size = ICON_BUTTON_SIZE);
+    // The round close button in the top-right corner of a panel.
+    static eng::Button* CloseButton(eng::GameObject* parent, const std::string& name, std::function<void()> onClick);
+
+    // A red badge on the top-right corner of `parent` (hidden until the screen shows it). The
+    // badge's count text is its child "Count" (empty: a plain dot).
+    static eng::GameObject* Badge(eng::GameObject* parent, const std::string& name = "Badge");
+    static void SetBadge(eng::GameObject* badge, bool shown, int count = 0);
+
+    // An item icon with its count below-right (child text "Count").
+    static eng::GameObject* ItemIcon(eng::GameObject* parent, const std::string& name, ItemType type,
+                                     eng::Vec2 position, float size);
+
+    // The caption text of a button built by the kit, or null.
+    static eng::UIText* Caption(eng::GameObject* button);
+
+    // Plays the button click sound when the sound manager exists.
+    static void Click();
+};
+
+}  // namespace tenfold
