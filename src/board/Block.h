@@ -1,14 +1,15 @@
-// One square of a piece. Its cell sensor reports entering and leaving board cells.
+// One square of a piece. Its sensor reports entering and leaving board cells.
 #pragma once
 
 #include <functional>
 
-#include "board/SpriteLook.h"
 #include "engine/Component.h"
 
 namespace eng {
+class BoxCollider2D;
 class Collider2D;
-}
+class SpriteRenderer;
+}  // namespace eng
 
 namespace tenfold {
 
@@ -16,19 +17,28 @@ class BoardCell;
 
 class Block : public eng::Component {
 public:
+    static constexpr const char* LAYER = "Block";
+    // Side of the sensor in the block's own units: small enough to sit inside one cell
+    // area at a time, the cells' areas being apart by a gap wider than the sensor.
+    static constexpr float SENSOR_SIZE = 0.02f;
+
     std::function<void(Block*, BoardCell*, bool)> onUpdateMatching;
     int idx = 0;
-    SpriteLook blockSp;
+    eng::SpriteRenderer* blockSp = nullptr;
+    eng::BoxCollider2D* collider = nullptr;
 
-    SpriteLook& sprite() { return blockSp; }
+    eng::SpriteRenderer* sprite() const { return blockSp; }
     bool colliderEnable() const { return _colliderEnable; }
 
-    void SetAlpha(float alpha) { blockSp.color.a = alpha; }
+    void SetAlpha(float alpha);
     void SetSkin(int group);
     void SetColliderEnable(bool value);
 
-    // Contact of the sensor with a cell: the board cell the sensor is in, or null.
+    // The sensor entered or left this cell.
     void ReportContact(BoardCell* cell, bool entered);
+
+    // Builds a block object with its sprite and sensor under `parent`.
+    static eng::GameObject* CreateBlockObject(eng::GameObject* parent);
 
 protected:
     void Awake() override;

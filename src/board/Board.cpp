@@ -5,8 +5,12 @@
 
 #include "board/BoardCell.h"
 #include "content/GameResLoader.h"
+#include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "features/BlockSpecialFeature.h"
 #include "pieces/BlockSet.h"
@@ -29,18 +33,36 @@ Board::~Board() = default;
 
 void Board::Awake() {
     eng::GameObject* go = gameObject();
-    if (!boardBG.object) boardBG.object = go->Find("BoardBG");
-    if (!boardPanel.object) boardPanel.object = go->Find("BoardPanel");
+    col = go->GetComponent<eng::BoxCollider2D>();
+    const auto sprite = [go](const char* name) {
+        eng::GameObject* o = go->Find(name);
+        return o ? o->GetComponent<eng::SpriteRenderer>() : nullptr;
+    };
+    if (!boardBG) boardBG = sprite("BoardBG");
+    if (!boardBG) boardBG = go->scene().CreateObject("BoardBG", go)->AddComponent<eng::SpriteRenderer>("Img/UI/Background");
+    boardBG->sortingOrder = -20;
+    if (!boardPanel) boardPanel = sprite("BoardPanel");
+    if (!boardPanel) boardPanel = go->scene().CreateObject("BoardPanel", go)->AddComponent<eng::SpriteRenderer>("Img/UI/Board_Panel");
+    boardPanel->sortingOrder = -10;
+    RegisterEffectTemplate(engine());
 }
 
-eng::GameObject* Board::CreateCellObject(const std::string& name) {
-    eng::Scene& scene = gameObject()->scene();
-    eng::GameObject* cell = scene.CreateObject(name, gameObject());
-    scene.CreateObject("Block", cell);
-    scene.CreateObject("Indicator", cell);
-    scene.CreateObject("Gray", cell);
-    scene.CreateObject("Collect", cell);
-    return cell;
+void Board::RegisterEffectTemplate(eng::Engine& engine) {
+    eng::Resources& res = engine.resources();
+    const std::string path = GameResLoader::BombFeatureBlockEffectPath();
+    if (res.HasTemplate(path)) return;
+    res.RegisterTemplate(path, [](eng::Scene& scene, eng::GameObject* parent) {
+        eng::GameObject* go = scene.CreateObject("BombFeatureBlockEffect", parent);
+        auto* burst = go->AddComponent<eng::ParticleBurst>();
+        burst->count = 16;
+        burst->speedMin = 1.5f;
+        burst->speedMax = 4.f;
+        burst->startSizeMin = 0.15f;
+        burst->startSizeMax = 0.3f;
+        burst->startColor = {1.f, 0.9f, 0.4f, 1.f};
+        burst->sprite = "Img/Effect/Particle_Star";
+        return go;
+    });
 }
 
 void Board::Init() {
@@ -52,7 +74,7 @@ void Board::Init() {
 
     for (int y = 0; y < BOARD_SIZE; ++y) {
         for (int x = 0; x < BOARD_SIZE; ++x) {
-            eng::GameObject* go = CreateCellObject(std::to_string(x) + "/" + std::to_string(y));
+            eng::GameObject* go = BoardCell::CreateCellObject(gameObject(), std::to_string(x) + "/" + std::to_string(y));
             go->SetLocalScale(eng::Vec3{s, s, s});
             go->SetLocalPosition({(static_cast<float>(x) - 4.5f) * p, 0.1f * w + (5.f - static_cast<float>(y)) * p, -1.f});
             auto* cell = go->AddComponent<BoardCell>();
@@ -74,8 +96,9 @@ void Board::Init() {
         }
     }
     const float panel = 10.f * s + 10.f * CELL_GAP + 0.06f;
-    boardPanelSize = {panel, panel};
-    if (boardBG.object) boardBG.object->SetLocalScale(eng::Vec3{w, w, 0.f});
+    boardPanel->size = {panel, panel};
+    boardPanel->gameObject()->SetLocalPosition({0.f, 0.1f * w + 0.5f * p, 0.f});
+    boardBG->gameObject()->SetLocalScale(eng::Vec3{w, w, 0.f});
 }
 
 BoardCell* Board::FindCell(int y, int x) const {
@@ -251,6 +274,9 @@ void Board::OnTriggingSpecialFeature(BoardCell* boardCell, CollectFeatureType ty
     TriggingSpecialFeature(type, coord);
     if (boardCell) boardCell->RemoveSpecialFeature();
 }
+
+eng::GameObject* Board::GetBG() const { return boardBG ? boardBG->gameObject() : nullptr; }
+eng::GameObject* Board::GetPanel() const { return boardPanel ? boardPanel->gameObject() : nullptr; }
 
 eng::TimerHandle Board::ExecuteAfter(float wait, std::function<void()> callback) {
     return engine().scheduler().ExecuteAfter(this, wait, std::move(callback));

@@ -9,10 +9,14 @@
 
 #include "board/BoardAPI.h"
 #include "board/GameTypes.h"
-#include "board/SpriteLook.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
+
+namespace eng {
+class BoxCollider2D;
+class SpriteRenderer;
+}  // namespace eng
 
 namespace tenfold {
 
@@ -29,9 +33,9 @@ public:
     ~Board() override;
 
     std::function<void(int)> onClearOneLine;
-    SpriteLook boardPanel;
-    SpriteLook boardBG;
-    eng::Vec2 boardPanelSize;
+    eng::SpriteRenderer* boardPanel = nullptr;
+    eng::SpriteRenderer* boardBG = nullptr;
+    eng::BoxCollider2D* col = nullptr;
 
     // Builds, lays out and links the 100 cells. Called once.
     void Init();
@@ -66,8 +70,11 @@ public:
 
     eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
 
-    eng::GameObject* GetBG() const { return boardBG.object; }
-    eng::GameObject* GetPanel() const { return boardPanel.object; }
+    eng::GameObject* GetBG() const;
+    eng::GameObject* GetPanel() const;
+
+    // Registers the builder of the feature-trigger effect (once per engine).
+    static void RegisterEffectTemplate(eng::Engine& engine);
 
     // Cell scale and pitch of the last Init.
     float cellScale() const { return cellScale_; }
@@ -77,7 +84,6 @@ protected:
     void Awake() override;
 
 private:
-    eng::GameObject* CreateCellObject(const std::string& name);
     std::vector<BoardCell*> CollectCells(bool put, bool shuffle) const;
     bool LineFull(int idx, bool row) const;
 

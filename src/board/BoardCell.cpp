@@ -6,10 +6,17 @@
 
 #include "board/BlockColor.h"
 #include "content/GameResLoader.h"
+#include "engine/Collider2D.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
+#include "engine/RenderTweens.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/Tweens.h"
 
 namespace tenfold {
 
@@ -20,18 +27,83 @@ constexpr eng::Color kRed{1.f, 0.f, 0.f, 1.f};
 
 BoardCell::BoardCell() { naviCells_.reserve(32); }
 
+eng::GameObject* BoardCell::CreateCellObject(eng::GameObject* parent, const std::string& name) {
+    eng::Scene& scene = parent->scene();
+    eng::GameObject* cell = scene.CreateObject(name, parent);
+    cell->AddComponent<eng::SortingGroup>();
+    cell->AddComponent<eng::SpriteRenderer>("Img/Block/Blk_Empty")->sortingOrder = -1;
+    auto* area = cell->AddComponent<eng::BoxCollider2D>();
+    area->isTrigger = true;
+    area->SetLayer(LAYER);
+    scene.CreateObject("Block", cell)->AddComponent<eng::SpriteRenderer>();
+    scene.CreateObject("Indicator", cell)->AddComponent<eng::SpriteRenderer>("Img/Block/Blk_Preview")->sortingOrder = 3;
+    scene.CreateObject("Gray", cell)->AddComponent<eng::SpriteRenderer>("Img/Block/Blk_Preview")->color = {0.35f, 0.35f, 0.35f, 1.f};
+    scene.CreateObject("Collect", cell)->AddComponent<eng::SpriteRenderer>()->SetAlpha(1.f);
+    return cell;
+}
+
+namespace {
+// A burst of particles that removes itself when done.
+eng::GameObject* BuildBurst(eng::Scene& scene, eng::GameObject* parent, const std::string& name, int count, float speed,
+                            float size, const char* sprite) {
+    eng::GameObject* go = scene.CreateObject(name, parent);
+    auto* burst = go->AddComponent<eng::ParticleBurst>();
+    burst->count = count;
+    burst->speedMin = speed * 0.5f;
+    burst->speedMax = speed;
+    burst->lifetimeMin = 0.3f;
+    burst->lifetimeMax = 0.6f;
+    burst->startSizeMin = size * 0.6f;
+    burst->startSizeMax = size;
+    burst->sprite = sprite;
+    return go;
+}
+}  // namespace
+
+void BoardCell::RegisterEffectTemplates(eng::Engine& engine) {
+    eng::Resources& res = engine.resources();
+    const auto effect = [](const char* name) { return GameResLoader::EffectPath(name); };
+    if (!res.HasTemplate(effect(CLEAR_EFFECT))) {
+        res.RegisterTemplate(effect(CLEAR_EFFECT), [](eng::Scene& scene, eng::GameObject* parent) {
+            return BuildBurst(scene, parent, CLEAR_EFFECT, 14, 2.5f, 0.25f, "Img/Effect/Particle_Square");
+        });
+    }
+    if (!res.HasTemplate(effect(CLEAR_EFFECT_1))) {
+        res.RegisterTemplate(effect(CLEAR_EFFECT_1), [](eng::Scene& scene, eng::GameObject* parent) {
+            eng::GameObject* go = BuildBurst(scene, parent, CLEAR_EFFECT_1, 8, 0.8f, 0.5f, "Img/Effect/Particle_Circle");
+            go->GetComponent<eng::ParticleBurst>()->startColor = {1.f, 1.f, 1.f, 0.6f};
+            return go;
+        });
+    }
+    if (!res.HasTemplate(effect(CLEAR_EFFECT_2))) {
+        res.RegisterTemplate(effect(CLEAR_EFFECT_2), [](eng::Scene& scene, eng::GameObject* parent) {
+            eng::GameObject* go = BuildBurst(scene, parent, CLEAR_EFFECT_2, 6, 3.5f, 0.18f, "Img/Effect/Particle_Square");
+            go->GetComponent<eng::ParticleBurst>()->gravity = {0.f, -9.f};
+            return go;
+        });
+    }
+}
+
 void BoardCell::Awake() {
     eng::GameObject* go = gameObject();
-    spBoard.object = go;
-    if (go->childCount() > 0) spCell.object = go->GetChild(0);
+    sorting = go->GetComponent<eng::SortingGroup>();
+    spBoard = go->GetComponent<eng::SpriteRenderer>();
+    col = go->GetComponent<eng::BoxCollider2D>();
+    const auto childSprite = [go](size_t i) {
+        return i < go->childCount() ? go->GetChild(i)->GetComponent<eng::SpriteRenderer>() : nullptr;
+    };
+    spCell = childSprite(0);
     if (go->childCount() > 1) indicator = go->GetChild(1);
-    if (go->childCount() > 2) blockGray.object = go->GetChild(2);
-    if (go->childCount() > 3) spCollect.object = go->GetChild(3);
-    _blockAni = std::make_unique<BlockAni>(spCell.object);
-    blockGray.visible = false;
+    blockGray = childSprite(2);
+    spCollect = childSprite(3);
+    // A cell built without the usual children still has its block sprite.
+    if (!spCell) spCell = go->scene().CreateObject("Block", go)->AddComponent<eng::SpriteRenderer>();
+    RegisterEffectTemplates(engine());
+    _blockAni = std::make_unique<BlockAni>(spCell->gameObject());
+    if (blockGray) blockGray->visible = false;
     UnPut();
     VisibleIndicator(false);
-    spCollect.visible = false;
+    if (spCollect) spCollect->visible = false;
 }
 
 void BoardCell::Reset() {
@@ -48,7 +120,7 @@ void BoardCell::Put(int newGroup) {
         ShowCell(GameResLoader::BlockSkinPath(newGroup), eng::Color::White());
         if (newGroup != BlockColor::BOMB_GROUP) group = newGroup;
     } else {
-        spCell.color = kRed;
+        spCell->color = kRed;
     }
     if (!isPut && _blockAni) _blockAni->PutOnBoard();
     isPreviewPut = false;
@@ -67,7 +139,7 @@ void BoardCell::PreviewPut(bool enable, int previewGroup, bool forcePreview) {
     if (enable) {
         ShowCell(GameResLoader::BlockSkinPath(previewGroup), kGrey);
     } else {
-        ShowCell("", spCell.color);
+        ShowCell("", spCell->color);
     }
     placeholder = enable;
     isPreviewPut = forcePreview ? false : enable;
@@ -76,7 +148,7 @@ void BoardCell::PreviewPut(bool enable, int previewGroup, bool forcePreview) {
 void BoardCell::Indicator(bool enable, int previewGroup) {
     if (isPreviewPut || _isFeatured || enable == isIndicator) return;
     if (enable) {
-        ShowCell(GameResLoader::BlockSkinPath(previewGroup), spCell.color);
+        ShowCell(GameResLoader::BlockSkinPath(previewGroup), spCell->color);
         ScaleCell(1.07f, 0.1f);
     } else {
         ReturnToPrevState();
@@ -135,7 +207,7 @@ void BoardCell::CoClear(int clearGroup, float delay) {
     });
     seq.Wait(0.15f).Then([this, c] {
         SpawnClearEffect(CLEAR_EFFECT_2, 0.6f, &c);
-        spCollect.visible = false;
+        if (spCollect) spCollect->visible = false;
         if (onClear) {
             auto done = std::move(onClear);
             onClear = nullptr;
@@ -149,9 +221,11 @@ void BoardCell::AttachSpecialFeature(CollectFeatureType type) {
     eng::log::Info("AttachSpecialFeature : " + std::string(ToString(type)));
     specialFeature_ = type;
     if (_blockAni) _blockAni->AttachFeature();
-    spCollect.visible = true;
-    spCollect.sprite = GameResLoader::CollectAnimalPath(true, static_cast<int>(type));
-    ShowCell(GameResLoader::CollectBlockSkinPath(), spCell.color);
+    if (spCollect) {
+        spCollect->visible = true;
+        spCollect->sprite = GameResLoader::CollectAnimalPath(true, static_cast<int>(type));
+    }
+    ShowCell(GameResLoader::CollectBlockSkinPath(), spCell->color);
     if (IsInstantFeature(type)) {
         if (onTriggingSpecialFeature) {
             onTriggingSpecialFeature(this, type, {static_cast<float>(x), static_cast<float>(y)});
@@ -167,26 +241,25 @@ void BoardCell::RemoveSpecialFeature() {
 }
 
 void BoardCell::TriggingStart(float delay) {
-    spCell.sortingOrder = 1;
-    spCollect.sortingOrder = 2;
-    if (spCell.object) spCell.object->SetLocalScale(1.f);
-    engine().scheduler().ExecuteAfter(this, delay, [this] { ScaleCell(1.8f, 0.25f); });
+    spCell->sortingOrder = 1;
+    if (spCollect) spCollect->sortingOrder = 2;
+    spCell->gameObject()->SetLocalScale(1.f);
+    eng::tween::Scale(spCell->gameObject(), 1.8f, 0.25f)->SetDelay(delay);
 }
 
 void BoardCell::TriggingEnd(std::function<void()> onTrigging) {
-    ScaleCell(1.f, 0.1f);
-    engine().scheduler().ExecuteAfter(this, 0.1f, [this, onTrigging = std::move(onTrigging)] {
-        spCell.sortingOrder = 0;
-        spCollect.sortingOrder = 0;
+    eng::tween::Scale(spCell->gameObject(), 1.f, 0.1f)->OnComplete([this, onTrigging = std::move(onTrigging)] {
+        spCell->sortingOrder = 0;
+        if (spCollect) spCollect->sortingOrder = 0;
         if (onTrigging) onTrigging();
     });
 }
 
 void BoardCell::GameOver() {
-    if (!isPut) return;
-    blockGray.visible = true;
-    blockGray.color.a = 0.f;
-    blockGray.color.a = 1.f;
+    if (!isPut || !blockGray) return;
+    blockGray->visible = true;
+    blockGray->SetAlpha(0.f);
+    eng::tween::FadeSprite(blockGray, 1.f, 0.3f);
 }
 
 void BoardCell::AddLink(int naviIndex, BoardCell* cell) {
@@ -216,18 +289,18 @@ const std::vector<BoardCell*>* BoardCell::ValidatingPattern(std::span<const int>
     return &naviCells_;
 }
 
-void BoardCell::SetParticleEffectColor(eng::GameObject* /*eff*/, eng::Color /*color*/) {}
+void BoardCell::SetParticleEffectColor(eng::GameObject* eff, eng::Color color) {
+    if (eff) eng::ParticleBurst::SetStartColorInChildren(*eff, color);
+}
 
 void BoardCell::ShowCell(const std::string& sprite, eng::Color color) {
-    spCell.sprite = sprite;
-    spCell.color = color;
+    spCell->sprite = sprite;
+    spCell->color = color;
 }
 
-void BoardCell::ScaleCell(float scale, float /*duration*/) {
-    if (spCell.object) spCell.object->SetLocalScale(scale);
-}
+void BoardCell::ScaleCell(float scale, float duration) { eng::tween::Scale(spCell->gameObject(), scale, duration); }
 
-void BoardCell::FadeCell(float alpha, float /*duration*/) { spCell.color.a = alpha; }
+void BoardCell::FadeCell(float alpha, float duration) { eng::tween::FadeSprite(spCell, alpha, duration); }
 
 void BoardCell::SpawnClearEffect(const char* path, float scale, const eng::Color* color) {
     const Prefab* prefab = GameResLoader::LoadEffect(path);

@@ -6,13 +6,19 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "board/BlockAni.h"
 #include "board/GameTypes.h"
-#include "board/SpriteLook.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+
+namespace eng {
+class BoxCollider2D;
+class SortingGroup;
+class SpriteRenderer;
+}  // namespace eng
 
 namespace tenfold {
 
@@ -31,7 +37,7 @@ public:
     BoardCell();
 
     TriggerCallback onTriggingSpecialFeature;
-    SpriteLook spCollect;
+    eng::SpriteRenderer* spCollect = nullptr;
     bool isPut = false;
     bool placeholder = false;
     int x = 0;
@@ -39,10 +45,12 @@ public:
     bool isPreviewPut = false;
     bool isIndicator = false;
     int group = 0;
-    SpriteLook spBoard;
-    SpriteLook spCell;
-    SpriteLook blockGray;
+    eng::SpriteRenderer* spBoard = nullptr;
+    eng::SpriteRenderer* spCell = nullptr;
+    eng::SpriteRenderer* blockGray = nullptr;
     eng::GameObject* indicator = nullptr;
+    eng::BoxCollider2D* col = nullptr;
+    eng::SortingGroup* sorting = nullptr;
     std::function<void()> onClear;
 
     bool isFeatured() const { return _isFeatured; }
@@ -87,7 +95,16 @@ public:
     // Sets the start colour of every particle burst inside `eff`.
     static void SetParticleEffectColor(eng::GameObject* eff, eng::Color color);
 
-    // Where the clear effect templates live.
+    // Builds the object of one cell: its own background sprite, trigger area and sorting
+    // group, with the block sprite, the put-hint marker, the grey overlay and the animal icon
+    // as its children. The BoardCell component is added by the caller.
+    static eng::GameObject* CreateCellObject(eng::GameObject* parent, const std::string& name);
+    // Registers the builders of the clear effects (once per engine).
+    static void RegisterEffectTemplates(eng::Engine& engine);
+
+    static constexpr const char* LAYER = "BoardCell";
+
+    // The clear effects, by name under "Effect/".
     static constexpr const char* CLEAR_EFFECT = "Fx_Skill_SSM_SG_3_1";
     static constexpr const char* CLEAR_EFFECT_1 = "DustDirtyPoofSoft";
     static constexpr const char* CLEAR_EFFECT_2 = "Piece";

@@ -2,6 +2,7 @@
 
 #include "board/BoardAPI.h"
 #include "board/BoardCell.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -16,7 +17,7 @@ BlockGenerator::BlockGenerator() : BLOCK_COUNT_PER(GameLevel::BLOCK_COUNT_PER_LE
 BlockGenerator::~BlockGenerator() = default;
 
 void BlockGenerator::Awake() {
-    if (!blockPattern_) blockPattern_ = std::make_unique<BlockPattern>();
+    if (!blockPattern_) blockPattern_ = std::make_unique<BlockPattern>(engine().resources());
     eng::Scene& scene = gameObject()->scene();
     for (int i = 0; i < POOL_SIZE; ++i) {
         eng::GameObject* go = pieceTemplate ? pieceTemplate(gameObject()) : scene.CreateObject("BlockSet", gameObject());

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "pieces/DifficultyConfig.h"
 
 namespace tenfold {
@@ -47,19 +47,17 @@ const char* kFallbackTable = R"({"patterns":[
 
 }  // namespace
 
-std::string BlockPattern::LoadAsset(const char* path) {
-    const std::string file = std::string(TENFOLD_SOURCE_ASSETS) + "/" + path + ".json";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        eng::log::Error(std::string("pattern table ") + path + ": cannot read " + file);
+std::string BlockPattern::LoadAsset(eng::Resources& resources, const char* path) {
+    std::optional<std::string> text = resources.LoadText(path);
+    if (!text) {
+        eng::log::Error(std::string("pattern table ") + path + ": cannot be read");
         return {};
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return *text;
 }
 
-BlockPattern::BlockPattern() : BlockPattern(LoadAsset(PATH), LoadAsset(PATH_LV5)) {}
+BlockPattern::BlockPattern(eng::Resources& resources)
+    : BlockPattern(LoadAsset(resources, PATH), LoadAsset(resources, PATH_LV5)) {}
 
 BlockPattern::BlockPattern(std::string textAsset, std::string textAssetLv5)
     : textAsset_(std::move(textAsset)), textAssetLv5_(std::move(textAssetLv5)) {

@@ -8,6 +8,10 @@
 
 #include "pieces/Pattern.h"
 
+namespace eng {
+class Resources;
+}  // namespace eng
+
 namespace tenfold {
 
 class BlockPattern {
@@ -18,7 +22,7 @@ public:
     static constexpr const char* PATH_LV5 = "Data/block_pattern_1";
 
     // Loads both table files through the resources and parses the one the level-5 mode selects.
-    BlockPattern();
+    explicit BlockPattern(eng::Resources& resources);
     // The same from given texts (tools and tests).
     BlockPattern(std::string textAsset, std::string textAssetLv5);
 
@@ -49,7 +53,7 @@ public:
     std::map<int, std::vector<PatternPtr>> dicBlockCount;
 
 private:
-    static std::string LoadAsset(const char* path);
+    static std::string LoadAsset(eng::Resources& resources, const char* path);
 
     std::string textAsset_;
     std::string textAssetLv5_;

@@ -4,7 +4,12 @@
 
 #include "board/Block.h"
 #include "board/BoardCell.h"
+#include "content/SoundManager.h"
+#include "engine/Collider2D.h"
 #include "engine/GameObject.h"
+#include "engine/Render.h"
+#include "engine/RenderTweens.h"
+#include "engine/Tweens.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "pieces/BlockPattern.h"
@@ -32,12 +37,19 @@ void BlockSet::Awake() {
     if (!helpBomb) helpBomb = scene.CreateObject("HelpBomb", go);
     rotateIcon->SetActive(false);
     helpBomb->SetActive(false);
+    col = go->GetComponent<eng::BoxCollider2D>();
+    if (!col) {
+        col = go->AddComponent<eng::BoxCollider2D>();
+        col->isTrigger = true;
+        col->SetLayer(LAYER);
+    }
 }
 
 void BlockSet::Start() {
     started_ = true;
     orgPos_ = gameObject()->position();
     orgRotate = gameObject()->localRotation();
+    spareLayerMask = static_cast<int>(eng::LayerMask::Of({SPARE_LAYER}).value);
     if (scaleUpSize <= 0.f) scaleUpSize = ScreenUtil::SAFE_X() / 10.f * 0.8f;
     Cancel();
 }
@@ -48,17 +60,13 @@ float BlockSet::TrayScale() const {
     return ScreenUtil::SAFE_X() * (patternId() == "i5" ? 0.038f : 0.05f);
 }
 
-eng::Rect BlockSet::TouchArea() const {
-    const eng::Vec3 scale = gameObject()->lossyScale();
-    return {gameObject()->position().xy(), {colSize.x * std::fabs(scale.x), colSize.y * std::fabs(scale.y)}};
-}
+float BlockSet::touchSize() const { return col ? col->size.x : TOUCH_SIZE; }
 
 void BlockSet::SetBlock(const BlockTemplate& blockTemplate) {
     if (blocksCreated_) return;
     blocksCreated_ = true;
-    eng::Scene& scene = gameObject()->scene();
     for (int k = 0; k < BLOCK_OBJECT_COUNT; ++k) {
-        eng::GameObject* go = blockTemplate ? blockTemplate(gameObject()) : scene.CreateObject("block", gameObject());
+        eng::GameObject* go = blockTemplate ? blockTemplate(gameObject()) : Block::CreateBlockObject(gameObject());
         Block* block = go->GetComponent<Block>();
         if (!block) block = go->AddComponent<Block>();
         go->SetActive(false);
@@ -99,7 +107,7 @@ void BlockSet::CreateBlocks(const std::vector<std::vector<int>>* shape) {
             block->idx = k;
             block->SetColliderEnable(false);
             block->SetSkin(group());
-            block->blockSp.color = eng::Color::White();
+            block->blockSp->color = eng::Color::White();
             go->SetLocalRotation(0.f);
             const std::string suffix = std::to_string(col) + "_" + std::to_string(row);
             if (v == 2) {
@@ -155,7 +163,9 @@ void BlockSet::Init() {
 }
 
 void BlockSet::GenerateEffect() {
-    if (blockContainer) blockContainer->SetLocalScale(1.f);
+    if (!blockContainer) return;
+    blockContainer->SetLocalScale(0.f);
+    eng::tween::Scale(blockContainer, 1.f, 0.25f)->SetEase(eng::Ease::InOutCubic);
 }
 
 void BlockSet::RotateMode() {
@@ -220,6 +230,7 @@ void BlockSet::Dispose() {
 
 void BlockSet::Select() {
     isSelected_ = true;
+    if (SoundManager* sound = SoundManager::instance()) sound->BlockSelect();
     ScaleUp();
     if (onSelected) onSelected(this);
 }
@@ -241,16 +252,16 @@ void BlockSet::PutBlocks() {
     Dispose();
 }
 
-void BlockSet::ScaleUp() { gameObject()->SetLocalScale(scaleUpSize); }
+void BlockSet::ScaleUp() { eng::tween::Scale(gameObject(), scaleUpSize, 0.3f)->SetEase(eng::Ease::OutExpo); }
 
 void BlockSet::ScaleDefault() { gameObject()->SetLocalScale(TrayScale()); }
 
 void BlockSet::ReturnToOrgPos() { gameObject()->SetPosition(orgPos_); }
 
-void BlockSet::SetTint(eng::Color color, float /*duration*/) {
-    for (Block* b : blocks) b->blockSp.color = color.WithAlpha(b->blockSp.color.a);
+void BlockSet::SetTint(eng::Color color, float duration) {
+    for (Block* b : blocks) eng::tween::ColorSprite(b->blockSp, color.WithAlpha(b->blockSp->color.a), duration);
 }
 
-void BlockSet::KillTweens() {}
+void BlockSet::KillTweens() { eng::tween::Kill(gameObject()); }
 
 }  // namespace tenfold

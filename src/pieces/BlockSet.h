@@ -13,6 +13,11 @@
 #include "engine/Scheduler.h"
 #include "pieces/Pattern.h"
 
+namespace eng {
+class BoxCollider2D;
+class Collider2D;
+}  // namespace eng
+
 namespace tenfold {
 
 class Block;
@@ -52,7 +57,10 @@ public:
     bool verticalLongPattern = false;
     bool horizontalLongPattern = false;
     float movingDeltaY = MOVING_DELTA_Y;
-    eng::Vec2 colSize{TOUCH_SIZE, TOUCH_SIZE};  // touch area, in the piece's units
+    eng::BoxCollider2D* col = nullptr;  // the touch area, in the piece's units
+    int spareLayerMask = 0;
+    static constexpr const char* LAYER = "BlockSet";
+    static constexpr const char* SPARE_LAYER = "Spare";
     eng::TimerHandle updateInput;
     eng::TimerHandle enumHandleExitBlock;
 
@@ -86,8 +94,8 @@ public:
     void SetIdx(int value) { idx_ = value; }
     eng::Vec3 orgPos() const { return orgPos_; }
     bool colliderEnable() const { return colliderEnable_; }
-    // The touch area in world units.
-    eng::Rect TouchArea() const;
+    // Side of the touch area in the piece's units.
+    float touchSize() const;
 
     // --- building ---
     void SetBlock(const BlockTemplate& blockTemplate = nullptr);
@@ -138,7 +146,8 @@ private:
     void ClearMatchingPreview();
     void SetTint(eng::Color color, float duration);
     void KillTweens();
-    BlockSetSpareController* FindSpareNear(eng::Vec3 position) const;
+    BlockSetSpareController* FindSpareNear(eng::Vec3 position);
+    std::vector<eng::Collider2D*> spareHits_;
 
     std::array<Block*, BLOCK_OBJECT_COUNT> blockObjects_{};
     bool blocksCreated_ = false;

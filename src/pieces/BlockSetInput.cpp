@@ -4,7 +4,9 @@
 
 #include "board/Block.h"
 #include "board/BoardCell.h"
+#include "engine/Collider2D.h"
 #include "engine/Engine.h"
+#include "engine/Physics2D.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "pieces/BlockSet.h"
@@ -22,10 +24,13 @@ void BlockSet::SetMovingDeltaY(const std::string& id, int turns) {
 
 void BlockSet::SetInputCollideSize() {
     const float side = patternId() == "i5" ? TOUCH_SIZE_I5 : TOUCH_SIZE;
-    colSize = {side, side};
+    if (col) col->size = {side, side};
 }
 
-void BlockSet::SetColliderEnable(bool enable) { colliderEnable_ = enable; }
+void BlockSet::SetColliderEnable(bool enable) {
+    colliderEnable_ = enable;
+    if (col) col->SetEnabled(enable);
+}
 
 void BlockSet::SetBlockCollideEnable(bool enable) {
     if (pivotBlock) pivotBlock->SetColliderEnable(enable);
@@ -127,21 +132,13 @@ void BlockSet::MoveToSpare() {
     ScaleDefault();
 }
 
-BlockSetSpareController* BlockSet::FindSpareNear(eng::Vec3 position) const {
-    BlockSetSpareController* found = nullptr;
-    gameObject()->scene().ForEachObject([&](eng::GameObject* o) {
-        if (found || !o->activeInHierarchy()) return;
-        auto* slot = o->GetComponent<BlockSetSpareController>();
-        if (!slot) return;
-        const eng::Vec3 p = o->position();
-        // The circle of radius SPARE_RADIUS against the slot's box.
-        const float hx = slot->areaSize.x * 0.5f;
-        const float hy = slot->areaSize.y * 0.5f;
-        const float dx = std::max(std::fabs(position.x - p.x) - hx, 0.f);
-        const float dy = std::max(std::fabs(position.y - p.y) - hy, 0.f);
-        if (dx * dx + dy * dy <= SPARE_RADIUS * SPARE_RADIUS) found = slot;
-    });
-    return found;
+BlockSetSpareController* BlockSet::FindSpareNear(eng::Vec3 position) {
+    engine().physics().OverlapCircleAll(position.xy(), SPARE_RADIUS,
+                                        eng::LayerMask{static_cast<uint32_t>(spareLayerMask)}, spareHits_);
+    for (eng::Collider2D* hit : spareHits_) {
+        if (auto* slot = hit->gameObject()->GetComponentInParent<BlockSetSpareController>()) return slot;
+    }
+    return nullptr;
 }
 
 void BlockSet::UpdateSpareDetection() {

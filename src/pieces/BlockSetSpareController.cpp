@@ -2,10 +2,23 @@
 
 #include "board/GameTypes.h"
 #include "data/User.h"
+#include "engine/Collider2D.h"
 #include "engine/GameObject.h"
+#include "engine/RenderTweens.h"
+#include "engine/UI.h"
 #include "pieces/BlockSet.h"
 
 namespace tenfold {
+
+void BlockSetSpareController::Awake() {
+    if (!img) img = gameObject()->GetComponent<eng::Graphic>();
+    if (!gameObject()->GetComponent<eng::Collider2D>()) {
+        auto* area = gameObject()->AddComponent<eng::BoxCollider2D>();
+        area->size = areaSize;
+        area->isTrigger = true;
+        area->SetLayer(BlockSet::SPARE_LAYER);
+    }
+}
 
 bool BlockSetSpareController::IsAddEnable() const { return user && user->GetGameItem(ItemType::Spare) > 0; }
 
@@ -32,6 +45,7 @@ void BlockSetSpareController::Remove(BlockSet* piece) {
 void BlockSetSpareController::ChangeColor(bool addEnable) {
     if (addEnable == prevAddEnable) return;
     imgColor = addEnable ? ADD_ENABLE_COLOR : eng::Color::White();
+    if (img) eng::tween::ColorGraphic(img, imgColor, TINT_DURATION);
     ++tintChanges_;
     prevAddEnable = addEnable;
 }

@@ -4,6 +4,10 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+namespace eng {
+class Graphic;
+}  // namespace eng
+
 namespace tenfold {
 
 class BlockSet;
@@ -15,10 +19,11 @@ public:
     static constexpr float TINT_DURATION = 0.15f;
 
     BlockSet* addedBlockSet = nullptr;
-    eng::Color imgColor = eng::Color::White();  // the slot picture's tint
+    eng::Graphic* img = nullptr;                 // the slot's picture, if it has one
+    eng::Color imgColor = eng::Color::White();  // the tint last asked for
     bool prevAddEnable = false;
     User* user = nullptr;
-    eng::Vec2 areaSize{1.f, 1.f};  // the detection area on the "Spare" layer
+    eng::Vec2 areaSize{1.f, 1.f};  // the detection area on the "Spare" layer, when the slot makes its own
 
     bool isAdded() const { return addedBlockSet != nullptr; }
     bool isEmpty() const { return addedBlockSet == nullptr; }
@@ -32,6 +37,9 @@ public:
 
     // How many times the tint has changed (each change starts one tween).
     int tintChanges() const { return tintChanges_; }
+
+protected:
+    void Awake() override;
 
 private:
     bool hasAddPos_ = false;

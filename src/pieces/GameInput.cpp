@@ -1,6 +1,11 @@
 #include "pieces/GameInput.h"
 
+#include "engine/Camera.h"
+#include "engine/Collider2D.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Physics2D.h"
+#include "engine/Platform.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "pieces/BlockSet.h"
@@ -12,8 +17,43 @@ void GameInput::UnLock(float delay) {
     unlockTimer_ = engine().scheduler().ExecuteAfter(this, delay, [this] { inputLock = false; });
 }
 
+void GameInput::Start() {
+    focusSubscription_ = engine().platform().onFocusChanged.Subscribe([this](bool focused) {
+        if (!focused) OnFocusLost();
+    });
+}
+
+void GameInput::OnDestroy() {
+    if (focusSubscription_) engine().platform().onFocusChanged.Unsubscribe(focusSubscription_);
+    focusSubscription_ = 0;
+}
+
+void GameInput::HandleScreenTouch(Phase phase, eng::Vec2 screen) {
+    HandleTouch(phase, engine().camera().ScreenToWorldPoint(screen));
+}
+
 void GameInput::Update() {
     if (inputLock) return;
+    eng::Input& in = engine().input();
+    if (in.touchCount() > 0) {
+        for (int i = 0; i < in.touchCount(); ++i) {
+            const eng::Touch t = in.GetTouch(i);
+            Phase phase = Phase::Canceled;
+            switch (t.phase) {
+                case eng::TouchPhase::Began: phase = Phase::Began; break;
+                case eng::TouchPhase::Moved: phase = Phase::Moved; break;
+                case eng::TouchPhase::Ended: phase = Phase::Ended; break;
+                case eng::TouchPhase::Stationary: phase = Phase::Stationary; break;
+                case eng::TouchPhase::Canceled: phase = Phase::Canceled; break;
+            }
+            HandleScreenTouch(phase, t.position);
+        }
+        return;
+    }
+    const eng::Vec2 mouse = in.mousePosition();
+    if (in.GetMouseButtonDown(0)) HandleScreenTouch(Phase::Began, mouse);
+    if (in.GetMouseButtonUp(0)) HandleScreenTouch(Phase::Ended, mouse);
+    if (in.GetMouseButton(0)) HandleScreenTouch(Phase::Moved, mouse);
 }
 
 void GameInput::HandleTouch(Phase phase, eng::Vec3 world) {
@@ -47,13 +87,9 @@ void GameInput::OnFocusLost() {
 }
 
 BlockSet* GameInput::FindBlockSetAt(eng::Vec2 p) const {
-    BlockSet* found = nullptr;
-    gameObject()->scene().ForEachObject([&](eng::GameObject* o) {
-        if (found || !o->activeInHierarchy()) return;
-        auto* piece = o->GetComponent<BlockSet>();
-        if (piece && piece->colliderEnable() && piece->TouchArea().Contains(p)) found = piece;
-    });
-    return found;
+    static const eng::LayerMask mask = eng::LayerMask::Of({BlockSet::LAYER});
+    eng::Collider2D* area = engine().physics().OverlapPoint(p, mask);
+    return area ? area->gameObject()->GetComponent<BlockSet>() : nullptr;
 }
 
 }  // namespace tenfold

@@ -31,10 +31,15 @@ public:
     BlockSet* blockset = nullptr;
 
 protected:
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
+    void HandleScreenTouch(Phase phase, eng::Vec2 screen);
+
     eng::TimerHandle unlockTimer_;
+    unsigned long long focusSubscription_ = 0;
 };
 
 }  // namespace tenfold

@@ -15,30 +15,30 @@ using testing::BoardFixture;
 class BoardCellTest : public BoardFixture {
 protected:
     BoardCell* cell() const { return Cell(4, 4); }
-    float cellScale() const { return cell()->spCell.object->localScale().x; }
+    float cellScale() const { return cell()->spCell->gameObject()->localScale().x; }
 };
 
 TEST_F(BoardCellTest, PutShowsTheGroupSkinAndRemembersTheGroup) {
     BoardCell* c = cell();
-    EXPECT_EQ(c->spCell.sprite, "");
+    EXPECT_EQ(c->spCell->sprite, "");
     c->Put(3);
     EXPECT_TRUE(c->isPut);
     EXPECT_EQ(c->group, 3);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(3));
-    EXPECT_EQ(c->spCell.color, eng::Color::White());
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(3));
+    EXPECT_EQ(c->spCell->color, eng::Color::White());
     EXPECT_FALSE(c->isPreviewPut);
     c->Put(3);  // a second put keeps the state
     EXPECT_EQ(c->group, 3);
 
     c->Put(100);  // the bomb shows its skin but keeps the colour group
     EXPECT_EQ(c->group, 3);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(100));
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(100));
 
     BoardCell* empty = Cell(0, 0);
     empty->Put(100);
     empty->ReturnToPrevState();  // re-put with group 0: tinted red
     EXPECT_EQ(empty->group, 0);
-    EXPECT_EQ(empty->spCell.color, eng::Color(1.f, 0.f, 0.f, 1.f));
+    EXPECT_EQ(empty->spCell->color, eng::Color(1.f, 0.f, 0.f, 1.f));
 }
 
 TEST_F(BoardCellTest, UnPutAndPreviewIgnoreAnOccupiedCellUnlessForced) {
@@ -46,17 +46,17 @@ TEST_F(BoardCellTest, UnPutAndPreviewIgnoreAnOccupiedCellUnlessForced) {
     c->Put(2);
     c->UnPut();
     EXPECT_TRUE(c->isPut);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(2));
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(2));
 
     c->PreviewPut(true, 5, false);
     EXPECT_FALSE(c->placeholder);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(2));
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(2));
 
     c->PreviewPut(true, 5, true);
     EXPECT_TRUE(c->placeholder);
     EXPECT_FALSE(c->isPreviewPut);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(5));
-    EXPECT_EQ(c->spCell.color, eng::Color(0.5f, 0.5f, 0.5f, 1.f));
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(5));
+    EXPECT_EQ(c->spCell->color, eng::Color(0.5f, 0.5f, 0.5f, 1.f));
 
     BoardCell* e = Cell(1, 1);
     e->PreviewPut(true, 6, false);
@@ -65,7 +65,7 @@ TEST_F(BoardCellTest, UnPutAndPreviewIgnoreAnOccupiedCellUnlessForced) {
     e->PreviewPut(false, 0, false);
     EXPECT_FALSE(e->placeholder);
     EXPECT_FALSE(e->isPreviewPut);
-    EXPECT_EQ(e->spCell.sprite, "");
+    EXPECT_EQ(e->spCell->sprite, "");
 }
 
 TEST_F(BoardCellTest, IndicatorActsOnceAndNotOnFeaturedOrPreviewedCells) {
@@ -73,19 +73,19 @@ TEST_F(BoardCellTest, IndicatorActsOnceAndNotOnFeaturedOrPreviewedCells) {
     c->Put(1);
     c->Indicator(true, 5);
     EXPECT_TRUE(c->isIndicator);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(5));
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(5));
     c->Indicator(true, 7);  // same state: nothing
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(5));
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(5));
     c->Indicator(false, 0);
     EXPECT_FALSE(c->isIndicator);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::BlockSkinPath(1));
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::BlockSkinPath(1));
 
     BoardCell* featured = Cell(0, 0);
     featured->Put(2);
     featured->AttachSpecialFeature(CollectFeatureType::Feature2);
     featured->Indicator(true, 5);
     EXPECT_FALSE(featured->isIndicator);
-    EXPECT_EQ(featured->spCell.sprite, GameResLoader::CollectBlockSkinPath());
+    EXPECT_EQ(featured->spCell->sprite, GameResLoader::CollectBlockSkinPath());
 
     BoardCell* previewed = Cell(1, 0);
     previewed->PreviewPut(true, 3, false);
@@ -115,10 +115,10 @@ TEST_F(BoardCellTest, TimedClearFadesAfterItsDelayAndRunsOnClearOnce) {
     int cleared = 0;
     EXPECT_EQ(c->Clear({4.f, 0.f}, true, [&] { ++cleared; }), c);
     engine.Advance(0.29);
-    EXPECT_FLOAT_EQ(c->spCell.color.a, 1.f);
+    EXPECT_FLOAT_EQ(c->spCell->color.a, 1.f);
     EXPECT_EQ(cleared, 0);
     engine.Advance(0.05);
-    EXPECT_LT(c->spCell.color.a, 1.f);
+    EXPECT_LT(c->spCell->color.a, 1.f);
     engine.Advance(0.5);
     EXPECT_EQ(cleared, 1);
     EXPECT_FALSE(c->onClear);
@@ -135,22 +135,22 @@ TEST_F(BoardCellTest, FeatureAttachRemoveAndTrigger) {
     EXPECT_TRUE(log.Contains("AttachSpecialFeature : Feature2"));
     EXPECT_TRUE(c->isFeatured());
     EXPECT_EQ(c->specialFeature(), CollectFeatureType::Feature2);
-    EXPECT_TRUE(c->spCollect.visible);
-    EXPECT_EQ(c->spCollect.sprite, GameResLoader::CollectAnimalPath(true, 2));
+    EXPECT_TRUE(c->spCollect->visible);
+    EXPECT_EQ(c->spCollect->sprite, GameResLoader::CollectAnimalPath(true, 2));
 
     c->TriggingStart(0.1f);
-    EXPECT_EQ(c->spCell.sortingOrder, 1);
-    EXPECT_EQ(c->spCollect.sortingOrder, 2);
+    EXPECT_EQ(c->spCell->sortingOrder, 1);
+    EXPECT_EQ(c->spCollect->sortingOrder, 2);
     int ended = 0;
     c->TriggingEnd([&] { ++ended; });
     engine.Advance(0.2);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(c->spCell.sortingOrder, 0);
+    EXPECT_EQ(c->spCell->sortingOrder, 0);
 
     c->RemoveSpecialFeature();
     EXPECT_FALSE(c->isFeatured());
     EXPECT_EQ(c->specialFeature(), CollectFeatureType::None);
-    EXPECT_TRUE(c->spCollect.visible);  // hidden by the following clear
+    EXPECT_TRUE(c->spCollect->visible);  // hidden by the following clear
 
     // A put takes a feature away.
     c->AttachSpecialFeature(CollectFeatureType::Feature5);
@@ -167,15 +167,15 @@ TEST_F(BoardCellTest, ResetIsLogicalOnly) {
     EXPECT_EQ(c->group, 0);
     EXPECT_FALSE(c->isFeatured());
     EXPECT_EQ(c->specialFeature(), CollectFeatureType::Feature1);
-    EXPECT_EQ(c->spCell.sprite, GameResLoader::CollectBlockSkinPath());
+    EXPECT_EQ(c->spCell->sprite, GameResLoader::CollectBlockSkinPath());
 }
 
 TEST_F(BoardCellTest, GameOverGreysOnlyOccupiedCellsAndTheHintIsSeparate) {
     Cell(0, 0)->GameOver();
-    EXPECT_FALSE(Cell(0, 0)->blockGray.visible);
+    EXPECT_FALSE(Cell(0, 0)->blockGray->visible);
     Fill(1, 0);
     Cell(1, 0)->GameOver();
-    EXPECT_TRUE(Cell(1, 0)->blockGray.visible);
+    EXPECT_TRUE(Cell(1, 0)->blockGray->visible);
     Cell(2, 0)->VisibleIndicator(true);
     EXPECT_TRUE(Cell(2, 0)->indicatorVisible());
     EXPECT_FALSE(Cell(2, 0)->isIndicator);

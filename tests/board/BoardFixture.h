@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Render.h"
 #include "engine/Scene.h"
 #include "ui/ScreenUtil.h"
 

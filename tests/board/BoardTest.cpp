@@ -19,7 +19,7 @@ class BoardTest : public BoardFixture {};
 TEST_F(BoardTest, InitLaysOutNamedLinkedCellsForTheDefaultSafeWidth) {
     EXPECT_NEAR(board->cellScale(), 0.41f, 1e-5f);
     EXPECT_NEAR(board->cellPitch(), 0.42f, 1e-5f);
-    EXPECT_NEAR(board->boardPanelSize.x, 4.26f, 1e-5f);
+    EXPECT_NEAR(board->boardPanel->size.x, 4.26f, 1e-5f);
     EXPECT_EQ(Cell(3, 7)->gameObject()->name(), "3/7");
     EXPECT_EQ(Cell(3, 7)->x, 3);
     EXPECT_EQ(Cell(3, 7)->y, 7);
@@ -215,7 +215,7 @@ std::vector<double> FadeStartTimes(eng::Engine& engine, const std::vector<BoardC
     while (engine.time().time - t0 < until) {
         engine.Step(0.01f);
         for (size_t i = 0; i < cells.size(); ++i) {
-            if (starts[i] < 0 && cells[i]->spCell.color.a < 1.f) starts[i] = engine.time().time - t0;
+            if (starts[i] < 0 && cells[i]->spCell->color.a < 1.f) starts[i] = engine.time().time - t0;
         }
     }
     return starts;
@@ -260,15 +260,15 @@ TEST_F(BoardTest, FeaturedCellFiresAfterTheDelayThenClearsAndOnlyThenCompletes) 
     EXPECT_FALSE(Cell(6, 4)->isFeatured());
     // Not cleared with its line: still opaque and still carrying its feature well after the ripple.
     engine.Advance(1.1);
-    EXPECT_FLOAT_EQ(Cell(6, 4)->spCell.color.a, 1.f);
+    EXPECT_FLOAT_EQ(Cell(6, 4)->spCell->color.a, 1.f);
     EXPECT_EQ(Cell(6, 4)->specialFeature(), CollectFeatureType::Feature2);
-    EXPECT_LT(Cell(0, 4)->spCell.color.a, 1.f);
+    EXPECT_LT(Cell(0, 4)->spCell->color.a, 1.f);
     engine.Advance(0.1);
     EXPECT_EQ(completed, 1);
     EXPECT_NEAR(completedAt, 1.15, 0.02);
     EXPECT_EQ(Cell(6, 4)->specialFeature(), CollectFeatureType::None);
     engine.Advance(0.5);
-    EXPECT_LT(Cell(6, 4)->spCell.color.a, 1.f);
+    EXPECT_LT(Cell(6, 4)->spCell->color.a, 1.f);
 }
 
 TEST_F(BoardTest, FeaturedCellAtACrossingTriggersTwiceButCompletesOnce) {
@@ -325,7 +325,7 @@ TEST_F(BoardTest, LinePreviewMarksCompletedLinesAndStopClearsEverything) {
     }
     // Forced previews do not block the highlight: all 19 cells of the two lines light up.
     EXPECT_EQ(indicators, 19);
-    EXPECT_EQ(Cell(0, 3)->spCell.sprite, GameResLoader::BlockSkinPath(5));
+    EXPECT_EQ(Cell(0, 3)->spCell->sprite, GameResLoader::BlockSkinPath(5));
 
     board->StopSimulateLinesMatch();
     for (int y = 0; y < BOARD_SIZE; ++y) {
@@ -334,7 +334,7 @@ TEST_F(BoardTest, LinePreviewMarksCompletedLinesAndStopClearsEverything) {
             EXPECT_FALSE(Cell(x, y)->isIndicator);
         }
     }
-    EXPECT_EQ(Cell(0, 3)->spCell.sprite, GameResLoader::BlockSkinPath(1));
+    EXPECT_EQ(Cell(0, 3)->spCell->sprite, GameResLoader::BlockSkinPath(1));
 }
 
 TEST_F(BoardTest, InstantFeatureFiresThroughTheBoardAndLeavesNoFeature) {

@@ -203,3 +203,33 @@ TEST_F(BlockGeneratorTest, Level5ModeUsesTheLevel5Weights) {
 
 }  // namespace
 }  // namespace tenfold
+
+namespace tenfold {
+namespace {
+
+TEST(BlockGeneratorAssetsTest, LoadsTheShippedTablesThroughTheResources) {
+    testing::LogCapture log;
+    for (bool lv5 : {false, true}) {
+        DifficultyConfig::SetProviders([lv5] { return lv5; }, nullptr);
+        eng::Engine engine;
+        auto* generator = engine.scene().CreateObject("Generator")->AddComponent<BlockGenerator>();
+        BlockPattern& table = generator->blockPattern();
+        EXPECT_NE(table.FindPattern("o9"), nullptr);
+        EXPECT_NE(table.FindPattern("i5"), nullptr);
+        EXPECT_EQ(table.FindPattern("t5"), nullptr);
+        EXPECT_EQ(table.FindPattern("u7") != nullptr, lv5);
+        EXPECT_GE(table.maxPattern(), 9);
+        generator->SetBoardAPI(nullptr);
+        generator->SetPatternLevel(1);
+        for (int i = 0; i < 6; ++i) {
+            BlockSet* piece = generator->RandomBlock(true);
+            ASSERT_NE(piece, nullptr);
+            piece->Dispose();
+        }
+    }
+    DifficultyConfig::Reset();
+    EXPECT_FALSE(log.Contains("cannot be read"));
+}
+
+}  // namespace
+}  // namespace tenfold

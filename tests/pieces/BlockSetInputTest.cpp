@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "pieces/PieceFixture.h"
 
 namespace tenfold {
@@ -30,6 +32,7 @@ TEST_F(BlockSetInputTest, PressOutsideRotateModePicksUpAtOnceAndReleaseOverTheTr
     EXPECT_EQ(selected, 1);
     EXPECT_FALSE(piece->colliderEnable());
     EXPECT_TRUE(piece->pivotBlock->colliderEnable());
+    engine.Advance(0.35);  // grows to the picked-up size
     EXPECT_NEAR(piece->gameObject()->localScale().x, 4.6f / 10.f * 0.8f, 1e-5f);
     // Held above the finger, in front of the tray.
     EXPECT_EQ(piece->gameObject()->position(), eng::Vec3(0.2f, -4.1f + 1.15f, -2.f));
@@ -82,7 +85,7 @@ TEST_F(BlockSetInputTest, PivotOverACellPreviewsTheWalkAndReleasePutsThePiece) {
     Enter(piece, Cell(5, 2));
     EXPECT_TRUE(piece->isMatched());
     EXPECT_TRUE(Cell(5, 3)->placeholder);
-    EXPECT_EQ(Cell(5, 4)->spCell.color, eng::Color(0.5f, 0.5f, 0.5f, 1.f));
+    EXPECT_EQ(Cell(5, 4)->spCell->color, eng::Color(0.5f, 0.5f, 0.5f, 1.f));
     Leave(piece, Cell(5, 2));
     Enter(piece, Cell(5, 8));  // too close to the bottom edge
     EXPECT_FALSE(piece->isMatched());
@@ -162,9 +165,9 @@ TEST_F(BlockSetInputTest, PlacementRulesForNormalPiecesAndTheBomb) {
     EXPECT_EQ(bomb->matchingCells.size(), 9u);
     // The forced preview paints the filled cells under the bomb too.
     EXPECT_TRUE(Cell(4, 5)->placeholder);
-    EXPECT_EQ(Cell(4, 5)->spCell.sprite, GameResLoader::BlockSkinPath(100));
+    EXPECT_EQ(Cell(4, 5)->spCell->sprite, GameResLoader::BlockSkinPath(100));
     Release();
-    EXPECT_EQ(Cell(4, 5)->spCell.sprite, GameResLoader::BlockSkinPath(100));
+    EXPECT_EQ(Cell(4, 5)->spCell->sprite, GameResLoader::BlockSkinPath(100));
     EXPECT_EQ(Cell(4, 5)->group, 1);
     EXPECT_EQ(Cell(3, 4)->group, 0);
     EXPECT_TRUE(Cell(3, 4)->isPut);
@@ -225,6 +228,55 @@ TEST_F(BlockSetInputTest, TouchesOnEmptySpaceOrWhileLockedDoNothing) {
     input->UnLock();
     Release();
     EXPECT_EQ(input->blockset, nullptr);
+}
+
+TEST_F(BlockSetInputTest, ThePivotBlocksSensorFindsTheCellUnderItThroughTheTriggerAreas) {
+    BlockSet* piece = MakePiece("v3", {0.f, -4.f, -1.f});
+    int notMatching = 0;
+    piece->onNotMatching = [&] { ++notMatching; };
+    Press(piece->gameObject()->position());
+    engine.Advance(0.35);  // grown to the picked-up size
+    const eng::Vec3 offset = piece->pivotBlock->gameObject()->position() - piece->gameObject()->position();
+    const auto aimPivotAt = [&](eng::Vec3 world) {
+        Move({world.x - offset.x, world.y - offset.y - piece->movingDeltaY, 0.f});
+        engine.Step(1.f / 60);
+    };
+    aimPivotAt(Cell(2, 2)->gameObject()->position());
+    EXPECT_TRUE(piece->isMatched());
+    ASSERT_FALSE(piece->matchingCells.empty());
+    EXPECT_EQ(piece->matchingCells[0], Cell(2, 2));
+    aimPivotAt(Cell(6, 7)->gameObject()->position());
+    EXPECT_EQ(piece->matchingCells[0], Cell(6, 7));
+    EXPECT_FALSE(Cell(2, 3)->placeholder);
+    // Off the board: the placement lapses after the grace time.
+    aimPivotAt({0.f, -3.5f, 0.f});
+    EXPECT_TRUE(piece->isMatched());
+    engine.Advance(0.15);
+    EXPECT_FALSE(piece->isMatched());
+    EXPECT_EQ(notMatching, 1);
+    Release();
+    EXPECT_FALSE(Cell(6, 7)->isPut);
+}
+
+TEST_F(BlockSetInputTest, TheRouterReadsTheScreenThroughTheEngineInput) {
+    BlockSet* piece = MakePiece("i2", {0.f, -4.f, -1.f});
+    const eng::Vec2 screen = engine.camera().WorldToScreenPoint(piece->gameObject()->position());
+    engine.input().PushPointer({eng::PointerPhase::Down, screen});
+    engine.Step(1.f / 60);
+    EXPECT_EQ(input->blockset, piece);
+    EXPECT_TRUE(piece->isSelected());
+    engine.input().PushPointer({eng::PointerPhase::Up, screen});
+    engine.Step(1.f / 60);
+    EXPECT_EQ(input->blockset, nullptr);
+    EXPECT_FALSE(piece->isSelected());
+
+    // Losing focus in the middle of a drag lets the piece go.
+    engine.input().PushPointer({eng::PointerPhase::Down, screen});
+    engine.Step(1.f / 60);
+    ASSERT_EQ(input->blockset, piece);
+    engine.SetFocus(false);
+    EXPECT_EQ(input->blockset, nullptr);
+    engine.SetFocus(true);
 }
 
 TEST_F(BlockSetInputTest, LosingFocusReleasesTheHeldPiece) {

@@ -25,7 +25,7 @@ TEST_F(BlockSetTest, BlocksAreLaidOutFromTheShapeAndCentredOnTheUsedArea) {
     for (size_t k = 0; k < piece->blocks.size(); ++k) {
         EXPECT_EQ(piece->blocks[k]->idx, static_cast<int>(k));
         EXPECT_EQ(piece->blocks[k]->gameObject()->parent(), piece->blockContainer);
-        EXPECT_EQ(piece->blocks[k]->blockSp.sprite, GameResLoader::BlockSkinPath(8));
+        EXPECT_EQ(piece->blocks[k]->blockSp->sprite, GameResLoader::BlockSkinPath(8));
         EXPECT_FALSE(piece->blocks[k]->colliderEnable());
     }
     EXPECT_EQ(piece->group(), 8);
@@ -134,9 +134,13 @@ TEST_F(BlockSetTest, PutFillsTheCellsReportsAndThenGivesThePieceBack) {
 TEST_F(BlockSetTest, FitTintAndTheBombPiece) {
     BlockSet* piece = MakePiece("i3");
     piece->PutEnable(false);
-    EXPECT_EQ(piece->blocks[0]->blockSp.color, eng::Color(1.f, 0.f, 0.f, 1.f));
+    engine.Advance(0.15);
+    EXPECT_GT(piece->blocks[0]->blockSp->color.g, 0.f);  // on its way, over 0.3 s
+    engine.Advance(0.2);
+    EXPECT_EQ(piece->blocks[0]->blockSp->color, eng::Color(1.f, 0.f, 0.f, 1.f));
     piece->PutEnable(true);
-    EXPECT_EQ(piece->blocks[0]->blockSp.color, eng::Color::White());
+    engine.Advance(0.35);
+    EXPECT_EQ(piece->blocks[0]->blockSp->color, eng::Color::White());
 
     int rotated = 0;
     piece->onRotated = [&](BlockSet*) { ++rotated; };
@@ -146,9 +150,10 @@ TEST_F(BlockSetTest, FitTintAndTheBombPiece) {
     EXPECT_EQ(piece->patternId(), "o9");
     EXPECT_EQ(piece->blocks.size(), 9u);
     EXPECT_TRUE(piece->helpBomb->activeSelf());
-    for (Block* b : piece->blocks) EXPECT_FLOAT_EQ(b->blockSp.color.a, 0.f);
+    for (Block* b : piece->blocks) EXPECT_FLOAT_EQ(b->blockSp->color.a, 0.f);
     piece->PutEnable(false);
-    EXPECT_FLOAT_EQ(piece->blocks[0]->blockSp.color.g, 1.f);  // untinted
+    engine.Advance(0.35);
+    EXPECT_FLOAT_EQ(piece->blocks[0]->blockSp->color.g, 1.f);  // untinted
     piece->RotateMode();
     EXPECT_FALSE(piece->isRotateMode());
     EXPECT_EQ(rotated, 0);
@@ -174,8 +179,8 @@ TEST_F(BlockSetTest, StraightPiecesKnowWhetherTheyWereDealtUpright) {
         EXPECT_EQ(piece->rotateIdx, 0);
     }
     EXPECT_NEAR(MakePiece("i5")->gameObject()->localScale().x, 4.6f * 0.038f, 1e-5f);
-    EXPECT_FLOAT_EQ(MakePiece("i5")->colSize.x, 5.1f);
-    EXPECT_FLOAT_EQ(MakePiece("i4")->colSize.x, 4.1f);
+    EXPECT_FLOAT_EQ(MakePiece("i5")->touchSize(), 5.1f);
+    EXPECT_FLOAT_EQ(MakePiece("i4")->touchSize(), 4.1f);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST_F(SpareSlotTest, ParkingUsesOneItemAndTheParkedPieceComesBackForFree) {
     // Dragged out and let go over nothing: back in the slot, no cost.
     int canceled = 0;
     piece->onCanceled = [&] { ++canceled; };
-    DragAndDrop(piece, {-2.f, 0.f, 0.f});
+    DragAndDrop(piece, {-2.f, -3.f, 0.f});
     EXPECT_EQ(canceled, 1);
     EXPECT_EQ(user->spare(), 1);
     EXPECT_TRUE(spare->IsAdded(piece));
