@@ -226,4 +226,28 @@ void UIKit::Click() {
     if (SoundManager* sound = SoundManager::instance()) sound->ButtonClick();
 }
 
+std::string UIKit::Format(const std::string& pattern, std::initializer_list<std::string> args) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{') {
+            const size_t close = pattern.find('}', i + 1);
+            if (close != std::string::npos && close > i + 1 && close - i <= 3) {
+                bool digits = true;
+                for (size_t k = i + 1; k < close; ++k) digits = digits && pattern[k] >= '0' && pattern[k] <= '9';
+                if (digits) {
+                    const size_t index = std::stoul(pattern.substr(i + 1, close - i - 1));
+                    if (index < args.size()) {
+                        out += *(args.begin() + index);
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+        }
+        out += pattern[i];
+    }
+    return out;
+}
+
 }  // namespace tenfold

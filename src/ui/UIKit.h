@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "engine/Math.h"
@@ -125,6 +126,9 @@ public:
 
     // Plays the button click sound when the sound manager exists.
     static void Click();
+
+    // Replaces "{0}", "{1}", ... in a string-table pattern by the arguments; other braces stay.
+    static std::string Format(const std::string& pattern, std::initializer_list<std::string> args);
 };
 
 }  // namespace tenfold
