@@ -1,0 +1,206 @@
+#include "app/AppMain.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/IGameSession.h"
+#include "app/LocalNotification.h"
+#include "app/ThirdPartySDKInit.h"
+#include "content/StringTable.h"
+#include "data/User.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "features/UserCollect.h"
+#include "ui/UIViewManager.h"
+
+namespace tenfold {
+
+AppMain* AppMain::instance_ = nullptr;
+
+namespace {
+
+std::string FormatLocalTime(const eng::LocalTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+constexpr int64_t kTicksPerMinute = 60 * eng::LocalTime::kTicksPerSecond;
+constexpr int64_t kTicksPerHour = 60 * kTicksPerMinute;
+
+}  // namespace
+
+AppMain::AppMain(AppServices services) : services_(std::move(services)) {}
+
+AppMain::~AppMain() {
+    if (instance_ == this) instance_ = nullptr;
+}
+
+void AppMain::Awake() {
+    if (instance_ && instance_ != this) {
+        // A root of a later scene never replaces the first one.
+        duplicate_ = true;
+        engine().scene().Destroy(gameObject());
+        return;
+    }
+    gameObject()->DontDestroyOnLoad();
+    eng::Platform& platform = engine().platform();
+    platform.SetSleepTimeout(eng::SleepTimeout::NeverSleep);
+    platform.SetTargetFrameRate(TARGET_FRAME_RATE);
+
+    instance_ = this;
+
+    services_.FillDefaults();
+    user_ = std::make_unique<User>(engine().prefs(), services_.gameServices);
+    collect_ = std::make_unique<UserCollect>(
+        engine().prefs(), [user = user_.get()] { return user->viewAd(); }, services_.gameServices);
+    localNoti_ = std::make_unique<LocalNotification>(std::move(services_.notifications));
+    ThirdPartySDKInit::Init(services_);
+    StringTable::Load();
+
+    focusSubscription_ = platform.onFocusChanged.Subscribe([this](bool focused) { OnApplicationFocus(focused); });
+}
+
+void AppMain::Start() {
+    if (duplicate_ || started_) return;
+    started_ = true;
+    // The focus that comes with the launch never counts as a comeback.
+    LateCancelAppFocusInAD();
+    viewAdSubscription_ = user_->onUpdateViewAD.Subscribe([this] { CheckCollectToast(); });
+    try {
+        RegisterLocalNotis();
+    } catch (const std::exception& e) {
+        eng::log::Error(LOG_REMINDER_ERROR);
+        eng::log::Info(std::string("Reminder scheduling failed: ") + e.what());
+    } catch (...) {
+        eng::log::Error(LOG_REMINDER_ERROR);
+    }
+}
+
+void AppMain::OnDestroy() {
+    if (duplicate_) return;
+    if (focusSubscription_) engine().platform().onFocusChanged.Unsubscribe(focusSubscription_);
+    if (viewAdSubscription_ && user_) user_->onUpdateViewAD.Unsubscribe(viewAdSubscription_);
+    focusSubscription_ = viewAdSubscription_ = 0;
+    showAppFocusInAd.Cancel();
+    if (instance_ == this) instance_ = nullptr;
+}
+
+// --- game session ----------------------------------------------------------------------------
+
+eng::GameObject* AppMain::CreateGame() {
+    DestroyInGame();
+    eng::GameObject* game = engine().resources().Instantiate(gameMgrSource);
+    if (!game) {
+        eng::log::Error("No game-session template under " + gameMgrSource);
+        return nullptr;
+    }
+    game->SetName(IN_GAME_NAME);
+    game->SetLocalPosition({0.f, 0.f, 0.f});
+    game->SetLocalScale(1.f);
+    currentGame_ = game;
+    return game;
+}
+
+void AppMain::GameStart() {
+    CreateGame();
+    if (IGameSession* session = currentSession()) session->AutoPlayEntranceAni();
+}
+
+void AppMain::DestroyInGame() {
+    eng::Scene& scene = engine().scene();
+    // One at a time, until none is left: exactly one game exists after CreateGame.
+    while (eng::GameObject* game = scene.Find(IN_GAME_NAME)) scene.DestroyImmediate(game);
+    currentGame_.reset();
+}
+
+eng::GameObject* AppMain::currentGame() const {
+    eng::GameObject* game = currentGame_.get();
+    return game && !game->isDestroyed() ? game : nullptr;
+}
+
+IGameSession* AppMain::currentSession() const {
+    eng::GameObject* game = currentGame();
+    if (!game) return nullptr;
+    if (auto* session = game->GetComponent<IGameSession>()) return session;
+    return game->GetComponentInChildren<IGameSession>(true);
+}
+
+// --- reminders -------------------------------------------------------------------------------
+
+void AppMain::RegisterLocalNotis() {
+    const std::string text = StringTable::Get(REMINDER_TEXT_ID);
+    const std::string title = engine().platform().productName();
+    const eng::LocalTime now = engine().platform().LocalNow();
+    const int64_t sinceMidnight =
+        (static_cast<int64_t>(now.hour) * 3600 + now.minute * 60 + now.second) * eng::LocalTime::kTicksPerSecond +
+        now.subTicks;
+    const int64_t today = now.ToTicks() - sinceMidnight;
+    for (int n = 1; n <= DAILY_REMINDER_COUNT; ++n) {
+        const eng::LocalTime fireTime =
+            eng::LocalTime::FromTicks(today + n * eng::LocalTime::kTicksPerDay + DAILY_REMINDER_HOUR * kTicksPerHour);
+        eng::log::Info("RegisterLocalNoti: " + FormatLocalTime(fireTime) + " / " + title + " / " + text);
+        localNoti_->Send(n, title, text, fireTime);
+    }
+}
+
+// --- collection toast --------------------------------------------------------------------------
+
+void AppMain::CheckCollectToast() {
+    eng::PreferenceStore& prefs = engine().prefs();
+    CollectFeatureType candidate = CollectFeatureType::None;
+    for (int i = 0; i < TOAST_CANDIDATES; ++i) {
+        candidate = collect_->CheckCollectEnableByViewAD(user_->viewAd(), candidate);
+        if (candidate == CollectFeatureType::None) return;
+        const std::string key = TOAST_SHOWN_KEY_PREFIX + std::to_string(static_cast<int>(candidate));
+        if (prefs.GetInt(key, 0) != 1) {
+            OpenCollectToast();
+            prefs.SetInt(key, 1);
+            return;
+        }
+    }
+}
+
+void AppMain::OpenCollectToast() {
+    UIViewManager* views = UIViewManager::instance();
+    ViewController* toast = views ? views->collectToastMessage.get() : nullptr;
+    if (!toast) {
+        eng::log::Info("Collection toast due, but this scene has no toast view");
+        return;
+    }
+    toast->Open();
+}
+
+// --- comeback sequence -------------------------------------------------------------------------
+
+void AppMain::OnApplicationFocus(bool focused) {
+    if (!focused || duplicate_) return;
+    const int64_t elapsed = engine().platform().LocalNow().ToTicks() - backgroundAdViewDateTime.ToTicks();
+    enableBackgroundADView = elapsed >= BACKGROUND_AD_VIEW_INTERVAL_MIN * kTicksPerMinute;
+    if (!enableBackgroundADView) return;
+
+    showAppFocusInAd.Cancel();
+    showAppFocusInAd = eng::Sequence(this)
+                           .Wait(COMEBACK_WAIT)
+                           .Then([this] {
+                               // Full-screen ads never interrupt play: the moment passes with
+                               // its event alone.
+                               services_.screenEvent(COMEBACK_EVENT);
+                               backgroundAdViewDateTime = engine().platform().LocalNow();
+                           })
+                           .Start(engine());
+}
+
+void AppMain::CancelAppFocusInAD() { showAppFocusInAd.Cancel(); }
+
+void AppMain::LateCancelAppFocusInAD() {
+    CancelAppFocusInAD();
+    eng::Sequence(this).Wait(LATE_CANCEL_WAIT).Then([this] { CancelAppFocusInAD(); }).Start(engine());
+}
+
+}  // namespace tenfold

@@ -1,0 +1,21 @@
+#include "app/AppServices.h"
+
+#include "app/GameServices.h"
+#include "app/LogEvent.h"
+#include "app/LoggingAdsService.h"
+#include "app/LoggingPushMessaging.h"
+#include "app/LoggingSocialPlatform.h"
+#include "app/MemoryNotificationScheduler.h"
+
+namespace tenfold {
+
+void AppServices::FillDefaults() {
+    if (!gameServices) gameServices = &GameServices::instance();
+    if (!ads) ads = std::make_unique<LoggingAdsService>();
+    if (!push) push = std::make_unique<LoggingPushMessaging>();
+    if (!social) social = std::make_unique<LoggingSocialPlatform>();
+    if (!notifications) notifications = std::make_unique<MemoryNotificationScheduler>();
+    if (!screenEvent) screenEvent = [](const std::string& name) { LogEvent::ScreenEvent(name); };
+}
+
+}  // namespace tenfold

@@ -1,0 +1,15 @@
+// What the application root asks of the game-session object it creates: the session
+// component on the root object of the "Prefab/InGame" template implements this.
+#pragma once
+
+namespace tenfold {
+
+class IGameSession {
+public:
+    virtual ~IGameSession() = default;
+    // Starts the game's entrance animation. Called right after the session object was
+    // built, before its first frame.
+    virtual void AutoPlayEntranceAni() = 0;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,115 @@
+// The seven daily reminders scheduled at every launch.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "app/AppMainFixture.h"
+#include "app/LocalNotification.h"
+#include "app/MemoryNotificationScheduler.h"
+
+namespace tenfold::testing {
+namespace {
+
+struct Day {
+    int year, month, day;
+};
+
+struct ReminderCase {
+    const char* label;
+    eng::LocalTime launch;
+    std::array<Day, 7> expected;
+};
+
+class AppMainRemindersTest : public AppMainFixture, public ::testing::WithParamInterface<ReminderCase> {};
+
+std::vector<ScheduledNotification> Scheduled(AppMain* root) { return root->localNoti().scheduler().Scheduled(); }
+
+TEST_P(AppMainRemindersTest, ALaunchSchedulesIdsOneToSevenAtNoonOnTheNextSevenDays) {
+    const ReminderCase& c = GetParam();
+    SetNow(c.launch);
+    AppMain* root = StartRoot();
+
+    const auto reminders = Scheduled(root);
+    ASSERT_EQ(reminders.size(), 7u);
+    for (int n = 1; n <= 7; ++n) {
+        const ScheduledNotification& r = reminders[n - 1];
+        const Day& d = c.expected[n - 1];
+        SCOPED_TRACE(n);
+        EXPECT_EQ(r.id, n);
+        EXPECT_EQ(r.channel, LocalNotification::CHANNEL_ID);
+        EXPECT_EQ(r.title, "Tenfold");
+        EXPECT_EQ(r.text, StringTable::Get("localpush_msg_1"));
+        EXPECT_EQ(r.fireTime.year, d.year);
+        EXPECT_EQ(r.fireTime.month, d.month);
+        EXPECT_EQ(r.fireTime.day, d.day);
+        EXPECT_EQ(r.fireTime.hour, 12);
+        EXPECT_EQ(r.fireTime.minute, 0);
+        EXPECT_EQ(r.fireTime.second, 0);
+        EXPECT_EQ(r.fireTime.subTicks, 0);
+    }
+    EXPECT_FALSE(StringTable::Get("localpush_msg_1").starts_with("@")) << "reminder text missing from the table";
+    EXPECT_TRUE(LoggedAnywhere("RegisterLocalNoti: "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, AppMainRemindersTest,
+    ::testing::Values(
+        ReminderCase{"afternoon", {2026, 3, 10, 15, 30, 0},
+                     {{{2026, 3, 11}, {2026, 3, 12}, {2026, 3, 13}, {2026, 3, 14}, {2026, 3, 15}, {2026, 3, 16},
+                       {2026, 3, 17}}}},
+        ReminderCase{"just after midnight, across the new year", {2026, 12, 28, 0, 0, 1},
+                     {{{2026, 12, 29}, {2026, 12, 30}, {2026, 12, 31}, {2027, 1, 1}, {2027, 1, 2}, {2027, 1, 3},
+                       {2027, 1, 4}}}},
+        ReminderCase{"before noon, across a leap day", {2028, 2, 26, 11, 59, 59},
+                     {{{2028, 2, 27}, {2028, 2, 28}, {2028, 2, 29}, {2028, 3, 1}, {2028, 3, 2}, {2028, 3, 3},
+                       {2028, 3, 4}}}},
+        ReminderCase{"last second of the day", {2026, 6, 30, 23, 59, 59},
+                     {{{2026, 7, 1}, {2026, 7, 2}, {2026, 7, 3}, {2026, 7, 4}, {2026, 7, 5}, {2026, 7, 6},
+                       {2026, 7, 7}}}}),
+    [](const ::testing::TestParamInfo<ReminderCase>& info) {
+        std::string name = info.param.label;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        }
+        return name;
+    });
+
+TEST_F(AppMainFixture, TheNextDaysLaunchMovesEveryReminderOneDayOn) {
+    SetNow({2026, 3, 10, 15, 30, 0});
+    AppMain* root = StartRoot();
+    SetNow({2026, 3, 11, 8, 0, 0});
+    root->RegisterLocalNotis();
+
+    const auto reminders = root->localNoti().scheduler().Scheduled();
+    ASSERT_EQ(reminders.size(), 7u) << "the same ids must replace the earlier reminders";
+    EXPECT_EQ(reminders.front().fireTime.day, 12);
+    EXPECT_EQ(reminders.back().fireTime.day, 18);
+}
+
+class RefusingScheduler : public MemoryNotificationScheduler {
+public:
+    void ScheduleNotification(const ScheduledNotification& n) override {
+        if (n.id == 3) throw std::runtime_error("notification service unavailable");
+        MemoryNotificationScheduler::ScheduleNotification(n);
+    }
+};
+
+TEST_F(AppMainFixture, ARefusedReminderIsLoggedAsAnErrorAndStartUpGoesOn) {
+    AppServices services;
+    services.notifications = std::make_unique<RefusingScheduler>();
+    AppMain* root = CreateRoot(std::move(services));
+    ASSERT_NO_THROW(engine->Step(1.f / 60.f));
+
+    EXPECT_TRUE(Logged("error register local noti", eng::LogLevel::Error));
+    EXPECT_EQ(root->localNoti().scheduler().Scheduled().size(), 2u) << "reminders before the fault stay";
+    // The rest of the first frame still ran: the comeback guard of the launch is in place.
+    LeaveAndReturn();
+    engine->Advance(1.0);
+    EXPECT_FALSE(root->comebackPending());
+}
+
+}  // namespace
+}  // namespace tenfold::testing
