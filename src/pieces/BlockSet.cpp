@@ -4,6 +4,8 @@
 
 #include "board/Block.h"
 #include "board/BoardCell.h"
+#include "board/GameTypes.h"
+#include "content/GameResLoader.h"
 #include "content/SoundManager.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"
@@ -32,9 +34,22 @@ void BlockSet::Awake() {
     if (go->childCount() == 0) scene.CreateObject("BlockContainer", go);
     blockContainer = go->GetChild(0);
     if (!rotateIcon) rotateIcon = go->Find("RotateIcon");
-    if (!rotateIcon) rotateIcon = scene.CreateObject("RotateIcon", go);
+    if (!rotateIcon) {
+        // The rotate mark: the Rotate item's icon over the middle of the piece.
+        rotateIcon = scene.CreateObject("RotateIcon", go);
+        auto* mark = rotateIcon->AddComponent<eng::SpriteRenderer>(GameResLoader::ItemIconPath(static_cast<int>(ItemType::Rotate)),
+                                                                   eng::Vec2{1.6f, 1.6f});
+        mark->sortingOrder = 5;
+        rotateIcon->SetLocalPosition({0.f, 0.f, -1.5f});
+    }
     if (!helpBomb) helpBomb = go->Find("HelpBomb");
-    if (!helpBomb) helpBomb = scene.CreateObject("HelpBomb", go);
+    if (!helpBomb) {
+        // The bomb look: one bomb sprite over the 3 x 3 area of the bomb piece.
+        helpBomb = scene.CreateObject("HelpBomb", go);
+        auto* look = helpBomb->AddComponent<eng::SpriteRenderer>(GameResLoader::BlockSkinPath(BOMB_GROUP), eng::Vec2{3.f, 3.f});
+        look->sortingOrder = 4;
+        helpBomb->SetLocalPosition({0.f, 0.f, -1.5f});
+    }
     rotateIcon->SetActive(false);
     helpBomb->SetActive(false);
     col = go->GetComponent<eng::BoxCollider2D>();

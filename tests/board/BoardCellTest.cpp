@@ -6,6 +6,7 @@
 #include "board/BlockColor.h"
 #include "board/BoardFixture.h"
 #include "content/GameResLoader.h"
+#include "engine/Particles.h"
 
 namespace tenfold {
 namespace {
@@ -179,6 +180,43 @@ TEST_F(BoardCellTest, GameOverGreysOnlyOccupiedCellsAndTheHintIsSeparate) {
     Cell(2, 0)->VisibleIndicator(true);
     EXPECT_TRUE(Cell(2, 0)->indicatorVisible());
     EXPECT_FALSE(Cell(2, 0)->isIndicator);
+}
+
+TEST_F(BoardCellTest, PutPopsTheBlockOnceAndTheClearEffectsTakeTheGroupColour) {
+    BoardCell* c = cell();
+    c->Put(3);
+    EXPECT_FLOAT_EQ(cellScale(), 0.85f);
+    engine.Advance(0.45);
+    EXPECT_FLOAT_EQ(cellScale(), 1.f);
+    c->Put(3);  // already occupied: no pop
+    EXPECT_FLOAT_EQ(cellScale(), 1.f);
+
+    const auto burstColours = [](BoardCell* cell, const std::string& name) {
+        std::vector<eng::Color> colours;
+        for (const auto& child : cell->gameObject()->children()) {
+            if (child->name() != name) continue;
+            if (auto* burst = child->GetComponent<eng::ParticleBurst>()) colours.push_back(burst->startColor);
+        }
+        return colours;
+    };
+    c->Clear();
+    engine.Step(0.01f);
+    EXPECT_EQ(burstColours(c, BoardCell::CLEAR_EFFECT), std::vector<eng::Color>{BlockColor::GetColor(3)});
+    EXPECT_EQ(burstColours(c, BoardCell::CLEAR_EFFECT_1).size(), 1u);
+    EXPECT_TRUE(burstColours(c, BoardCell::CLEAR_EFFECT_2).empty());  // 0.15 s later
+    engine.Advance(0.16);
+    EXPECT_EQ(burstColours(c, BoardCell::CLEAR_EFFECT_2), std::vector<eng::Color>{BlockColor::GetColor(3)});
+
+    BoardCell* empty = Cell(0, 0);
+    empty->Clear();
+    engine.Step(0.01f);
+    EXPECT_EQ(burstColours(empty, BoardCell::CLEAR_EFFECT), std::vector<eng::Color>{BlockColor::GetColor(1)});
+}
+
+TEST_F(BoardCellTest, FiringAFeatureShowsTheTriggerEffectOnItsCell) {
+    board->TriggingSpecialFeature(CollectFeatureType::None, {3.f, 6.f});
+    EXPECT_NE(Cell(3, 6)->gameObject()->Find("BombFeatureBlockEffect"), nullptr);
+    EXPECT_EQ(Cell(6, 3)->gameObject()->Find("BombFeatureBlockEffect"), nullptr);
 }
 
 TEST(BlockColorTest, GroupsMapToTheirColours) {
