@@ -10,7 +10,8 @@
 
 namespace tenfold {
 
-User::User(eng::PreferenceStore& store, GameServices* services) : store_(store), services_(services) {
+User::User(eng::PreferenceStore& store, GameServices* services)
+    : collect(store, [this] { return viewAd_; }, services), store_(store), services_(services) {
     rotate_ = store_.GetInt(KEY_ROTATE, 0);
     regen_ = store_.GetInt(KEY_REGEN, 0);
     spare_ = store_.GetInt(KEY_SPARE, 0);

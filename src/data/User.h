@@ -10,6 +10,7 @@
 #include "board/GameTypes.h"
 #include "engine/Event.h"
 #include "engine/PreferenceStore.h"
+#include "features/UserCollect.h"
 
 namespace tenfold {
 
@@ -36,6 +37,8 @@ public:
     eng::Event<int32_t> onLevelUp;
     // Raised after every change of viewAd.
     eng::Event<> onUpdateViewAD;
+    // The collected special features, built with the profile.
+    UserCollect collect;
 
     int32_t rotate() const { return rotate_; }
     void SetRotate(int32_t value);

@@ -1,26 +1,90 @@
-// Runs a special feature on the board: what each animal clears around its cell.
+// Runs the special features (the collectable animals) on the board: picks the block that
+// carries a feature and clears each feature's shape around it (a cross, a band of rows or
+// columns, a square), shaking the blocks nearby. Also runs the round blast of a continue.
 #pragma once
+
+#include <functional>
 
 #include "board/GameTypes.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 
 namespace tenfold {
 
 class BoardAPI;
+class BoardCell;
+class BlockSearch;
 
 class BlockSpecialFeature {
 public:
-    explicit BlockSpecialFeature(BoardAPI* board) : board_(board) {}
+    // Final radius of the shake searches, in world units, and their growth time.
+    static constexpr float SHAKE_DURATION = 0.4f;
+    static constexpr float SHAKE_RADIUS_CROSS_1 = 0.6f;
+    static constexpr float SHAKE_RADIUS_CROSS_2 = 0.9f;
+    static constexpr float SHAKE_RADIUS_CROSS_3 = 1.3f;
+    static constexpr float SHAKE_RADIUS_SQUARE_3 = 0.8f;
+    static constexpr float SHAKE_RADIUS_LARGE = 1.5f;
+    // The continue blast: centre offset from cell (4, 4), radius and time of its growth, and
+    // the radius below which a reached cell is cleared rather than only shaken.
+    static constexpr float BLAST_OFFSET_X = 0.25f;
+    static constexpr float BLAST_RADIUS = 2.f;
+    static constexpr float BLAST_DURATION = 0.3f;
+    static constexpr float BLAST_CLEAR_RADIUS = 1.f;
 
-    // Fires feature `type` at board coordinate `coord` (x = column, y = row).
-    // The clearing patterns of the twelve features are filled in by the features work;
-    // for now every type does nothing.
+    explicit BlockSpecialFeature(BoardAPI* board) : boardAPI(board) {}
+    BlockSpecialFeature(const BlockSpecialFeature&) = delete;
+    BlockSpecialFeature& operator=(const BlockSpecialFeature&) = delete;
+
+    BoardAPI* boardAPI;
+
+    // Features 10 to 12 go off as soon as they are attached to a block.
+    static bool IsImmediatelyFeature(CollectFeatureType type);
+    // Inclusive range that both the carrier's column and row must lie in for `type`.
+    static int CarrierMin(CollectFeatureType type);
+    static int CarrierMax(CollectFeatureType type);
+
+    // The filled, not yet featured cell that will carry `type`, chosen at random; or null.
+    // Unless `alwaysRandom`, the carrier must leave room for the feature's square; when no
+    // cell does, the whole board is tried.
+    BoardCell* SelectBlockFeature(CollectFeatureType type, bool alwaysRandom);
+
+    // Fires feature `type` at board coordinate `coord` (x = column, y = row, fractions dropped).
     void Execute(CollectFeatureType type, eng::Vec2 coord);
 
-    BoardAPI* board() const { return board_; }
+    // The 3 x 3 square centred on `coord` (also the bomb piece's clear).
+    void DestroySquareShape3(eng::Vec2 coord);
+    void DestroySquareShape5(eng::Vec2 coord);
+    // `count` cells in each of the four directions from the carrier (the carrier stays).
+    void DestroyCrossShape(int count, eng::Vec2 coord);
+    // `count` rows (`row`) or columns from the carrier's, toward index 9 and then below the
+    // carrier's toward index 0.
+    void DestroyLineShape(bool row, int count, eng::Vec2 coord);
+
+    // The round blast of a continue around the middle of the board; `onComplete` runs when
+    // its growth ends.
+    void Blast(std::function<void()> onComplete);
+
+    // The search shared by every shake and blast (created on first use).
+    BlockSearch* search();
+
+    BoardCell* GetBoardCellAtCoord(eng::Vec2 coord) const;
+    BoardCell* GetBoardCellAt(int x, int y) const;
+    // Clears `cell` and gives its neighbour in `dir`; null for a null cell.
+    BoardCell* ClearBlockAndFindLink(BoardCell* cell, int dir);
+    // Gives the neighbour of `cell` in `dir`, cleared; null when there is none.
+    BoardCell* FindLinkAndClear(BoardCell* cell, int dir);
+    // Shakes every block within `radius` of the carrier's centre, the radius growing over 0.4 s.
+    void AnimationEffectToNearbyBlocks(eng::Vec2 coord, float radius);
+
+    // Starts the clear animation of `cell` and empties it at once. A feature on it is lost
+    // without going off.
+    static void ClearCell(BoardCell* cell);
 
 private:
-    BoardAPI* board_;
+    void StartSearch(eng::Vec3 centre, float radius, float duration,
+                     std::function<void(BoardCell*, float)> onCell, std::function<void()> onComplete);
+
+    eng::Ref<BlockSearch> search_;
 };
 
 }  // namespace tenfold

@@ -98,7 +98,9 @@ TEST_F(UserTest, DamagedScoreTextReadsAsZeroWithALogLine) {
         store.SetString(User::KEY_CUMULATIVE_SCORE, text);
         std::vector<std::string> lines;
         eng::log::SetQuiet(true);
-        eng::log::SetSink([&](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        eng::log::SetSink([&](eng::LogLevel level, std::string_view line) {
+            if (level == eng::LogLevel::Warning) lines.emplace_back(line);
+        });
         const auto user = Load();
         eng::log::SetSink({});
         eng::log::SetQuiet(false);

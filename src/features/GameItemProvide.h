@@ -1,0 +1,80 @@
+// The item boxes on the in-game experience bar. Each player level gets one set: three boxes
+// of player items and one or two feature boxes at positions along the bar. The set and what
+// has been handed out are stored, so a new game at the same level carries on where the last
+// one stopped; every box the filling bar passes is handed out once.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/GameTypes.h"
+#include "engine/Event.h"
+#include "engine/PreferenceStore.h"
+#include "features/ItemProvideData.h"
+
+namespace tenfold {
+
+class UserCollect;
+
+class GameItemProvide {
+public:
+    using ItemType = ItemBoxKind;
+
+    static constexpr const char* KEY_LEVEL = "1.game.itemprovide.lv";
+    static constexpr const char* KEY_JSON = "1.game.itemprovide.json";
+    // Followed by the box kind number 0 to 4.
+    static constexpr const char* KEY_PROVIDED = "1.game.itemprovide.provided";
+    static std::string ProvidedKey(ItemType kind);
+
+    // From this player level on, feature boxes hold features the player owns.
+    static constexpr int OWNED_FEATURE_LEVEL = 6;
+    // The first box lies in [FIRST_POS_MIN, FIRST_POS_MAX]; the bar's last END_MARGIN stays
+    // free of boxes.
+    static constexpr float FIRST_POS_MIN = 0.15f;
+    static constexpr float FIRST_POS_MAX = 0.3f;
+    static constexpr float END_MARGIN = 0.1f;
+
+    // The random draws of a new set; both default to eng::Random.
+    struct RandomSource {
+        std::function<float(float min, float max)> range;  // uniform in [min, max]
+        std::function<int(int min, int max)> rangeInt;     // uniform in [min, max)
+    };
+
+    GameItemProvide(UserCollect& userCollect, eng::PreferenceStore& store);
+    GameItemProvide(const GameItemProvide&) = delete;
+    GameItemProvide& operator=(const GameItemProvide&) = delete;
+
+    UserCollect& userCollect;
+    // Per box kind: 1 once handed out at this level.
+    std::array<int, ITEM_BOX_KIND_COUNT> provided{};
+    ItemProvideData createdData;
+    // A Box1, Box2 or Box3 box was passed.
+    eng::Event<ItemType> onProvideItem;
+    // A feature box was passed (its feature may be None: nothing to place).
+    eng::Event<CollectFeatureType> onProvideCollectFeature;
+
+    // Whether a set gets the second feature box (five boxes instead of four). Empty: yes.
+    std::function<bool()> bonusColBlock;
+    RandomSource random;
+
+    // The boxes of `userLevel`: the stored set when it belongs to this level, otherwise a
+    // new one. A stored set that cannot be read is replaced by a new one (and logged).
+    const std::vector<Item>& Get(int userLevel);
+    // Hands out, in box order, every box at or below `progress` not handed out yet.
+    void UpdateProgressValue(float progress);
+    bool IsProvided(ItemType kind) const;
+
+    // Makes, stores and keeps a new set for `userLevel`, clearing every handed-out flag.
+    const ItemProvideData& Create(int userLevel);
+
+private:
+    CollectFeatureType DrawFeature(int userLevel);
+    float Range(float min, float max) const;
+    int RangeInt(int min, int max) const;
+
+    eng::PreferenceStore& store_;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,110 @@
+#include "features/UserCollect.h"
+
+#include <exception>
+#include <vector>
+
+#include "app/GameServices.h"
+#include "app/LogEvent.h"
+#include "data/GameConfig.h"
+#include "data/GameConst.h"
+#include "engine/Log.h"
+#include "ui/ShuffleArray.h"
+
+namespace tenfold {
+
+namespace {
+
+bool IsFeature(CollectFeatureType type) {
+    const int n = static_cast<int>(type);
+    return n >= 1 && n <= COLLECT_FEATURE_COUNT;
+}
+
+size_t Index(CollectFeatureType type) { return static_cast<size_t>(static_cast<int>(type) - 1); }
+
+}  // namespace
+
+std::string UserCollect::Key(CollectFeatureType type) {
+    return KEY_PREFIX + std::to_string(static_cast<int>(type));
+}
+
+bool UserCollect::SpecialFeature::has() const { return store_ && store_->GetInt(Key(type), 0) == 1; }
+
+UserCollect::UserCollect(eng::PreferenceStore& store, std::function<int32_t()> viewAd, GameServices* services)
+    : store_(store), viewAd_(std::move(viewAd)), services_(services) {
+    for (int i = 0; i < COLLECT_FEATURE_COUNT; ++i) {
+        features_[static_cast<size_t>(i)] = SpecialFeature(static_cast<CollectFeatureType>(i + 1), &store_);
+        const bool owned = features_[static_cast<size_t>(i)].has();
+        eng::log::Info("collect " + std::to_string(i) + " - " + (owned ? "True" : "False"));
+        if (owned) ++hasCount_;
+    }
+}
+
+bool UserCollect::Has(CollectFeatureType type) const { return IsFeature(type) && features_[Index(type)].has(); }
+
+void UserCollect::Add(CollectFeatureType type) {
+    eng::log::Info("Add Collect - " + std::string(ToString(type)));
+    if (!IsFeature(type)) return;  // not a feature: nothing to own
+    if (!Has(type)) ++hasCount_;
+    store_.SetInt(Key(type), 1);
+    onAddedCollect.Raise();
+    const std::string event = "collection_get_" + std::to_string(static_cast<int>(type));
+    if (sendEvent) {
+        sendEvent(event);
+    } else {
+        LogEvent::CustomEvent(event);
+    }
+    ReportAchievement(type);
+}
+
+void UserCollect::ReportAchievement(CollectFeatureType type) {
+    // Owning the feature never fails on account of the game services.
+    try {
+        const std::string* id = GameConst::GameServices::CollectAchievement(static_cast<int>(type));
+        if (!id) return;
+        GameServices& services = services_ ? *services_ : GameServices::instance();
+        services.ReportProgress(*id, 100.0);
+    } catch (const std::exception& e) {
+        eng::log::Info(std::string("Collection achievement report failed: ") + e.what());
+    } catch (...) {
+        eng::log::Info("Collection achievement report failed");
+    }
+}
+
+CollectFeatureType UserCollect::RandomCollectFeature() const {
+    std::vector<SpecialFeature> shuffled(features_.begin(), features_.end());
+    ShuffleArray::Shuffle(shuffled);
+    CollectFeatureType result = CollectFeatureType::None;
+    for (const SpecialFeature& f : shuffled) {
+        if (f.has()) result = f.type;
+    }
+    return result;
+}
+
+CollectFeatureType UserCollect::CheckCollectEnableByScore(uint64_t score) const {
+    for (const SpecialFeature& f : features_) {
+        const int32_t need = GameConfig::COLLECT_SCORE[Index(f.type)];
+        if (need != 0 && !f.has() && score >= static_cast<uint64_t>(need)) return f.type;
+    }
+    return CollectFeatureType::None;
+}
+
+CollectFeatureType UserCollect::CheckCollectEnableByViewAD(int32_t viewAd, CollectFeatureType after) const {
+    for (const SpecialFeature& f : features_) {
+        if (static_cast<int>(f.type) <= static_cast<int>(after)) continue;
+        const int32_t need = GameConfig::COLLECT_VIEW_AD[Index(f.type)];
+        if (need != 0 && !f.has() && viewAd >= need) return f.type;
+    }
+    return CollectFeatureType::None;
+}
+
+int32_t UserCollect::GetADCollectEnableCount() const {
+    const int32_t viewAd = viewAd_ ? viewAd_() : 0;
+    int32_t count = 0;
+    for (const SpecialFeature& f : features_) {
+        const int32_t need = GameConfig::COLLECT_VIEW_AD[Index(f.type)];
+        if (need != 0 && !f.has() && viewAd >= need) ++count;
+    }
+    return count;
+}
+
+}  // namespace tenfold

@@ -1,0 +1,76 @@
+// The player's collection of special features (the animals): which are owned, and when a
+// feature becomes available, by cumulative score or by rewarded ads watched. Ownership is
+// stored per feature and is permanent.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "board/GameTypes.h"
+#include "engine/Event.h"
+#include "engine/PreferenceStore.h"
+
+namespace tenfold {
+
+class GameServices;
+
+class UserCollect {
+public:
+    // "user.spceffect.{0}", {0} the feature number 1 to 12; 1 = owned.
+    static constexpr const char* KEY_PREFIX = "user.spceffect.";
+    static std::string Key(CollectFeatureType type);
+
+    class SpecialFeature {
+    public:
+        SpecialFeature() = default;
+        SpecialFeature(CollectFeatureType type, const eng::PreferenceStore* store) : type(type), store_(store) {}
+        CollectFeatureType type = CollectFeatureType::None;
+        // The stored flag holds 1.
+        bool has() const;
+
+    private:
+        const eng::PreferenceStore* store_ = nullptr;
+    };
+
+    // `viewAd` reads the player's present number of rewarded ads watched. Achievements go to
+    // `services`, or to GameServices::instance() when none is given.
+    UserCollect(eng::PreferenceStore& store, std::function<int32_t()> viewAd, GameServices* services = nullptr);
+    UserCollect(const UserCollect&) = delete;
+    UserCollect& operator=(const UserCollect&) = delete;
+
+    // Raised after every Add.
+    eng::Event<> onAddedCollect;
+    // Where the analytics event of Add goes; empty: LogEvent::CustomEvent.
+    std::function<void(const std::string&)> sendEvent;
+
+    // Entry i is the feature of type i + 1.
+    const std::array<SpecialFeature, COLLECT_FEATURE_COUNT>& features() const { return features_; }
+    int32_t hasCount() const { return hasCount_; }
+
+    bool Has(CollectFeatureType type) const;
+    // Makes `type` owned (again, if it already was: the event and achievement repeat).
+    void Add(CollectFeatureType type);
+    // A random owned feature, each equally likely; None when nothing is owned.
+    CollectFeatureType RandomCollectFeature() const;
+
+    // The lowest-numbered feature not owned whose score threshold `score` reaches.
+    CollectFeatureType CheckCollectEnableByScore(uint64_t score) const;
+    // The lowest-numbered feature above `after` (None: from the start) not owned whose ad
+    // threshold `viewAd` reaches.
+    CollectFeatureType CheckCollectEnableByViewAD(int32_t viewAd, CollectFeatureType after) const;
+    // How many ad features are claimable now (by the player's present ad views).
+    int32_t GetADCollectEnableCount() const;
+
+private:
+    void ReportAchievement(CollectFeatureType type);
+
+    eng::PreferenceStore& store_;
+    std::function<int32_t()> viewAd_;
+    GameServices* services_;
+    std::array<SpecialFeature, COLLECT_FEATURE_COUNT> features_{};
+    int32_t hasCount_ = 0;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Random.h"
+#include "features/BlockSearch.h"
+#include "features/FeatureFixture.h"
+
+namespace tenfold {
+namespace {
+
+using testing::CellSet;
+using testing::FeatureFixture;
+using testing::LogCapture;
+using F = CollectFeatureType;
+
+class FeatureCarrierTest : public FeatureFixture {};
+
+TEST_F(FeatureCarrierTest, OnlyTheFeaturesTenToTwelveGoOffWhenAttached) {
+    for (int t = 0; t <= COLLECT_FEATURE_COUNT; ++t) {
+        const F type = static_cast<F>(t);
+        EXPECT_EQ(BlockSpecialFeature::IsImmediatelyFeature(type), t >= 10) << t;
+    }
+}
+
+TEST_F(FeatureCarrierTest, BoundedChoiceKeepsTheSquareOnTheBoard) {
+    struct Case {
+        F type;
+        int lo;
+        int hi;
+    };
+    const std::vector<Case> cases{{F::Feature8, 1, 8}, {F::Feature10, 1, 8}, {F::Feature9, 2, 7},
+                                  {F::Feature12, 2, 7}, {F::Feature1, 0, 9}, {F::Feature11, 0, 9}};
+    FillAll();
+    eng::Random::Seed(11);
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.type)));
+        int minSeen = 9;
+        int maxSeen = 0;
+        for (int i = 0; i < 400; ++i) {
+            BoardCell* cell = feature().SelectBlockFeature(c.type, false);
+            ASSERT_NE(cell, nullptr);
+            ASSERT_TRUE(cell->isPut);
+            for (int v : {cell->x, cell->y}) {
+                EXPECT_GE(v, c.lo);
+                EXPECT_LE(v, c.hi);
+                minSeen = std::min(minSeen, v);
+                maxSeen = std::max(maxSeen, v);
+            }
+        }
+        EXPECT_EQ(minSeen, c.lo);
+        EXPECT_EQ(maxSeen, c.hi);
+        // The unbounded choice reaches the whole board.
+        for (int i = 0; i < 400; ++i) {
+            BoardCell* cell = feature().SelectBlockFeature(c.type, true);
+            minSeen = std::min({minSeen, cell->x, cell->y});
+            maxSeen = std::max({maxSeen, cell->x, cell->y});
+        }
+        EXPECT_EQ(minSeen, 0);
+        EXPECT_EQ(maxSeen, 9);
+    }
+    EXPECT_TRUE(log.Contains("attach to feature "));
+    EXPECT_FALSE(log.Contains("not find"));
+}
+
+TEST_F(FeatureCarrierTest, SecondChoiceTakesAnEdgeCellWhenNoneFitsTheBounds) {
+    // The only filled cells are in row 0 and column 9, and one inner cell already featured.
+    for (int x = 0; x < BOARD_SIZE; ++x) Fill(x, 0);
+    for (int y = 0; y < BOARD_SIZE; ++y) Fill(9, y);
+    Fill(4, 4);
+    Cell(4, 4)->AttachSpecialFeature(F::Feature1);
+    eng::Random::Seed(3);
+    LogCapture log;
+    BoardCell* carrier = feature().SelectBlockFeature(F::Feature9, false);
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_TRUE(carrier->y == 0 || carrier->x == 9);
+    EXPECT_NE(carrier, Cell(4, 4));
+    EXPECT_TRUE(log.Contains("not find a suitable block (2)"));
+    EXPECT_TRUE(log.Contains("attach to feature " + std::to_string(carrier->x) + "," + std::to_string(carrier->y)));
+
+    // Its square is cut at the edge.
+    FillAll();
+    feature().Execute(F::Feature9, At(9, 0));
+    EXPECT_EQ(EmptyCells().size(), 9u);
+}
+
+TEST_F(FeatureCarrierTest, NoCarrierOnAnEmptyOrFullyFeaturedBoard) {
+    {
+        LogCapture log;
+        EXPECT_EQ(feature().SelectBlockFeature(F::Feature3, false), nullptr);
+        EXPECT_TRUE(log.Contains("not find a putted block (1)"));
+    }
+    Fill(2, 2);
+    Fill(7, 1);
+    Cell(2, 2)->AttachSpecialFeature(F::Feature2);
+    Cell(7, 1)->AttachSpecialFeature(F::Feature4);
+    LogCapture log;
+    EXPECT_EQ(feature().SelectBlockFeature(F::Feature8, false), nullptr);
+    EXPECT_TRUE(log.Contains("not find a suitable block (2)"));
+    EXPECT_TRUE(log.Contains("not find a suitable block (3)"));
+}
+
+TEST_F(FeatureCarrierTest, FeaturedCellInsideAnotherAreaLosesItsFeatureWithoutGoingOff) {
+    FillAll();
+    Cell(5, 4)->AttachSpecialFeature(F::Feature3);  // its cross would reach (8, 4)
+    LogCapture log;
+    feature().Execute(F::Feature8, At(4, 4));
+    engine.Advance(2.0);
+    EXPECT_FALSE(Cell(5, 4)->isFeatured());
+    EXPECT_EQ(Cell(5, 4)->specialFeature(), F::None);
+    EXPECT_EQ(EmptyCells().size(), 9u);
+    EXPECT_TRUE(Cell(8, 4)->isPut);
+    EXPECT_FALSE(log.Contains("Feature Execute Feature3"));
+}
+
+TEST_F(FeatureCarrierTest, LineClearFiresTheFeatureAndItsAreaDisarmsAnother) {
+    // Row 2 full; one hole per other column, in rows other than 2, so no column is full.
+    FillAll();
+    const int holeRow[BOARD_SIZE] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 0};
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        Cell(x, holeRow[x])->Reset();
+        Cell(x, holeRow[x])->UnPut();
+    }
+    Cell(3, 2)->AttachSpecialFeature(F::Feature5);  // columns 3 and 4
+    Cell(4, 7)->AttachSpecialFeature(F::Feature1);  // would clear (5, 7)
+
+    LogCapture log;
+    int completed = -1;
+    std::vector<BoardCell*> put{Cell(0, 2)};
+    board->LineClear(1, put, [&completed](int combo) { completed = combo; }, nullptr);
+    engine.Advance(1.0);
+    EXPECT_EQ(completed, -1);
+    EXPECT_TRUE(Cell(3, 5)->isPut);
+    engine.Advance(0.5);
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(log.Contains("Feature Execute Feature5 / (3.0, 2.0)"));
+    EXPECT_FALSE(log.Contains("Feature Execute Feature1"));
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        EXPECT_FALSE(Cell(3, y)->isPut) << y;
+        EXPECT_FALSE(Cell(4, y)->isPut) << y;
+    }
+    EXPECT_FALSE(Cell(4, 7)->isFeatured());
+    EXPECT_TRUE(Cell(5, 7)->isPut);
+}
+
+TEST_F(FeatureCarrierTest, ImmediateFeaturesGoOffOnAttach) {
+    struct Case {
+        F type;
+        int x;
+        int y;
+        size_t cleared;
+        std::vector<std::pair<int, int>> samples;  // cells that must be cleared
+    };
+    const std::vector<Case> cases{
+        {F::Feature10, 4, 4, 9, {{3, 3}, {5, 5}, {4, 4}}},
+        {F::Feature11, 6, 2, 30, {{6, 0}, {7, 9}, {8, 5}}},
+        {F::Feature12, 2, 2, 25, {{0, 0}, {4, 4}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.type)));
+        FillAll();
+        LogCapture log;
+        Cell(c.x, c.y)->AttachSpecialFeature(c.type);
+        EXPECT_EQ(EmptyCells().size(), c.cleared);
+        for (auto [x, y] : c.samples) EXPECT_FALSE(Cell(x, y)->isPut) << x << "," << y;
+        EXPECT_FALSE(Cell(c.x, c.y)->isFeatured());
+        EXPECT_EQ(Cell(c.x, c.y)->specialFeature(), F::None);
+        EXPECT_TRUE(log.Contains("Feature Execute " + std::string(ToString(c.type))));
+        engine.Advance(1.5);
+    }
+}
+
+TEST_F(FeatureCarrierTest, ShakeRadiusFollowsTheFeature) {
+    struct Case {
+        F type;
+        float radius;  // 0: no shake
+    };
+    const std::vector<Case> cases{{F::Feature1, 0.6f}, {F::Feature2, 0.9f},  {F::Feature3, 1.3f},
+                                  {F::Feature4, 0.f},  {F::Feature5, 0.f},   {F::Feature6, 0.f},
+                                  {F::Feature7, 0.f},  {F::Feature8, 0.8f},  {F::Feature9, 1.5f},
+                                  {F::Feature10, 1.5f}, {F::Feature11, 0.f}, {F::Feature12, 1.5f}};
+    BlockSearch* search = feature().search();
+    ASSERT_NE(search, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ToString(c.type)));
+        FillAll();
+        feature().Execute(c.type, At(4, 4));
+        EXPECT_EQ(search->isSearching(), c.radius > 0.f);
+        if (c.radius > 0.f) {
+            EXPECT_FLOAT_EQ(search->radius, c.radius);
+            EXPECT_FLOAT_EQ(search->duration, 0.4f);
+        }
+        engine.Advance(1.5);
+        EXPECT_FALSE(search->isSearching());
+    }
+}
+
+TEST_F(FeatureCarrierTest, CrossShakesTheBlocksAroundTheCarrier) {
+    FillAll();
+    feature().Execute(F::Feature1, At(4, 4));
+    engine.Advance(0.2);
+    EXPECT_TRUE(feature().search()->isSearching());
+    engine.Advance(0.3);
+    // Radius 0.6 reaches the eight cells around the carrier, not two cells away.
+    CellSet around;
+    for (int y = 3; y <= 5; ++y) {
+        for (int x = 3; x <= 5; ++x) around.insert({x, y});
+    }
+    EXPECT_EQ(ShakenCells(), around);
+}
+
+}  // namespace
+}  // namespace tenfold

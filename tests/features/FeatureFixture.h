@@ -1,0 +1,40 @@
+// A board for the special-feature tests, with helpers to fill it and read what was cleared.
+#pragma once
+
+#include <set>
+#include <utility>
+
+#include "board/BlockAni.h"
+#include "board/BoardFixture.h"
+#include "features/BlockSpecialFeature.h"
+
+namespace tenfold::testing {
+
+using CellSet = std::set<std::pair<int, int>>;  // (x, y)
+
+class FeatureFixture : public BoardFixture {
+protected:
+    void FillAll() const {
+        for (int y = 0; y < BOARD_SIZE; ++y) FillRow(y);
+    }
+    BlockSpecialFeature& feature() const { return *board->GetSpecialFeature(); }
+
+    CellSet EmptyCells() const {
+        CellSet out;
+        for (BoardCell* c : board->GetEmptyBoardCells(false)) out.insert({c->x, c->y});
+        return out;
+    }
+    // Cells whose block has been shaken at least once (a shake remembers the rest position).
+    CellSet ShakenCells() const {
+        CellSet out;
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            for (int x = 0; x < BOARD_SIZE; ++x) {
+                if (Cell(x, y)->blockAni()->orgPos() != eng::Vec3::Zero()) out.insert({x, y});
+            }
+        }
+        return out;
+    }
+    static eng::Vec2 At(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+};
+
+}  // namespace tenfold::testing
