@@ -1,5 +1,6 @@
 #include "pieces/BlockSetSpareController.h"
 
+#include "app/AppMain.h"
 #include "board/GameTypes.h"
 #include "data/User.h"
 #include "engine/Collider2D.h"
@@ -18,6 +19,10 @@ void BlockSetSpareController::Awake() {
         area->isTrigger = true;
         area->SetLayer(BlockSet::SPARE_LAYER);
     }
+}
+
+void BlockSetSpareController::Start() {
+    if (!user && AppMain::instance()) user = &AppMain::instance()->user();
 }
 
 bool BlockSetSpareController::IsAddEnable() const { return user && user->GetGameItem(ItemType::Spare) > 0; }
