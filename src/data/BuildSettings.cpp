@@ -174,6 +174,12 @@ BuildSettings BuildSettings::Parse(std::string_view jsonText, std::string_view o
     const json* support = r.Section(root, "support");
     r.Text(support, "support", "email", s.support.email);
     r.Texts(support, "support", "formLinks", s.support.formLinks);
+
+    // Optional: older settings files have no remote configuration.
+    if (root.contains("remoteConfig")) {
+        const json* remote = r.Section(root, "remoteConfig");
+        r.Text(remote, "remoteConfig", "url", s.remoteConfig.url);
+    }
     return s;
 }
 

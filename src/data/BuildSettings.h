@@ -49,10 +49,16 @@ public:
         bool operator==(const Support&) const = default;
     };
 
+    struct RemoteConfig {
+        std::string url;  // the remote-configuration document; empty: built-in values only
+        bool operator==(const RemoteConfig&) const = default;
+    };
+
     SecurePrefs securePrefs;
     Ads ads;
     GameServices gameServices;
     Support support;
+    RemoteConfig remoteConfig;
 
     bool operator==(const BuildSettings&) const = default;
 

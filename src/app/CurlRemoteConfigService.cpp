@@ -1,0 +1,334 @@
+#include "app/CurlRemoteConfigService.h"
+
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <curl/curl.h>
+
+#include "engine/Log.h"
+
+namespace tenfold {
+namespace {
+
+using nlohmann::json;
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Body {
+    std::string text;
+    bool tooLong = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<Body*>(user);
+    const size_t bytes = size * count;
+    if (body->text.size() + bytes > CurlRemoteConfigService::kMaxDocumentBytes) {
+        body->tooLong = true;
+        return 0;  // stops the transfer
+    }
+    body->text.append(data, bytes);
+    return bytes;
+}
+
+bool IsInteger(const json& value) { return value.is_number_integer() || value.is_number_unsigned(); }
+
+}  // namespace
+
+const char* FetchStatusName(RemoteConfigService::FetchStatus status) {
+    switch (status) {
+        case RemoteConfigService::FetchStatus::NoFetchYet: return "NoFetchYet";
+        case RemoteConfigService::FetchStatus::Success: return "Success";
+        case RemoteConfigService::FetchStatus::Failure: return "Failure";
+        case RemoteConfigService::FetchStatus::Throttled: return "Throttled";
+    }
+    return "Unknown";
+}
+
+CurlRemoteConfigService::CurlRemoteConfigService(Options options) : options_(std::move(options)) {}
+
+CurlRemoteConfigService::~CurlRemoteConfigService() {
+    for (;;) {
+        Worker worker;
+        {
+            std::lock_guard lock(mutex_);
+            if (workers_.empty()) break;
+            worker = std::move(workers_.back());
+            workers_.pop_back();
+        }
+        if (!worker.thread.joinable()) continue;
+        if (worker.thread.get_id() == std::this_thread::get_id()) {
+            worker.thread.detach();
+        } else {
+            worker.thread.join();
+        }
+    }
+}
+
+void CurlRemoteConfigService::SetDefaults(json defaults, std::function<void()> done) {
+    {
+        std::lock_guard lock(mutex_);
+        defaults_ = defaults.is_object() ? std::move(defaults) : json::object();
+    }
+    if (done) done();
+}
+
+void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, std::function<void()> done) {
+    std::vector<Worker> finished;
+    {
+        std::lock_guard lock(mutex_);
+        if (inFlight_) {
+            status_ = FetchStatus::Throttled;
+            reason_ = "a fetch is already running";
+        } else {
+            inFlight_ = true;
+            // Threads that have ended are joined here, outside the lock.
+            for (auto it = workers_.begin(); it != workers_.end();) {
+                if (*it->finished) {
+                    finished.push_back(std::move(*it));
+                    it = workers_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            auto flag = std::make_shared<bool>(false);
+            Worker worker;
+            worker.finished = flag;
+            worker.thread = std::thread([this, cacheExpiration, done = std::move(done), flag] {
+                Outcome outcome = Run(cacheExpiration);
+                {
+                    std::lock_guard inner(mutex_);
+                    status_ = outcome.status;
+                    reason_ = outcome.reason;
+                    if (outcome.document) {
+                        fetched_ = std::move(outcome.document);
+                        fetchedAt_ = outcome.fetchedAt;
+                    }
+                    inFlight_ = false;
+                }
+                if (done) done();
+                std::lock_guard inner(mutex_);
+                *flag = true;
+            });
+            workers_.push_back(std::move(worker));
+            done = nullptr;
+        }
+    }
+    for (auto& w : finished) {
+        if (w.thread.get_id() == std::this_thread::get_id()) {
+            w.thread.detach();
+        } else if (w.thread.joinable()) {
+            w.thread.join();
+        }
+    }
+    if (done) done();  // throttled: answered at once
+}
+
+CurlRemoteConfigService::Outcome CurlRemoteConfigService::Run(std::chrono::seconds cacheExpiration) {
+    Outcome outcome;
+    {
+        // The document fetched last in this run counts as cached too.
+        std::lock_guard lock(mutex_);
+        const auto age = Now() - fetchedAt_;
+        if (fetched_ && age >= std::chrono::seconds(0) && age < cacheExpiration) {
+            outcome.status = FetchStatus::Success;
+            outcome.document = fetched_;
+            outcome.fetchedAt = fetchedAt_;
+            return outcome;
+        }
+    }
+    if (auto cached = ReadCache(cacheExpiration, outcome.fetchedAt)) {
+        outcome.status = FetchStatus::Success;
+        outcome.document = std::move(cached);
+        return outcome;
+    }
+    if (options_.url.empty()) {
+        outcome.reason = "no remote configuration URL is set";
+        return outcome;
+    }
+    std::string reason;
+    const auto text = Download(reason);
+    if (!text) {
+        outcome.reason = reason;
+        return outcome;
+    }
+    json document = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (document.is_discarded()) {
+        outcome.reason = "the document is not valid JSON";
+        return outcome;
+    }
+    if (std::string problem = Validate(document); !problem.empty()) {
+        outcome.reason = problem;
+        return outcome;
+    }
+    outcome.fetchedAt = Now();
+    WriteCache(document, outcome.fetchedAt);
+    outcome.status = FetchStatus::Success;
+    outcome.document = std::move(document);
+    return outcome;
+}
+
+std::string CurlRemoteConfigService::Validate(const json& document) {
+    if (!document.is_object()) return "the document is not a JSON object";
+    if (auto it = document.find("game_level_type"); it != document.end() && !IsInteger(*it)) {
+        return "\"game_level_type\" is not an integer";
+    }
+    for (const char* key : {"block_lv5", "bonus_col_block"}) {
+        if (auto it = document.find(key); it != document.end() && !it->is_boolean()) {
+            return std::string("\"") + key + "\" is not a boolean";
+        }
+    }
+    return {};
+}
+
+std::optional<json> CurlRemoteConfigService::ReadCache(std::chrono::seconds cacheExpiration,
+                                                      std::chrono::system_clock::time_point& fetchedAtOut) const {
+    if (options_.cacheFile.empty()) return std::nullopt;
+    std::ifstream in(options_.cacheFile, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const json cache = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    const bool shaped = cache.is_object() && cache.contains("url") && cache["url"].is_string() &&
+                        cache.contains("fetchedAt") && IsInteger(cache["fetchedAt"]) &&
+                        cache.contains("document");
+    if (!shaped || !Validate(cache["document"]).empty()) {
+        eng::log::Warning("Remote config: ignoring the damaged cache " + options_.cacheFile.string());
+        return std::nullopt;
+    }
+    if (cache["url"].get<std::string>() != options_.url) return std::nullopt;
+    const auto fetchedAt = std::chrono::system_clock::time_point(
+        std::chrono::seconds(cache["fetchedAt"].get<int64_t>()));
+    const auto age = Now() - fetchedAt;
+    // A download time in the future (the clock was set back) does not count as fresh.
+    if (age < std::chrono::seconds(0) || age >= cacheExpiration) return std::nullopt;
+    fetchedAtOut = fetchedAt;
+    return cache["document"];
+}
+
+void CurlRemoteConfigService::WriteCache(const json& document,
+                                         std::chrono::system_clock::time_point fetchedAt) const {
+    if (options_.cacheFile.empty()) return;
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(fetchedAt.time_since_epoch()).count();
+    const json cache = {{"url", options_.url}, {"fetchedAt", seconds}, {"document", document}};
+    std::error_code ec;
+    std::filesystem::create_directories(options_.cacheFile.parent_path(), ec);
+    auto temporary = options_.cacheFile;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << cache.dump();
+        if (!out) {
+            eng::log::Warning("Remote config: cannot write the cache " + temporary.string());
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, options_.cacheFile, ec);
+    if (ec) eng::log::Warning("Remote config: cannot keep the cache: " + ec.message());
+}
+
+std::optional<std::string> CurlRemoteConfigService::Download(std::string& reason) {
+    InitCurlOnce();
+    {
+        std::lock_guard lock(mutex_);
+        ++networkRequests_;
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        reason = "libcurl could not start a transfer";
+        return std::nullopt;
+    }
+    Body body;
+    char error[CURL_ERROR_SIZE] = {};
+    const long timeout = static_cast<long>(options_.settings.fetchTimeout.count());
+    curl_easy_setopt(curl, CURLOPT_URL, options_.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tenfold/" TENFOLD_VERSION);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    const CURLcode code = curl_easy_perform(curl);
+    long httpStatus = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
+    curl_easy_cleanup(curl);
+
+    if (body.tooLong) {
+        reason = "the document is larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
+        return std::nullopt;
+    }
+    if (code != CURLE_OK) {
+        reason = std::string(curl_easy_strerror(code)) + (error[0] ? std::string(": ") + error : "");
+        return std::nullopt;
+    }
+    // file: URLs have no status; http(s) must answer 2xx.
+    if (httpStatus != 0 && (httpStatus < 200 || httpStatus >= 300)) {
+        reason = "the server answered HTTP " + std::to_string(httpStatus);
+        return std::nullopt;
+    }
+    return std::move(body.text);
+}
+
+void CurlRemoteConfigService::Activate(std::function<void(bool changed)> done) {
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (fetched_) {
+            changed = *fetched_ != active_;
+            active_ = *fetched_;
+        }
+    }
+    if (done) done(changed);
+}
+
+RemoteConfigService::FetchStatus CurlRemoteConfigService::lastFetchStatus() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+std::string CurlRemoteConfigService::lastFailureReason() const {
+    std::lock_guard lock(mutex_);
+    return reason_;
+}
+
+const json* CurlRemoteConfigService::Lookup(const std::string& key) const {
+    if (auto it = active_.find(key); it != active_.end()) return &*it;
+    if (auto it = defaults_.find(key); it != defaults_.end()) return &*it;
+    return nullptr;
+}
+
+std::optional<int64_t> CurlRemoteConfigService::GetLong(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const json* value = Lookup(key);
+    if (!value) return std::nullopt;
+    if (value->is_number_unsigned()) return static_cast<int64_t>(value->get<uint64_t>());
+    if (value->is_number_integer()) return value->get<int64_t>();
+    return std::nullopt;
+}
+
+std::optional<bool> CurlRemoteConfigService::GetBool(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const json* value = Lookup(key);
+    if (!value || !value->is_boolean()) return std::nullopt;
+    return value->get<bool>();
+}
+
+int CurlRemoteConfigService::networkRequests() const {
+    std::lock_guard lock(mutex_);
+    return networkRequests_;
+}
+
+std::chrono::system_clock::time_point CurlRemoteConfigService::Now() const {
+    return options_.clock ? options_.clock() : std::chrono::system_clock::now();
+}
+
+}  // namespace tenfold
