@@ -1,0 +1,194 @@
+#include "ui/UIStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "app/AppMain.h"
+#include "app/LogEvent.h"
+#include "content/StringTable.h"
+#include "data/GameConfig.h"
+#include "data/User.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Tweens.h"
+#include "engine/UI.h"
+#include "engine/UIWidgets.h"
+#include "ui/UIKit.h"
+#include "ui/ViewRegistry.h"
+
+namespace tenfold {
+
+namespace {
+
+constexpr eng::Vec2 PANEL_SIZE{900.f, 1380.f};
+constexpr eng::Vec2 CARD_SIZE{800.f, 320.f};
+constexpr float CARD_TOP = 300.f;
+constexpr float CARD_STEP = 350.f;
+
+UIStore::RewardedAdRunner& runner() {
+    static UIStore::RewardedAdRunner instance;
+    return instance;
+}
+
+User* CurrentUser() {
+    AppMain* app = AppMain::instance();
+    return app ? &app->user() : nullptr;
+}
+
+}  // namespace
+
+void UIStore::SetRewardedAdRunner(RewardedAdRunner adRunner) { runner() = std::move(adRunner); }
+
+const UIStore::RewardedAdRunner& UIStore::rewardedAdRunner() { return runner(); }
+
+UIStore* UIStore::Build(eng::Scene& scene, eng::GameObject* parent) {
+    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
+    auto* view = root->AddComponent<UIStore>();
+    view->tweenType = TweenType::Popup;
+    view->showDim = true;
+
+    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
+    UIKit::Title(panel, "store_title", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    UIKit::CloseButton(panel, CLOSE_BUTTON, [view] {
+        UIKit::Click();
+        view->Close();
+    });
+
+    eng::Ref<eng::UIText>* labels[] = {&view->txtRotateLabel, &view->txtRegenLabel, &view->txtSpareLabel};
+    for (size_t i = 0; i < PACKS.size(); ++i) {
+        const Pack& pack = PACKS[i];
+        const float y = CARD_TOP - CARD_STEP * static_cast<float>(i);
+        eng::GameObject* card = UIKit::Row(panel, std::string("Card") + std::to_string(i), {0.f, y}, CARD_SIZE);
+        eng::GameObject* icon = UIKit::ItemIcon(card, "Icon", pack.item, {-CARD_SIZE.x * 0.5f + 130.f, 0.f}, 200.f);
+        view->txtItemCount[i] = icon->Find("Count")->GetComponent<eng::UIText>();
+
+        eng::UIText* label = UIKit::Text(card, "Label", "", {90.f, 100.f}, {560.f, 80.f}, 54.f);
+        label->bold = true;
+        *labels[i] = label;
+        eng::UIText* desc = UIKit::Label(card, "Desc", pack.descId, {90.f, 25.f}, {560.f, 70.f}, UIKit::SMALL_SIZE);
+        desc->alignment = eng::TextAlignment::MiddleCenter;
+
+        const int idx = pack.idx;
+        eng::Button* button = UIKit::TextButton(card, pack.button, UIKit::ButtonKind::Accent, "common_watch_ad",
+                                                {90.f, -80.f}, [view, idx] { view->OnClickBtn(idx); },
+                                                {460.f, 130.f});
+        eng::GameObject* adIcon =
+            UIKit::Image(button->gameObject(), "AdIcon", "Img/UI/Btn_Ad", {-170.f, 6.f}, {90.f, 90.f})->gameObject();
+        (void)adIcon;
+        if (eng::UIText* caption = UIKit::Caption(button->gameObject())) {
+            caption->gameObject()->GetComponent<eng::RectTransform>()->anchoredPosition.x = 45.f;
+        }
+    }
+    return view;
+}
+
+void UIStore::Register() {
+    ViewRegistry::Register(VIEW_NAME, [](eng::Scene& scene, eng::GameObject* parent) -> ViewController* {
+        return Build(scene, parent);
+    });
+}
+
+// The labels are written once, on the first frame.
+void UIStore::Start() {
+    eng::Ref<eng::UIText>* labels[] = {&txtRotateLabel, &txtRegenLabel, &txtSpareLabel};
+    const std::string count = std::to_string(GameConfig::STORE_ITEM_COUNT[0]);
+    for (size_t i = 0; i < PACKS.size(); ++i) {
+        if (eng::UIText* label = labels[i]->get())
+            label->text = UIKit::Format("{0} x {1}", {StringTable::Get(PACKS[i].nameId), count});
+    }
+}
+
+void UIStore::Init() {
+    LogEvent::ScreenEvent("b01_store_view");
+    if (!user) user = CurrentUser();
+    ShowCounts();
+}
+
+void UIStore::OnDestroy() {
+    for (auto& counter : counters_) {
+        if (counter) counter->Kill();
+    }
+    ViewController::OnDestroy();
+}
+
+int UIStore::PackIndex(ItemType item) {
+    for (size_t i = 0; i < PACKS.size(); ++i) {
+        if (PACKS[i].item == item) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+void UIStore::ShowCounts() {
+    for (size_t i = 0; i < PACKS.size(); ++i) {
+        if (counters_[i]) counters_[i]->Kill();
+        counters_[i] = nullptr;
+        shown_[i] = user ? user->GetGameItem(PACKS[i].item) : 0;
+        if (eng::UIText* text = txtItemCount[i].get()) text->text = std::to_string(shown_[i]);
+    }
+}
+
+int32_t UIStore::DisplayedCount(ItemType itemType) const { return shown_[static_cast<size_t>(PackIndex(itemType))]; }
+
+void UIStore::OnClickBtn(int idx) {
+    const auto pack = std::find_if(PACKS.begin(), PACKS.end(), [idx](const Pack& p) { return p.idx == idx; });
+    if (pack == PACKS.end()) return;
+    UIKit::Click();
+    LogEvent::CustomEvent(pack->clickEvent);
+    const RewardedAdRunner& show = rewardedAdRunner();
+    if (!show) {
+        eng::log::Info("UIStore: no rewarded ads in this build");
+        return;
+    }
+    const ItemType item = pack->item;
+    eng::Ref<UIStore> self = this;
+    // A reward that was earned is always granted: when the store has gone with its scene
+    // meanwhile, the items go straight into the profile without the count-up.
+    auto grant = [self, item] {
+        if (UIStore* live = self.get()) {
+            live->HandleAddItem(item, GameConfig::STORE_ITEM_COUNT[0]);
+        } else if (User* profile = CurrentUser()) {
+            profile->AddGameItem(item, GameConfig::STORE_ITEM_COUNT[0]);
+        }
+    };
+    show([self, grant] {
+        if (UIStore* store = self.get()) {
+            store->HandlAddItemWithDelay(GRANT_DELAY, grant);
+        } else {
+            grant();
+        }
+    });
+}
+
+void UIStore::HandleAddItem(ItemType itemType, int32_t itemCount, eng::Vec3 /*position*/, int /*actionCount*/) {
+    if (!user) user = CurrentUser();
+    if (!user) return;
+    const int32_t from = user->GetGameItem(itemType);
+    user->AddGameItem(itemType, itemCount);
+    const int32_t to = user->GetGameItem(itemType);
+
+    const size_t i = static_cast<size_t>(PackIndex(itemType));
+    if (counters_[i]) counters_[i]->Kill();
+    shown_[i] = from;
+    if (eng::UIText* text = txtItemCount[i].get()) text->text = std::to_string(from);
+    const float duration = std::max(COUNT_MIN_TIME, static_cast<float>(std::abs(to - from)) / COUNT_PER_SECOND);
+    eng::Ref<UIStore> self = this;
+    counters_[i] = eng::tween::Count(gameObject(), from, to, duration, [self, i](int value) {
+        UIStore* store = self.get();
+        if (!store) return;
+        store->shown_[i] = value;
+        if (eng::UIText* text = store->txtItemCount[i].get()) text->text = std::to_string(value);
+    });
+}
+
+void UIStore::HandlAddItemWithDelay(float delay, std::function<void()> action) {
+    // The timer belongs to the engine, not to this view, so that an earned grant survives the
+    // store's object (the action checks what is still alive).
+    engine().scheduler().ExecuteAfter(nullptr, delay, std::move(action));
+}
+
+}  // namespace tenfold
