@@ -68,6 +68,8 @@ void GameInput::HandleTouch(Phase phase, eng::Vec3 world) {
             if (blockset) blockset->HandleInputMove(world);
             break;
         case Phase::Began:
+            // A press that the UI took (a button over the tray) is not the game's.
+            if (engine().input().IsPointerOverUI()) break;
             if (BlockSet* piece = FindBlockSetAt(world.xy())) {
                 blockset = piece;
                 piece->HandleInputStart(world);

@@ -220,6 +220,12 @@ TEST_F(BlockSetInputTest, TouchesOnEmptySpaceOrWhileLockedDoNothing) {
     engine.Advance(0.2);
     EXPECT_FALSE(input->isInputLock());
 
+    // A press the UI took is not the game's.
+    engine.input().SetPointerOverUI(true);
+    Press({0.f, -4.f, 0.f});
+    EXPECT_EQ(input->blockset, nullptr);
+    engine.input().SetPointerOverUI(false);
+
     // A hold survives a lock: the release seen while locked is lost.
     Press({0.f, -4.f, 0.f});
     input->Lock();
