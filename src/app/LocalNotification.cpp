@@ -1,23 +1,91 @@
 #include "app/LocalNotification.h"
 
-#include "app/MemoryNotificationScheduler.h"
+#include "app/NotifySendNotifier.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace tenfold {
+namespace {
 
-LocalNotification::LocalNotification(std::unique_ptr<INotificationScheduler> scheduler)
-    : scheduler_(scheduler ? std::move(scheduler) : std::make_unique<MemoryNotificationScheduler>()) {
-    scheduler_->RegisterChannel({CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION, CHANNEL_IMPORTANCE});
+std::unique_ptr<LocalNotificationStore> OpenDefaultStore(eng::Engine* engine) {
+    if (engine) {
+        const auto file = engine->platform().dataDir() / LocalNotificationStore::FILE_NAME;
+        try {
+            return std::make_unique<LocalNotificationStore>(file);
+        } catch (const LocalNotificationStore::Error& e) {
+            eng::log::Warning(std::string(e.what()) + "; reminders are kept for this run only");
+        }
+    }
+    return std::make_unique<LocalNotificationStore>(":memory:");
+}
+
+}  // namespace
+
+LocalNotification::LocalNotification()
+    : LocalNotification(OpenDefaultStore(eng::Engine::Current()), std::make_unique<NotifySendNotifier>(),
+                        eng::Engine::Current()) {}
+
+LocalNotification::LocalNotification(std::unique_ptr<LocalNotificationStore> store,
+                                     std::unique_ptr<DesktopNotifier> notifier, eng::Engine* engine)
+    : store_(store ? std::move(store) : std::make_unique<LocalNotificationStore>(":memory:")),
+      notifier_(std::move(notifier)),
+      engine_(engine) {
+    RegisterChannel();
+    if (engine_) {
+        DropDue(engine_->platform().LocalNow());
+        StartChecking();
+    }
+}
+
+LocalNotification::~LocalNotification() { check_.Cancel(); }
+
+void LocalNotification::RegisterChannel() {
+    try {
+        store_->RegisterChannel({CHANNEL_ID, CHANNEL_NAME, CHANNEL_DESCRIPTION, CHANNEL_IMPORTANCE});
+    } catch (const LocalNotificationStore::Error& e) {
+        eng::log::Warning(e.what());
+    }
+}
+
+void LocalNotification::StartChecking() {
+    check_ = engine_->scheduler().ExecuteAfter(nullptr, CHECK_INTERVAL, [this] {
+        try {
+            DeliverDue(engine_->platform().LocalNow());
+        } catch (const LocalNotificationStore::Error& e) {
+            eng::log::Warning(e.what());
+        }
+        StartChecking();
+    });
 }
 
 void LocalNotification::Send(int32_t id, const std::string& title, const std::string& text,
                              const eng::LocalTime& fireTime) {
-    ScheduledNotification n;
-    n.id = id;
-    n.channel = CHANNEL_ID;
-    n.title = title;
-    n.text = text;
-    n.fireTime = fireTime;
-    scheduler_->ScheduleNotification(n);
+    store_->Schedule({id, CHANNEL_ID, title, text, fireTime.ToTicks()});
+}
+
+std::vector<ScheduledReminder> LocalNotification::Scheduled() const { return store_->Reminders(); }
+
+int LocalNotification::DeliverDue(const eng::LocalTime& now) {
+    int due = 0;
+    for (const auto& reminder : store_->Reminders()) {
+        if (reminder.fireTicks > now.ToTicks()) break;  // earliest first
+        ++due;
+        const bool shown = notifier_ && notifier_->Show(reminder.title, reminder.text);
+        eng::log::Info("Local notification " + std::to_string(reminder.id) + (shown ? " shown" : " came due"));
+        store_->Remove(reminder.id);
+    }
+    return due;
+}
+
+void LocalNotification::DropDue(const eng::LocalTime& now) {
+    try {
+        for (const auto& reminder : store_->Reminders()) {
+            if (reminder.fireTicks > now.ToTicks()) break;
+            store_->Remove(reminder.id);
+        }
+    } catch (const LocalNotificationStore::Error& e) {
+        eng::log::Warning(e.what());
+    }
 }
 
 }  // namespace tenfold

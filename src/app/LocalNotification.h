@@ -1,14 +1,25 @@
-// The reminder scheduler of the game: registers the game's notification channel when it is
-// created and schedules reminders on it by id (an id scheduled again replaces the earlier
-// reminder).
+// The game's reminders: registers the notification channel "kto_local_noti" and schedules
+// local reminders by id (a reminder sent again under an id replaces the earlier one). They
+// are kept in "<data dir>/reminders.db", listed by "tenfold reminders", and while the game
+// runs each one that comes due is shown as a desktop notification (when the desktop offers
+// a notification service) and then removed. Reminders already due when the game starts are
+// dropped unseen: the player is back in the game.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/INotificationScheduler.h"
+#include "app/DesktopNotifier.h"
+#include "app/LocalNotificationStore.h"
 #include "engine/Platform.h"
+#include "engine/Scheduler.h"
+
+namespace eng {
+class Engine;
+}
 
 namespace tenfold {
 
@@ -18,18 +29,39 @@ public:
     static constexpr const char* CHANNEL_NAME = "local_noti";
     static constexpr const char* CHANNEL_DESCRIPTION = "local notifications";
     static constexpr int CHANNEL_IMPORTANCE = 3;
+    // How often, in seconds of game time, due reminders are looked for.
+    static constexpr float CHECK_INTERVAL = 30.f;
 
-    // Over `scheduler`; null: reminders kept in memory for this run.
-    explicit LocalNotification(std::unique_ptr<INotificationScheduler> scheduler = nullptr);
+    // Over the current engine's data directory (in memory without an engine), showing
+    // notifications with notify-send, checking on the current engine's timers.
+    LocalNotification();
+    // Over `store`, showing through `notifier` (may be null: nothing is shown); with an
+    // engine, due reminders are checked every CHECK_INTERVAL seconds.
+    LocalNotification(std::unique_ptr<LocalNotificationStore> store, std::unique_ptr<DesktopNotifier> notifier,
+                      eng::Engine* engine);
+    ~LocalNotification();
+    LocalNotification(const LocalNotification&) = delete;
+    LocalNotification& operator=(const LocalNotification&) = delete;
 
-    // Schedules a reminder on the game's channel. Errors of the system propagate.
+    // Schedules (or replaces) reminder `id`. Throws LocalNotificationStore::Error when the
+    // store cannot take it.
     void Send(int32_t id, const std::string& title, const std::string& text, const eng::LocalTime& fireTime);
 
-    INotificationScheduler& scheduler() { return *scheduler_; }
-    const INotificationScheduler& scheduler() const { return *scheduler_; }
+    std::vector<ScheduledReminder> Scheduled() const;
+    const LocalNotificationStore& store() const { return *store_; }
+    // Shows and removes every reminder due at `now`; returns how many came due.
+    int DeliverDue(const eng::LocalTime& now);
+    // Removes, unseen, every reminder due at `now`.
+    void DropDue(const eng::LocalTime& now);
 
 private:
-    std::unique_ptr<INotificationScheduler> scheduler_;
+    void RegisterChannel();
+    void StartChecking();
+
+    std::unique_ptr<LocalNotificationStore> store_;
+    std::unique_ptr<DesktopNotifier> notifier_;
+    eng::Engine* engine_ = nullptr;
+    eng::TimerHandle check_;
 };
 
 }  // namespace tenfold
