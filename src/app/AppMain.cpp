@@ -59,7 +59,7 @@ void AppMain::Awake() {
     user_ = std::make_unique<User>(engine().prefs(), services_.gameServices);
     collect_ = std::make_unique<UserCollect>(
         engine().prefs(), [user = user_.get()] { return user->viewAd(); }, services_.gameServices);
-    localNoti_ = std::make_unique<LocalNotification>(std::move(services_.notifications));
+    localNoti_ = services_.localNoti ? std::move(services_.localNoti) : std::make_unique<LocalNotification>();
     ThirdPartySDKInit::Init(services_);
     StringTable::Load();
 
@@ -145,7 +145,11 @@ void AppMain::RegisterLocalNotis() {
         const eng::LocalTime fireTime =
             eng::LocalTime::FromTicks(today + n * eng::LocalTime::kTicksPerDay + DAILY_REMINDER_HOUR * kTicksPerHour);
         eng::log::Info("RegisterLocalNoti: " + FormatLocalTime(fireTime) + " / " + title + " / " + text);
-        localNoti_->Send(n, title, text, fireTime);
+        if (services_.sendReminder) {
+            services_.sendReminder(n, title, text, fireTime);
+        } else {
+            localNoti_->Send(n, title, text, fireTime);
+        }
     }
 }
 

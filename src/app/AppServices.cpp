@@ -5,7 +5,6 @@
 #include "app/LoggingAdsService.h"
 #include "app/LoggingPushMessaging.h"
 #include "app/LoggingSocialPlatform.h"
-#include "app/MemoryNotificationScheduler.h"
 
 namespace tenfold {
 
@@ -14,7 +13,6 @@ void AppServices::FillDefaults() {
     if (!ads) ads = std::make_unique<LoggingAdsService>();
     if (!push) push = std::make_unique<LoggingPushMessaging>();
     if (!social) social = std::make_unique<LoggingSocialPlatform>();
-    if (!notifications) notifications = std::make_unique<MemoryNotificationScheduler>();
     if (!screenEvent) screenEvent = [](const std::string& name) { LogEvent::ScreenEvent(name); };
 }
 

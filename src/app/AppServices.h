@@ -1,16 +1,19 @@
-// The outside services the application root starts and owns. Anything left empty gets the
-// local stand-in of this build (logged requests, reminders kept in memory), so a test can
-// hand in only what it watches.
+// The outside services the application root starts and owns. Anything left empty gets this
+// build's own implementation (the reminder scheduler over the data directory, logged
+// requests for the services that cannot exist offline), so a test hands in only what it
+// watches.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/IAdsService.h"
-#include "app/INotificationScheduler.h"
 #include "app/IPushMessaging.h"
 #include "app/ISocialPlatform.h"
+#include "app/LocalNotification.h"
+#include "engine/Platform.h"
 
 namespace tenfold {
 
@@ -22,12 +25,16 @@ struct AppServices {
     std::unique_ptr<IAdsService> ads;
     std::unique_ptr<IPushMessaging> push;
     std::unique_ptr<ISocialPlatform> social;
-    // The system side of the reminder scheduler.
-    std::unique_ptr<INotificationScheduler> notifications;
+    // The reminder scheduler; null: a LocalNotification over the running engine's data
+    // directory. The root owns it from then on.
+    std::unique_ptr<LocalNotification> localNoti;
+    // Where the daily reminders go; empty: the root's LocalNotification::Send.
+    std::function<void(int32_t id, const std::string& title, const std::string& text, const eng::LocalTime& fireTime)>
+        sendReminder;
     // Where the root's screen events go; empty: LogEvent::ScreenEvent.
     std::function<void(const std::string&)> screenEvent;
 
-    // Fills every empty slot with this build's local stand-in.
+    // Fills every empty slot but the reminder scheduler's with this build's own.
     void FillDefaults();
 };
 

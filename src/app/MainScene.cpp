@@ -7,6 +7,8 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "ui/ScreenUtil.h"
+#include "ui/SetGameSize.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold {
@@ -14,7 +16,10 @@ namespace tenfold {
 namespace {
 constexpr const char* ROOT_OBJECT = "AppMain";
 constexpr const char* SOUND_OBJECT = "SoundManager";
+constexpr const char* SCREEN_OBJECT = "Screen";
 constexpr const char* CANVAS_OBJECT = "UICanvas";
+// The screens are laid out for a tall phone in portrait and scale with the screen's width.
+constexpr eng::Vec2 CANVAS_REFERENCE{1080.f, 2340.f};
 }  // namespace
 
 void BuildMainScene(eng::Scene& scene, AppServices services) {
@@ -24,9 +29,16 @@ void BuildMainScene(eng::Scene& scene, AppServices services) {
     if (!SoundManager::instance()) {
         scene.CreateObject(SOUND_OBJECT)->AddComponent<SoundManager>();
     }
+    // The playing area's design size and the camera fitted to the screen.
+    eng::GameObject* screen = scene.CreateObject(SCREEN_OBJECT);
+    screen->AddComponent<ScreenUtil>();
+    screen->AddComponent<SetGameSize>();
+
     eng::GameObject* canvasObject = scene.CreateObject(CANVAS_OBJECT);
     eng::RequireRectTransform(*canvasObject);
-    canvasObject->AddComponent<eng::Canvas>();
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = CANVAS_REFERENCE;
+    canvas->matchWidthOrHeight = 0.f;
     auto* views = canvasObject->AddComponent<UIViewManager>();
     views->BuildRegisteredViews();
 }

@@ -1,5 +1,6 @@
-// The first scene: the application root (once per process), the sound manager (once), and a
-// screen canvas holding the view manager with every view of the ViewRegistry. Reloading the
+// The first scene: the application root (once per process), the sound manager (once), the
+// playing area's screen fit, and a screen canvas holding the view manager with every view of
+// the ViewRegistry. Reloading the
 // scene (the return to the lobby) builds a fresh canvas, manager and views; the root and the
 // sound manager carry on.
 #pragma once

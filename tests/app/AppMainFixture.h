@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/IGameSession.h"
+#include "app/LocalNotification.h"
+#include "app/LocalNotificationStore.h"
 #include "content/StringTable.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -44,6 +47,14 @@ protected:
         eng::log::SetQuiet(true);
         eng::log::SetSink([this](eng::LogLevel level, std::string_view line) { log.push_back({level, std::string(line)}); });
         engine = std::make_unique<eng::Engine>();
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string leaf = "tenfold-root-" + std::string(info->test_suite_name()) + "-" + info->name();
+        for (char& ch : leaf) {
+            if (ch == '/') ch = '_';  // parameterised test names
+        }
+        dataDir = std::filesystem::temp_directory_path() / leaf;
+        std::filesystem::remove_all(dataDir);
+        engine->platform().SetDataDir(dataDir);
         SetNow(eng::LocalTime{2026, 3, 10, 15, 30, 0});
         engine->platform().SetClock([this] { return now; });
         engine->resources().RegisterTemplate(AppMain::GAME_TEMPLATE, [](eng::Scene& scene, eng::GameObject* parent) {
@@ -58,6 +69,8 @@ protected:
 
     void TearDown() override {
         engine.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
         AppMain::ResetInstance();
         StringTable::Reset();
         eng::log::SetSink(nullptr);
@@ -67,8 +80,13 @@ protected:
     void SetNow(const eng::LocalTime& local) { now = local.ToTimePoint(); }
     void AddMinutes(int minutes) { now += std::chrono::minutes(minutes); }
 
-    // A root on its own root object, as the first scene makes it.
+    // A root on its own root object, as the first scene makes it; its reminders are kept in
+    // memory unless `services` brings a scheduler.
     AppMain* CreateRoot(AppServices services = {}) {
+        if (!services.localNoti) {
+            services.localNoti = std::make_unique<LocalNotification>(
+                std::make_unique<LocalNotificationStore>(":memory:"), nullptr, engine.get());
+        }
         return engine->scene().CreateObject("AppMain")->AddComponent<AppMain>(std::move(services));
     }
     // A root that has had its first frame.
@@ -104,6 +122,7 @@ protected:
     }
 
     std::unique_ptr<eng::Engine> engine;
+    std::filesystem::path dataDir;
     std::chrono::system_clock::time_point now;
     std::vector<LogLine> log;
 };

@@ -2,13 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <string>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "app/AppMainFixture.h"
 #include "app/LocalNotification.h"
-#include "app/MemoryNotificationScheduler.h"
+#include "app/LocalNotificationStore.h"
 
 namespace tenfold::testing {
 namespace {
@@ -25,7 +27,7 @@ struct ReminderCase {
 
 class AppMainRemindersTest : public AppMainFixture, public ::testing::WithParamInterface<ReminderCase> {};
 
-std::vector<ScheduledNotification> Scheduled(AppMain* root) { return root->localNoti().scheduler().Scheduled(); }
+std::vector<ScheduledReminder> Scheduled(AppMain* root) { return root->localNoti().Scheduled(); }
 
 TEST_P(AppMainRemindersTest, ALaunchSchedulesIdsOneToSevenAtNoonOnTheNextSevenDays) {
     const ReminderCase& c = GetParam();
@@ -35,20 +37,21 @@ TEST_P(AppMainRemindersTest, ALaunchSchedulesIdsOneToSevenAtNoonOnTheNextSevenDa
     const auto reminders = Scheduled(root);
     ASSERT_EQ(reminders.size(), 7u);
     for (int n = 1; n <= 7; ++n) {
-        const ScheduledNotification& r = reminders[n - 1];
+        const ScheduledReminder& r = reminders[n - 1];
+        const eng::LocalTime fireTime = eng::LocalTime::FromTicks(r.fireTicks);
         const Day& d = c.expected[n - 1];
         SCOPED_TRACE(n);
         EXPECT_EQ(r.id, n);
         EXPECT_EQ(r.channel, LocalNotification::CHANNEL_ID);
         EXPECT_EQ(r.title, "Tenfold");
         EXPECT_EQ(r.text, StringTable::Get("localpush_msg_1"));
-        EXPECT_EQ(r.fireTime.year, d.year);
-        EXPECT_EQ(r.fireTime.month, d.month);
-        EXPECT_EQ(r.fireTime.day, d.day);
-        EXPECT_EQ(r.fireTime.hour, 12);
-        EXPECT_EQ(r.fireTime.minute, 0);
-        EXPECT_EQ(r.fireTime.second, 0);
-        EXPECT_EQ(r.fireTime.subTicks, 0);
+        EXPECT_EQ(fireTime.year, d.year);
+        EXPECT_EQ(fireTime.month, d.month);
+        EXPECT_EQ(fireTime.day, d.day);
+        EXPECT_EQ(fireTime.hour, 12);
+        EXPECT_EQ(fireTime.minute, 0);
+        EXPECT_EQ(fireTime.second, 0);
+        EXPECT_EQ(fireTime.subTicks, 0);
     }
     EXPECT_FALSE(StringTable::Get("localpush_msg_1").starts_with("@")) << "reminder text missing from the table";
     EXPECT_TRUE(LoggedAnywhere("RegisterLocalNoti: "));
@@ -83,28 +86,26 @@ TEST_F(AppMainFixture, TheNextDaysLaunchMovesEveryReminderOneDayOn) {
     SetNow({2026, 3, 11, 8, 0, 0});
     root->RegisterLocalNotis();
 
-    const auto reminders = root->localNoti().scheduler().Scheduled();
+    const auto reminders = Scheduled(root);
     ASSERT_EQ(reminders.size(), 7u) << "the same ids must replace the earlier reminders";
-    EXPECT_EQ(reminders.front().fireTime.day, 12);
-    EXPECT_EQ(reminders.back().fireTime.day, 18);
+    EXPECT_EQ(reminders.front().id, 1);
+    EXPECT_EQ(eng::LocalTime::FromTicks(reminders.front().fireTicks).day, 12);
+    EXPECT_EQ(reminders.back().id, 7);
+    EXPECT_EQ(eng::LocalTime::FromTicks(reminders.back().fireTicks).day, 18);
 }
 
-class RefusingScheduler : public MemoryNotificationScheduler {
-public:
-    void ScheduleNotification(const ScheduledNotification& n) override {
-        if (n.id == 3) throw std::runtime_error("notification service unavailable");
-        MemoryNotificationScheduler::ScheduleNotification(n);
-    }
-};
-
 TEST_F(AppMainFixture, ARefusedReminderIsLoggedAsAnErrorAndStartUpGoesOn) {
+    std::vector<int> sent;
     AppServices services;
-    services.notifications = std::make_unique<RefusingScheduler>();
+    services.sendReminder = [&sent](int32_t id, const std::string&, const std::string&, const eng::LocalTime&) {
+        if (id == 3) throw std::runtime_error("notification service unavailable");
+        sent.push_back(id);
+    };
     AppMain* root = CreateRoot(std::move(services));
     ASSERT_NO_THROW(engine->Step(1.f / 60.f));
 
     EXPECT_TRUE(Logged("error register local noti", eng::LogLevel::Error));
-    EXPECT_EQ(root->localNoti().scheduler().Scheduled().size(), 2u) << "reminders before the fault stay";
+    EXPECT_EQ(sent, (std::vector<int>{1, 2})) << "the reminders before the fault stay, none after it";
     // The rest of the first frame still ran: the comeback guard of the launch is in place.
     LeaveAndReturn();
     engine->Advance(1.0);

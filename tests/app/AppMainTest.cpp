@@ -10,7 +10,7 @@
 #include "app/GameServices.h"
 #include "app/IGameServicesPlatform.h"
 #include "app/LocalNotification.h"
-#include "app/MemoryNotificationScheduler.h"
+#include "app/LocalNotificationStore.h"
 #include "app/ThirdPartySDKInit.h"
 #include "data/User.h"
 #include "engine/PreferenceStore.h"
@@ -103,13 +103,20 @@ TEST_F(AppMainTest, CreationMakesTheSingleRootThatOwnsTheProfileAndStartsTheServ
     EXPECT_TRUE(StringTable::IsLoaded());
 
     // The reminder scheduler registered the game's channel.
-    auto* scheduler = dynamic_cast<MemoryNotificationScheduler*>(&root->localNoti().scheduler());
-    ASSERT_NE(scheduler, nullptr);
-    ASSERT_EQ(scheduler->channels().size(), 1u);
-    EXPECT_EQ(scheduler->channels()[0].id, "kto_local_noti");
-    EXPECT_EQ(scheduler->channels()[0].name, "local_noti");
-    EXPECT_EQ(scheduler->channels()[0].description, "local notifications");
-    EXPECT_EQ(scheduler->channels()[0].importance, 3);
+    const auto channels = root->localNoti().store().Channels();
+    ASSERT_EQ(channels.size(), 1u);
+    EXPECT_EQ(channels[0].id, "kto_local_noti");
+    EXPECT_EQ(channels[0].name, "local_noti");
+    EXPECT_EQ(channels[0].description, "local notifications");
+    EXPECT_EQ(channels[0].importance, 3);
+}
+
+TEST_F(AppMainTest, WithoutAGivenSchedulerTheRemindersAreKeptInTheDataDirectory) {
+    AppServices services;  // nothing given for the reminders
+    auto* root = engine->scene().CreateObject("AppMain")->AddComponent<AppMain>(std::move(services));
+    engine->Step(1.f / 60.f);
+    EXPECT_EQ(root->localNoti().Scheduled().size(), 7u);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / LocalNotificationStore::FILE_NAME));
 }
 
 TEST_F(AppMainTest, ASocialSdkAlreadyStartedIsNotStartedAgain) {
