@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/AppRemoteConfig.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "features/UserCollect.h"
@@ -49,7 +50,7 @@ const ItemProvideData& GameItemProvide::Create(int userLevel) {
         store_.SetInt(ProvidedKey(static_cast<ItemType>(k)), 0);
     }
 
-    const bool bonus = bonusColBlock ? bonusColBlock() : true;
+    const bool bonus = bonusColBlock ? bonusColBlock() : AppRemoteConfig::instance().bonusColBlock();
     const int n = bonus ? 5 : 4;
     const float r = Range(FIRST_POS_MIN, FIRST_POS_MAX);
     const int a = RangeInt(0, 2);

@@ -55,7 +55,8 @@ public:
     // A feature box was passed (its feature may be None: nothing to place).
     eng::Event<CollectFeatureType> onProvideCollectFeature;
 
-    // Whether a set gets the second feature box (five boxes instead of four). Empty: yes.
+    // Whether a set gets the second feature box (five boxes instead of four). Empty: the
+    // remote configuration's "bonus_col_block" switch.
     std::function<bool()> bonusColBlock;
     RandomSource random;
 

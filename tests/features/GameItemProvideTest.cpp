@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppRemoteConfig.h"
 #include "board/BoardFixture.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
@@ -110,6 +111,15 @@ TEST_F(GameItemProvideTest, PositionsFollowTheFirstDrawAndTheEndChoice) {
         ASSERT_FALSE(draws.intRanges.empty());
         EXPECT_EQ(draws.intRanges[0], std::make_pair(0, 2));
     }
+}
+
+TEST_F(GameItemProvideTest, BoxCountFollowsTheRemoteSwitchByDefault) {
+    AppRemoteConfig::ResetInstance();
+    collect = MakeCollect();
+    GameItemProvide p(*collect, store);
+    ASSERT_EQ(AppRemoteConfig::instance().bonusColBlock(), AppRemoteConfig::DEFAULT_BONUS_COL_BLOCK);
+    EXPECT_EQ(p.Get(1).size(), AppRemoteConfig::DEFAULT_BONUS_COL_BLOCK ? 5u : 4u);
+    AppRemoteConfig::ResetInstance();
 }
 
 TEST_F(GameItemProvideTest, BelowLevelSixTwoDifferentEarlyFeaturesAndNoSwapWithoutOwnership) {
