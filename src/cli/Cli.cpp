@@ -7,6 +7,9 @@
 #include <sstream>
 #include <system_error>
 
+#include "cli/PlayCommand.h"
+#include "cli/ScreenshotCommand.h"
+#include "cli/RemindersCommand.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -62,8 +65,12 @@ void RegisterCommands(CommandRegistry& registry) {
                              NotBuilt("the simulation"));
     registry.RegisterCommand("reminders", "list the daily reminders the game has scheduled",
                              NotBuilt("the reminder listing"));
+    RegisterRemindersCommand(registry);
     registry.RegisterCommand("screenshot", "draw the game offscreen and save one frame as a PNG image",
                              NotBuilt("the offscreen renderer"), {.synopsis = "--screenshot FILE", .details = "", .hidden = false});
+    // The SDL front end: the window and offscreen screenshots.
+    RegisterPlayCommand(registry);
+    RegisterScreenshotCommand(registry);
 }
 
 std::string UsageText(const CommandRegistry& registry) {

@@ -131,11 +131,13 @@ TEST_F(CliBinaryTest, ValidSeedIsAccepted) {
     }
 }
 
-TEST_F(CliBinaryTest, WithoutACommandTheWindowIsNotBuiltYet) {
+TEST_F(CliBinaryTest, WithoutACommandTheWindowNeedsADisplay) {
+    // With SDL's dummy video driver there is no screen to play on.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     const fs::path data = dir_ / "data";
     const auto r = RunTenfold({"--data-dir", data.string(), "--seed", "5"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("window front end is not built yet"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("no display to play on"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::is_directory(data));
 }
 

@@ -1,0 +1,123 @@
+#include "cli/PlayCommand.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "cli/EngineSetup.h"
+#include "cli/PlayScene.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace tenfold::cli {
+
+namespace {
+
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 16384;
+
+std::optional<int> ParseSide(std::string_view text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < kMinSide || value > kMaxSide) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<WindowSize> ParseWindowSize(std::string_view text) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return std::nullopt;
+    const auto w = ParseSide(text.substr(0, x));
+    const auto h = ParseSide(text.substr(x + 1));
+    if (!w || !h) return std::nullopt;
+    return WindowSize{*w, *h};
+}
+
+PlayArgs ParsePlayArgs(const std::vector<std::string>& args, bool allowDrive) {
+    PlayArgs result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (const size_t eq = name.find('='); eq != std::string::npos && name.rfind("--", 0) == 0) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        const auto take = [&]() -> std::optional<std::string> {
+            if (value) return value;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        if (name == "--fullscreen" && !value) {
+            result.fullscreen = true;
+        } else if (name == "--window") {
+            const auto text = take();
+            const auto size = text ? ParseWindowSize(*text) : std::nullopt;
+            if (!size) {
+                result.error = "--window takes WIDTHxHEIGHT, each " + std::to_string(kMinSide) + " to " +
+                               std::to_string(kMaxSide) + " (like 1080x2340), not '" + text.value_or("") + "'";
+                return result;
+            }
+            result.window = size;
+        } else if (name == "--drive" && allowDrive) {
+            const auto text = take();
+            if (!text || text->empty()) {
+                result.error = "--drive needs a script file";
+                return result;
+            }
+            result.drive = *text;
+        } else {
+            result.error = "unknown argument '" + args[i] + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+int RunPlay(const Options& options) {
+    const PlayArgs args = ParsePlayArgs(options.commandArgs, false);
+    if (!args.error.empty()) {
+        std::cerr << "tenfold: " << args.error << "\n";
+        return kExitUsage;
+    }
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string_view(driver) == "dummy") {
+        std::cerr << "tenfold: no display to play on (SDL_VIDEODRIVER=dummy); use --screenshot FILE to draw "
+                     "offscreen\n";
+        return kExitFailure;
+    }
+
+    eng::Engine engine;
+    ConfigureEngine(options, engine);
+    eng::SdlApp::Settings settings;
+    settings.fullscreen = args.fullscreen;
+    if (args.window) {
+        settings.width = args.window->width;
+        settings.height = args.window->height;
+    }
+    eng::SdlApp app(engine, settings);
+    std::string error;
+    if (!app.Open(&error)) {
+        std::cerr << "tenfold: " << error << "\n";
+        return kExitFailure;
+    }
+    LoadFirstScene(engine);
+    const uint64_t frames = app.Run();
+    eng::log::Info("window: closed after " + std::to_string(frames) + " frames");
+    return kExitOk;
+}
+
+void RegisterPlayCommand(CommandRegistry& registry) {
+    registry.RegisterCommand("play", "play the game in a window (the default)", RunPlay,
+                             {.synopsis = "",
+                              .details = "arguments:\n"
+                                         "  --fullscreen      start in full screen (F11 switches at any time)\n"
+                                         "  --window WxH      window size (default: 9 : 19.5, fitted to the desktop)\n",
+                              .hidden = true});
+}
+
+}  // namespace tenfold::cli

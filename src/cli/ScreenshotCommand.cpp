@@ -1,0 +1,75 @@
+#include "cli/ScreenshotCommand.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "cli/Cli.h"
+#include "cli/EngineSetup.h"
+#include "cli/PlayCommand.h"
+#include "cli/PlayScene.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "platform/sdl/SdlApp.h"
+
+namespace tenfold::cli {
+
+bool RenderScreenshot(eng::Engine& engine, int width, int height, const std::filesystem::path& file,
+                      std::string* error, int warmupFrames) {
+    eng::SdlApp::Settings settings;
+    settings.offscreen = true;
+    settings.audio = false;
+    settings.width = width;
+    settings.height = height;
+    eng::SdlApp app(engine, settings);
+    if (!app.Open(error)) return false;
+    // The first frames run Start (the camera fits itself to the screen) and first updates.
+    for (int i = 0; i < warmupFrames; ++i) {
+        app.PumpEvents();
+        engine.Step(1.f / 60.f);
+    }
+    return app.SaveScreenshot(file, error);
+}
+
+int RunScreenshot(const Options& options) {
+    const PlayArgs args = ParsePlayArgs(options.commandArgs, true);
+    if (!args.error.empty()) {
+        std::cerr << "tenfold: " << args.error << "\n";
+        return kExitUsage;
+    }
+    if (options.screenshot.empty()) {
+        std::cerr << "tenfold: --screenshot needs a file name\n";
+        return kExitUsage;
+    }
+    if (!args.drive.empty()) {
+        std::cerr << "tenfold: --drive is not available in this build (the automation driver is not built yet)\n";
+        return kExitFailure;
+    }
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
+
+    eng::Engine engine;
+    ConfigureEngine(options, engine);
+    const int width = args.window ? args.window->width : eng::Camera::kDefaultWidth;
+    const int height = args.window ? args.window->height : eng::Camera::kDefaultHeight;
+    // The camera and UI lay out for the final size before the scene is built.
+    engine.camera().SetScreenSize(width, height);
+    LoadFirstScene(engine);
+    std::string error;
+    if (!RenderScreenshot(engine, width, height, options.screenshot, &error)) {
+        std::cerr << "tenfold: " << error << "\n";
+        return kExitFailure;
+    }
+    std::cout << options.screenshot.string() << "\n";
+    return kExitOk;
+}
+
+void RegisterScreenshotCommand(CommandRegistry& registry) {
+    registry.RegisterCommand(
+        "screenshot", "draw the game offscreen and save one frame as a PNG image", RunScreenshot,
+        {.synopsis = "--screenshot FILE",
+         .details = "arguments:\n"
+                    "  --window WxH      size of the image in pixels (default: 1080x2340)\n"
+                    "  --drive SCRIPT    play an automation script before the frame is taken\n",
+         .hidden = false});
+}
+
+}  // namespace tenfold::cli

@@ -1,0 +1,90 @@
+// The game in an SDL2 window: opens the window and renderer, draws the engine's scene every
+// frame, feeds it mouse, touch, keys and focus, plays its sound through SDL2_mixer and paces
+// frames at the target rate (vsync where the renderer has it, else a sleep to the deadline).
+// While the window is hidden or minimised it waits for events instead of drawing.
+//
+// Offscreen mode (screenshots, benchmarks, tests) uses SDL's dummy video driver with the
+// software renderer: no display is needed and frames are the same run after run.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/ViewLayout.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace eng {
+
+class Engine;
+class SceneRenderer;
+class SdlEventRouter;
+
+struct SdlAppSettings {
+    // Window size in window units; 0 picks a 9 : 19.5 window that fits the desktop.
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+    // Dummy video driver, software renderer, hidden window; no audio device.
+    bool offscreen = false;
+    bool audio = true;
+    std::string title = "Tenfold";
+};
+
+class SdlApp {
+public:
+    using Settings = SdlAppSettings;
+
+    SdlApp(Engine& engine, Settings settings);
+    ~SdlApp();
+    SdlApp(const SdlApp&) = delete;
+    SdlApp& operator=(const SdlApp&) = delete;
+
+    // Opens everything; false (with `error` filled) when there is no window to be had.
+    bool Open(std::string* error = nullptr);
+    bool isOpen() const { return renderer_ != nullptr; }
+
+    // Plays until the window is closed (or `keepRunning` says stop). Returns frames shown.
+    uint64_t Run(const std::function<bool()>& keepRunning = nullptr);
+
+    // Handles pending events; false once the window was asked to close.
+    bool PumpEvents();
+    // Draws the scene into the back buffer (no present).
+    void Render();
+    void Present();
+    // Renders one frame and writes it as a PNG (pixels read before present).
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const { return fullscreen_; }
+    bool vsync() const { return vsync_; }
+
+    const ViewLayout& layout() const { return layout_; }
+    SceneRenderer& sceneRenderer() { return *scene_; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* renderer() const { return renderer_; }
+    Engine& engine() { return engine_; }
+
+    // Reads the window and output size and tells the engine the game's screen size.
+    void UpdateLayout();
+
+private:
+    Engine& engine_;
+    Settings settings_;
+    ViewLayout layout_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<SdlEventRouter> events_;
+    bool sdlStarted_ = false;
+    bool ttfStarted_ = false;
+    bool fullscreen_ = false;
+    bool vsync_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace eng

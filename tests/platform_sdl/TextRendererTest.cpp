@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Fonts.h"
+#include "platform/sdl/TextRenderer.h"
+
+namespace {
+
+using eng::TextRenderer;
+
+TEST(TextRendererTest, Utf8RoundTripsAndBadBytesBecomeReplacements) {
+    const std::string mixed = "A\xC3\xA9\xE0\xB8\x81\xE4\xB8\xAD\xF0\x9F\x98\x80";  // A é ก 中 😀
+    const auto cps = TextRenderer::DecodeUtf8(mixed);
+    EXPECT_EQ(cps, (std::vector<char32_t>{U'A', 0xE9, 0x0E01, 0x4E2D, 0x1F600}));
+    std::string back;
+    for (char32_t c : cps) TextRenderer::AppendUtf8(back, c);
+    EXPECT_EQ(back, mixed);
+    EXPECT_EQ(TextRenderer::DecodeUtf8("\xFF" "a"), (std::vector<char32_t>{0xFFFD, U'a'}));
+    EXPECT_EQ(TextRenderer::DecodeUtf8("a\xE4\xB8"), (std::vector<char32_t>{U'a', 0xFFFD}));
+}
+
+TEST(TextRendererTest, ScriptsOfCharacters) {
+    struct Case {
+        char32_t cp;
+        const char* script;
+    };
+    for (const Case c : {Case{U'a', "Latn"}, Case{0xE9, "Latn"}, Case{0x1EA1, "Latn"}, Case{0x0E01, "Thai"},
+                         Case{0x4E2D, "Hani"}, Case{0x3042, "Hira"}, Case{0x30A2, "Kana"}, Case{0xD55C, "Hang"},
+                         Case{0x0416, "Cyrl"}, Case{U'7', ""}, Case{U' ', ""}, Case{U'!', ""}}) {
+        EXPECT_EQ(TextRenderer::ScriptOf(c.cp), c.script) << static_cast<uint32_t>(c.cp);
+    }
+}
+
+// Needs the system's Noto / DejaVu fonts (scripts/setup installs them).
+class TextRendererFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (eng::Fonts::Resolve("Font/Default").empty() || eng::Fonts::Resolve("Font/LocalizeFont").empty()) {
+            GTEST_SKIP() << "the Noto fonts are not installed";
+        }
+        ASSERT_EQ(TTF_Init(), 0);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        text = std::make_unique<TextRenderer>(renderer, [](const std::string& f) { return eng::Fonts::Resolve(f); });
+    }
+    void TearDown() override {
+        text.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (TTF_WasInit()) TTF_Quit();
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<TextRenderer> text;
+};
+
+TEST_F(TextRendererFontTest, MixedTextIsCutIntoRunsByFaceAndScript) {
+    // Latin, then Thai, then Chinese, with spaces and digits in between.
+    const auto runs = text->Itemize("Score 12 \xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99 "
+                                    "\xE5\x88\x86\xE6\x95\xB0",
+                                    "Font/Default", 32, false);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].script, "Latn");
+    EXPECT_EQ(runs[0].text, "Score 12 ");
+    EXPECT_EQ(runs[1].script, "Thai");
+    EXPECT_EQ(runs[2].script, "Hani");
+    EXPECT_NE(runs[0].face, runs[1].face);
+    EXPECT_NE(runs[1].face, runs[2].face);
+    const auto& chain = text->ChainFor("Font/Default");
+    EXPECT_NE(chain[runs[1].face].family.find("Thai"), std::string::npos) << chain[runs[1].face].family;
+    EXPECT_NE(chain[runs[2].face].family.find("CJK"), std::string::npos) << chain[runs[2].face].family;
+}
+
+TEST_F(TextRendererFontTest, RendersEveryLanguageAndCachesTheResult) {
+    const char* samples[] = {"Best Score", "\xE6\x9C\x80\xE9\xAB\x98\xE5\x88\x86", "\xEC\xB5\x9C\xEA\xB3\xA0 \xEC\xA0\x90\xEC\x88\x98",
+                             "\xE3\x83\x99\xE3\x82\xB9\xE3\x83\x88", "\xD0\x9B\xD1\x83\xD1\x87\xD1\x88\xD0\xB8\xD0\xB9",
+                             "\xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99\xE0\xB8\xAA\xE0\xB8\xB9\xE0\xB8\x87",
+                             "\xC4\x90i\xE1\xBB\x83m cao nh\xE1\xBA\xA5t", "En y\xC3\xBCksek"};
+    for (const char* s : samples) {
+        SCOPED_TRACE(s);
+        const auto r = text->Render(s, "Font/Default", 40, false);
+        ASSERT_NE(r.texture, nullptr);
+        EXPECT_GT(r.width, 40);
+        EXPECT_GE(r.height, 40);
+        EXPECT_EQ(text->Render(s, "Font/Default", 40, false).texture, r.texture);  // cached
+    }
+    const auto twoLines = text->Render("one\ntwo", "Font/Default", 40, false);
+    const auto oneLine = text->Render("one", "Font/Default", 40, false);
+    EXPECT_GT(twoLines.height, oneLine.height * 3 / 2);
+    EXPECT_EQ(text->Render("", "Font/Default", 40, false).texture, nullptr);
+
+    // Unused texts are dropped after a while.
+    for (uint64_t i = 0; i <= TextRenderer::kKeepFrames + 1; ++i) text->EndFrame();
+    EXPECT_EQ(text->cachedTexts(), 0u);
+}
+
+}  // namespace
