@@ -1,6 +1,6 @@
 #include "app/GameServices.h"
 
-#include "app/LoggingGameServicesPlatform.h"
+#include "app/LocalGameServicesPlatform.h"
 #include "data/GameConst.h"
 #include "engine/Log.h"
 
@@ -15,7 +15,7 @@ std::unique_ptr<GameServices>& Single() {
 }  // namespace
 
 GameServices::GameServices(std::unique_ptr<IGameServicesPlatform> platform)
-    : platform_(platform ? std::move(platform) : std::make_unique<LoggingGameServicesPlatform>()) {}
+    : platform_(platform ? std::move(platform) : std::make_unique<LocalGameServicesPlatform>()) {}
 
 GameServices& GameServices::instance() {
     auto& single = Single();

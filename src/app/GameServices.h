@@ -17,7 +17,7 @@ class GameServices {
 public:
     explicit GameServices(std::unique_ptr<IGameServicesPlatform> platform);
 
-    // The single object, created on first use over the local platform.
+    // The single object, created on first use over the local platform (LocalGameServicesPlatform).
     static GameServices& instance();
     // Replaces the single object's platform (start-up, tests).
     static void SetInstancePlatform(std::unique_ptr<IGameServicesPlatform> platform);

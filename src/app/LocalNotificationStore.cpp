@@ -1,35 +1,9 @@
 #include "app/LocalNotificationStore.h"
 
-#include <sqlite3.h>
+#include "app/SqliteStatement.h"
 
 namespace tenfold {
-namespace {
-
-// One prepared statement, finalised when it goes out of scope.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(stmt_); }
-    Statement(const Statement&) = delete;
-    explicit operator bool() const { return stmt_ != nullptr; }
-    sqlite3_stmt* get() const { return stmt_; }
-    void Bind(int index, const std::string& text) {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    }
-    void Bind(int index, int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
-    std::string Text(int column) const {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
-    }
-    int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-}  // namespace
+using Statement = SqliteStatement;
 
 LocalNotificationStore::LocalNotificationStore(const std::filesystem::path& file) {
     if (file != ":memory:" && file.has_parent_path()) {
@@ -103,14 +77,14 @@ void LocalNotificationStore::RegisterChannel(const NotificationChannel& channel)
     st.Bind(2, channel.name);
     st.Bind(3, channel.description);
     st.Bind(4, static_cast<int64_t>(channel.importance));
-    if (sqlite3_step(st.get()) != SQLITE_DONE) Fail("cannot register a channel");
+    if (!st.Done()) Fail("cannot register a channel");
 }
 
 std::vector<NotificationChannel> LocalNotificationStore::Channels() const {
     std::vector<NotificationChannel> channels;
     Statement st(db_, "SELECT id, name, description, importance FROM channels ORDER BY id");
     if (!st) Fail("cannot read the channels");
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+    while (st.Row()) {
         channels.push_back({st.Text(0), st.Text(1), st.Text(2), static_cast<int>(st.Int(3))});
     }
     return channels;
@@ -124,21 +98,21 @@ void LocalNotificationStore::Schedule(const ScheduledReminder& reminder) {
     st.Bind(3, reminder.title);
     st.Bind(4, reminder.text);
     st.Bind(5, reminder.fireTicks);
-    if (sqlite3_step(st.get()) != SQLITE_DONE) Fail("cannot schedule a reminder");
+    if (!st.Done()) Fail("cannot schedule a reminder");
 }
 
 void LocalNotificationStore::Remove(int32_t id) {
     Statement st(db_, "DELETE FROM reminders WHERE id = ?");
     if (!st) Fail("cannot remove a reminder");
     st.Bind(1, static_cast<int64_t>(id));
-    if (sqlite3_step(st.get()) != SQLITE_DONE) Fail("cannot remove a reminder");
+    if (!st.Done()) Fail("cannot remove a reminder");
 }
 
 std::vector<ScheduledReminder> LocalNotificationStore::Reminders() const {
     std::vector<ScheduledReminder> reminders;
     Statement st(db_, "SELECT id, channel, title, body, fire_ticks FROM reminders ORDER BY fire_ticks, id");
     if (!st) Fail("cannot read the reminders");
-    while (sqlite3_step(st.get()) == SQLITE_ROW) {
+    while (st.Row()) {
         reminders.push_back({static_cast<int32_t>(st.Int(0)), st.Text(1), st.Text(2), st.Text(3), st.Int(4)});
     }
     return reminders;
