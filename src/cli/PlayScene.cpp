@@ -50,7 +50,7 @@ void BuildFirstScene(eng::Scene& scene) {
     const float w = ScreenUtil::SAFE_X();
     const float cell = w / kBoardSize - 0.05f;
     const float pitch = cell + kCellGap;
-    Sprite(scene, "Background", "Img/UI/Background", {12.f, 24.f}, {0.f, 0.f, 10.f}, -10, root)
+    Sprite(scene, "Background", "Img/UI/Background", {7.f, 12.f}, {0.f, 0.f, 10.f}, -10, root)
         ->GetComponent<eng::SpriteRenderer>()
         ->sortingLayer = eng::SortingLayer::Background;
 

@@ -40,6 +40,21 @@ SDL_Texture* TextureCache::Get(const std::string& path, int width, int height) {
     const bool svg = file->second->extension() == ".svg";
     Key key{path, svg ? QuantizeSize(width) : 0, svg ? QuantizeSize(height) : 0};
     auto it = entries_.find(key);
+    if (it == entries_.end() && svg) {
+        // A raster of this art up to twice as large is scaled down instead of rasterising
+        // again (shrinking sprites and particles would otherwise rasterise every frame).
+        const int w = std::get<1>(key);
+        const int h = std::get<2>(key);
+        for (auto c = entries_.lower_bound(Key{path, w, 0}); c != entries_.end() && std::get<0>(c->first) == path; ++c) {
+            const int cw = std::get<1>(c->first);
+            const int ch = std::get<2>(c->first);
+            if (cw > 2 * w) break;
+            if (ch >= h && ch <= 2 * h) {
+                it = c;
+                break;
+            }
+        }
+    }
     if (it == entries_.end()) {
         SDL_Texture* texture = Load(*file->second, svg, std::get<1>(key), std::get<2>(key));
         if (!texture) {
