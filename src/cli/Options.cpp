@@ -104,6 +104,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
             if (!text) return fail("option --lang needs a language code");
             if (!IsLanguageCode(*text)) return fail("unknown language '" + *text + "' (one of " + LanguageList() + ")");
             o.lang = *text;
+        } else if (name == "--fullscreen" && o.command.empty() && registry.Find("play")) {
+            o.command = "play";  // `tenfold --fullscreen` plays in full screen
+            o.commandArgs.push_back(arg);
         } else if (!o.command.empty()) {
             o.commandArgs.push_back(arg);  // the command's own option
         } else {

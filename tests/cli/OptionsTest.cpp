@@ -62,6 +62,7 @@ TEST(OptionsTest, ValidCommandLines) {
         {{"--lang", "es", "--screenshot=shot.png"}, "screenshot", {}, "", std::nullopt, "es", "", "shot.png"},
         {{"sim", "--", "--seed", "5"}, "sim", {"--seed", "5"}, "", std::nullopt, "", "", ""},
         {{"--seed", "1", "--seed", "2"}, "", {}, "", 2u, "", "", ""},  // the last one counts
+        {{"--fullscreen", "--lang", "de"}, "play", {"--fullscreen"}, "", std::nullopt, "de", "", ""},
     };
     for (const auto& c : cases) {
         std::string joined;
