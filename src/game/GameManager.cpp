@@ -1,0 +1,469 @@
+#include "game/GameManager.h"
+
+#include <string>
+#include <vector>
+
+#include "app/GameServices.h"
+#include "app/LogEvent.h"
+#include "board/Board.h"
+#include "board/BoardCell.h"
+#include "content/GameResLoader.h"
+#include "content/SoundManager.h"
+#include "content/StringTable.h"
+#include "data/User.h"
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/UI.h"
+#include "features/BlastBomb.h"
+#include "features/BlockSpecialFeature.h"
+#include "features/UserCollect.h"
+#include "game/GameReactionEffect.h"
+#include "game/GetRewardItemEffect.h"
+#include "game/IGameBlockGen.h"
+#include "game/IGameContinueView.h"
+#include "game/IGameExp.h"
+#include "game/IGameOverView.h"
+#include "game/IGameRewardView.h"
+#include "game/IGameTopHud.h"
+#include "pieces/BlockSet.h"
+#include "pieces/BlockSetSpareController.h"
+#include "pieces/DifficultyConfig.h"
+#include "pieces/GameInput.h"
+#include "ui/UIViewManager.h"
+
+namespace tenfold {
+
+GameManager* GameManager::_instance = nullptr;
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() {
+    if (_instance == this) _instance = nullptr;
+}
+
+// --- creation and start -----------------------------------------------------------------------
+
+void GameManager::Awake() { _instance = this; }
+
+void GameManager::Start() {
+    if (actionCursor) actionCursor->SetActive(false);
+    if (!animator) animator = gameObject()->GetComponent<eng::Animator>();
+    if (animator) animator->SetEventCallback(ENTRANCE_END_EVENT, [this] { OnFinishEntranceAnimation(); });
+    GameManagerImpl::Start();
+}
+
+void GameManager::AutoPlayEntranceAni() { autoplayEntranceAni = true; }
+
+void GameManager::OnStart() {
+    LogEvent::CustomEvent("game_level_type" + std::to_string(DifficultyConfig::GameLevelType()));
+    if (uiBlockGen) uiBlockGen->onSelectHelpBomb = [this](int idx) { OnSelectHelpBomb(idx); };
+    playing = false;
+    if (animator && animator->HasClip(STATE_INIT)) animator->Play(STATE_INIT);
+
+    User* profile = user();
+    const uint64_t best = profile ? profile->bestScore() : 0;
+    bestScoreBreaking = best == 0;
+    isFirstPlay = engine().prefs().GetInt(FIRST_PLAY_KEY, 0) == 0;
+    tmpBestScore = best;
+    if (profile) {
+        levelUpUser_ = profile;
+        levelUpSub_ = profile->onLevelUp.Subscribe([this](int32_t level) { OnLevelUp(level); });
+    }
+
+    // Keep the playing area above the bottom of the safe area (the screen is 10 units high).
+    const eng::Camera& camera = engine().camera();
+    eng::Vec3 pos = gameObject()->localPosition();
+    pos.y = -(camera.safeAreaInsets().bottom * 10.f / static_cast<float>(camera.pixelHeight()));
+    gameObject()->SetLocalPosition(pos);
+
+    gameObject()->SetActive(false);
+    if (autoplayEntranceAni) PlayEntranceAni();
+    GameServices::instance().ReportScore(best);
+}
+
+void GameManager::OnDestroy() {
+    if (levelUpUser_ && levelUpSub_) levelUpUser_->onLevelUp.Unsubscribe(levelUpSub_);
+    levelUpSub_ = 0;
+    levelUpUser_ = nullptr;
+    if (_instance == this) _instance = nullptr;
+    GameManagerImpl::OnDestroy();
+}
+
+// --- entrance and first-play hint -------------------------------------------------------------
+
+void GameManager::PlayEntranceAni() {
+    if (!isStarted()) {
+        // Asked before the session has started: the start sequence plays it.
+        autoplayEntranceAni = true;
+        return;
+    }
+    LogEvent::ScreenEvent("a01_play_view");
+    gameObject()->SetActive(true);
+    UpdateHudUI();
+    if (uiExp) uiExp->Init();
+    if (animator && animator->HasClip(STATE_ENTRANCE)) {
+        animator->Play(STATE_ENTRANCE);
+    } else {
+        OnFinishEntranceAnimation();
+    }
+}
+
+void GameManager::OnFinishEntranceAnimation() {
+    if (playing) return;
+    gameObject()->SetActive(true);
+    GenerateBlock(false);
+    if (isFirstPlay) StartFirstPlayHint();
+    playing = true;
+}
+
+void GameManager::StartFirstPlayHint() {
+    if (input) input->Lock();
+    ExecuteAfter(FIRST_PLAY_LOCK, [this] {
+        if (input) input->UnLock();
+        if (!actionCursor) return;
+        actionCursor->SetActive(true);
+        BlockSet* first = generateBlocks[0];
+        if (!first) return;
+        actionCursor->SetPosition(first->gameObject()->position());
+        const eng::Vec3 target = board && board->GetPanel() ? board->GetPanel()->position() : eng::Vec3{};
+        eng::tween::MoveWorld(actionCursor, target, FIRST_PLAY_MOVE)
+            ->SetEase(eng::Ease::InOutExpo)
+            ->SetLoops(-1, eng::LoopType::Restart);
+    });
+}
+
+void GameManager::OnBlockSelected() {
+    engine().prefs().SetInt(FIRST_PLAY_KEY, 1);
+    if (actionCursor) {
+        actionCursor->SetActive(false);
+        eng::tween::Kill(actionCursor);
+    }
+    StopMoveToSpareAction();
+}
+
+// --- spare hint -------------------------------------------------------------------------------
+
+void GameManager::MoveToSpareAction() {
+    BlockSet* piece = nullptr;
+    for (BlockSet* slot : generateBlocks) {
+        if (slot) {
+            piece = slot;
+            break;
+        }
+    }
+    if (!piece || !actionCursor) return;
+    actionCursor->SetActive(true);
+    const eng::Vec3 from = piece->gameObject()->position();
+    actionCursor->SetPosition({from.x, from.y, -10.f});
+    const eng::Vec3 to = blockSetSpare ? blockSetSpare->gameObject()->position() : from;
+    if (moveToSpareSeq) moveToSpareSeq->Kill();
+    moveToSpareSeq = eng::tween::NewSequence(actionCursor);
+    moveToSpareSeq->Append(eng::tween::MoveWorld(actionCursor, {to.x, to.y, -10.f}, SPARE_HINT_MOVE)->SetEase(eng::Ease::InOutExpo))
+        ->SetLoops(-1, eng::LoopType::Restart);
+}
+
+void GameManager::StopMoveToSpareAction() {
+    if (moveToSpareSeq) {
+        moveToSpareSeq->Kill();
+        moveToSpareSeq.reset();
+    }
+    if (actionCursor) actionCursor->SetActive(false);
+}
+
+void GameManager::OnMovedSpare(BlockSet* blockSet) { GameManagerImpl::OnMovedSpare(blockSet); }
+
+// --- scoring ----------------------------------------------------------------------------------
+
+void GameManager::AddScore(int value, eng::Vec3 scoreEffectPos) {
+    score += static_cast<uint64_t>(value);
+    if (User* profile = user()) {
+        profile->SetCumulativeScore(profile->cumulativeScore() + static_cast<uint64_t>(value));
+        profile->AddExp(value);
+    }
+    UpdateHudUI();
+    ShowScoreText(value, scoreEffectPos);
+    OnChangedScore(score);
+}
+
+void GameManager::ShowScoreText(int value, eng::Vec3 position) {
+    if (!resScoreText) resScoreText = GameResLoader::LoadScoreText();
+    if (!resScoreText) return;
+    eng::GameObject* text = resScoreText->Instantiate(foregroundCanvas);
+    if (!text) return;
+    if (auto* label = text->GetComponentInChildren<eng::UIText>(true)) label->text = "+" + std::to_string(value);
+    text->SetLocalScale(1.f);
+    text->SetPosition(position);
+}
+
+void GameManager::OnChangedScore(uint64_t currentScore) {
+    User* profile = user();
+    if (!profile) return;
+    if (currentScore > profile->bestScore()) {
+        profile->SetBestScore(currentScore);
+        if (uiTopHud) uiTopHud->UpdateTopScore(true);
+        if (!bestScoreBreaking && reactionEffect) {
+            // The banner may replace a level-up reaction of this very put, whose popup would
+            // have handed the input lock on; this banner then gives the lock back when it ends.
+            std::function<void()> onEnd;
+            if (reactionLock_) onEnd = [self = eng::Ref<GameManager>(this)] {
+                if (self) self->ReleaseReactionLock();
+            };
+            reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::BestScore, std::move(onEnd));
+        }
+        bestScoreBreaking = true;
+        GameServices::instance().ReportScore(currentScore);
+    }
+
+    const CollectFeatureType feature = profile->collect.CheckCollectEnableByScore(profile->cumulativeScore());
+    if (feature == CollectFeatureType::None) return;
+    profile->collect.Add(feature);
+    HoldReactionLock();
+    const int number = static_cast<int>(feature);
+    auto onEnd = [self = eng::Ref<GameManager>(this), number] {
+        if (!self) return;
+        self->OpenRewardPopup(StringTable::Get(NEW_COLLECT_TITLE),
+                              [] { LogEvent::CustomEvent("a01_gamereward_newcollect_ad_click"); });
+        LogEvent::ScreenEvent("a01_gamereward_newcollect_view_" + std::to_string(number));
+    };
+    if (reactionEffect) {
+        reactionEffect->ShowNewAnimalReaction(feature, onEnd);
+    } else {
+        onEnd();
+    }
+}
+
+void GameManager::OnLevelUp(int32_t /*level*/) {
+    HoldReactionLock();
+    auto onEnd = [self = eng::Ref<GameManager>(this)] {
+        if (!self) return;
+        self->OpenRewardPopup(StringTable::Get(LEVEL_UP_TITLE),
+                              [] { LogEvent::CustomEvent("a01_gamereward_levelup_ad_click"); });
+        LogEvent::ScreenEvent("a01_gamereward_levelup_view");
+    };
+    if (reactionEffect) {
+        reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::LevelUp, onEnd);
+    } else {
+        onEnd();
+    }
+}
+
+void GameManager::HoldReactionLock() {
+    if (input) input->Lock();
+    reactionLock_ = true;
+}
+
+void GameManager::ReleaseReactionLock() {
+    if (!reactionLock_) return;
+    reactionLock_ = false;
+    if (input) input->UnLock();
+}
+
+// --- rewards ----------------------------------------------------------------------------------
+
+void GameManager::OpenRewardPopup(const std::string& title, std::function<void()> onStartAdReward) {
+    UIViewManager* views = UIViewManager::instance();
+    ViewController* view = views ? views->Find(VIEW_REWARD) : nullptr;
+    if (!view) {
+        // No popup to grant the reward and to give the input back when it closes: the
+        // reaction's lock must not outlive it.
+        ReleaseReactionLock();
+        return;
+    }
+    if (auto* reward = dynamic_cast<IGameRewardView*>(view)) {
+        reward->SetTitle(title);
+        reward->onStartAdReward = std::move(onStartAdReward);
+        eng::Ref<GameManager> self(this);
+        reward->onAdReward = [self] {
+            if (self) self->AddItemWithGetEffect(ItemType::Rotate, AD_REWARD_ROTATE, REWARD_ITEM_SPEED, REWARD_ITEM_DELAY);
+        };
+        reward->onReward = [self] {
+            if (self) self->AddItemWithGetEffect(ItemType::Rotate, PLAIN_REWARD_ROTATE, REWARD_ITEM_SPEED, REWARD_ITEM_DELAY);
+        };
+    }
+    // From here the view holds the input; closing it gives it back.
+    reactionLock_ = false;
+    views->Open(VIEW_REWARD);
+}
+
+void GameManager::AddItemWithGetEffect(ItemType itemType, int count, float speed, float delay) {
+    ExecuteAfter(delay, [this, itemType, count, speed] {
+        GetRewardItemEffect* effect = GetRewardItemEffect::CreateInstance(engine());
+        if (!effect) return;
+        effect->SetSource(eng::Vec3{0.f, 0.f, 0.f})
+            ->SetDest(uiBlockGen ? uiBlockGen->GetItemObjTransform(itemType) : nullptr)
+            ->SetItem(itemType, count)
+            ->SetSpeed(speed)
+            ->SetScale(REWARD_ITEM_SCALE);
+        eng::Ref<GameManager> self(this);
+        User* profile = user();
+        effect->onMovedTarget = [self, profile, itemType] {
+            if (profile) profile->AddGameItem(itemType, 1);
+            if (self && self->uiBlockGen) self->uiBlockGen->IncreaseItemCount(itemType);
+        };
+        effect->onFinish = [self] {
+            if (self && self->uiBlockGen) self->uiBlockGen->UpdateUI();
+        };
+        effect->Execute();
+    });
+}
+
+void GameManager::ReGenerateBlock() {
+    User* profile = user();
+    if (!profile || profile->regen() < 1) return;
+    GenerateBlock(true);
+    profile->SetRegen(profile->regen() - 1);
+}
+
+// --- continue ---------------------------------------------------------------------------------
+
+void GameManager::Resurrection() { OpenContinuePopup(); }
+
+void GameManager::OpenContinuePopup() {
+    if (input) input->inputLock = true;
+    UIViewManager* views = UIViewManager::instance();
+    ViewController* view = views ? views->Find(VIEW_CONTINUE) : nullptr;
+    if (!view) {
+        // Nobody can answer the offer (no screen): it counts as declined.
+        eng::log::Info("No continue view; the game ends");
+        GameOverSequence();
+        return;
+    }
+    if (auto* offer = dynamic_cast<IGameContinueView*>(view)) {
+        offer->SetData(continueCount, MAX_CONTINUE);
+        eng::Ref<GameManager> self(this);
+        offer->onContinue = [self] {
+            if (self) self->AcceptContinue();
+        };
+        offer->onCancel = [self] {
+            if (self) self->DeclineContinue();
+        };
+    }
+    views->Open(VIEW_CONTINUE);
+}
+
+void GameManager::AcceptContinue() {
+    continueCount += 1;
+    eng::GameObject* bomb = blastBombTemplate.empty() ? nullptr : engine().resources().Instantiate(blastBombTemplate, gameObject());
+    BlastBomb* blast = bomb ? bomb->GetComponent<BlastBomb>() : nullptr;
+    if (bomb) {
+        if (board && board->GetPanel()) bomb->SetPosition(board->GetPanel()->position());
+        eng::Ref<eng::GameObject> bombRef(bomb);
+        ExecuteAfter(BOMB_EFFECT_LIFE, [bombRef] {
+            if (bombRef) bombRef->scene().Destroy(bombRef.get());
+        });
+    }
+    if (blast) {
+        blast->onBlast = [self = eng::Ref<GameManager>(this)] {
+            if (self) self->Blast();
+        };
+    } else {
+        Blast();
+    }
+    if (input) input->UnLock(CONTINUE_UNLOCK);
+}
+
+void GameManager::DeclineContinue() { GameOverSequence(); }
+
+void GameManager::Blast() {
+    if (SoundManager* sound = SoundManager::instance()) sound->Blast();
+    if (!board) return;
+    board->GetSpecialFeature()->Blast([self = eng::Ref<GameManager>(this)] {
+        if (self) self->CheckPutTheBlockAvailable(false);
+    });
+}
+
+// --- game over --------------------------------------------------------------------------------
+
+void GameManager::GameOver() {
+    if (User* profile = user()) GameServices::instance().ReportScore(profile->bestScore());
+    GameOverSequence();
+}
+
+void GameManager::GameOverSequence() {
+    if (gameOver_) return;
+    if (SoundManager* sound = SoundManager::instance()) sound->Fail();
+    gameOver_ = true;
+    if (input) input->Lock();
+
+    eng::Sequence sweep(this);
+    if (board) {
+        const BoardGrid& grid = board->GetBoardCells();
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            for (int x = 0; x < BOARD_SIZE; ++x) {
+                BoardCell* cell = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
+                if (!cell || !cell->isPut) continue;
+                eng::Ref<BoardCell> ref(cell);
+                // A very short wait per occupied cell: one frame each.
+                sweep.WaitFrames(1).Then([ref] {
+                    if (ref) ref->GameOver();
+                });
+            }
+        }
+    }
+    sweep.Wait(GAME_OVER_VIEW_WAIT).Then([this] {
+        UIViewManager* views = UIViewManager::instance();
+        ViewController* view = views ? views->Find(VIEW_GAME_OVER) : nullptr;
+        if (!view) return;
+        if (auto* over = dynamic_cast<IGameOverView*>(view)) {
+            User* profile = user();
+            over->SetData(score, tmpBestScore, profile ? profile->bestScore() : score);
+        }
+        views->Open(VIEW_GAME_OVER);
+    });
+    sweep.Start(engine());
+}
+
+void GameManager::GotoLobby() {
+    eng::Engine& e = engine();
+    auto load = [&e] {
+        e.resources().UnloadUnused();
+        e.scene().LoadScene();
+    };
+    if (UIViewManager* views = UIViewManager::instance()) {
+        views->Fade(LOBBY_FADE, load);
+    } else {
+        load();
+    }
+}
+
+// --- help bomb --------------------------------------------------------------------------------
+
+void GameManager::HideHelpBombs() {
+    if (!uiBlockGen) return;
+    for (int i = 0; i < TRAY_SIZE; ++i) uiBlockGen->VisibleHelpBomb(i, false);
+}
+
+int GameManager::OfferHelp(bool value, int putCount) {
+    HideHelpBombs();
+    if (!value) return -1;
+    int winner = -1;
+    int most = -1;
+    for (int i = 0; i < TRAY_SIZE; ++i) {
+        BlockSet* piece = generateBlocks[static_cast<size_t>(i)];
+        if (!piece || piece->bombBlock()) continue;
+        if (putCount <= HELP_ANY_PIECE_PUTS && board && board->IsPutEnable(*piece)) continue;
+        if (piece->blockCount() > most) {
+            most = piece->blockCount();
+            winner = i;
+        }
+    }
+    if (winner >= 0 && uiBlockGen) uiBlockGen->VisibleHelpBomb(winner, true);
+    return winner;
+}
+
+void GameManager::OnSelectHelpBomb(int idx) {
+    HideHelpBombs();
+    if (idx < 0 || idx >= TRAY_SIZE) return;
+    if (BlockSet* piece = generateBlocks[static_cast<size_t>(idx)]) piece->ChangeBombBlock();
+    helpCount += 1;
+    StopMoveToSpareAction();
+    if (uiBlockGen) uiBlockGen->VisibleRotateOn(idx, false);
+}
+
+}  // namespace tenfold

@@ -1,0 +1,124 @@
+// The game session object the rest of the program talks to: the turn loop of
+// GameManagerImpl wrapped with the flow of a game — the single live session, the entrance
+// and the first-play hint, the score text and best score, the level-up and new-animal
+// rewards, the spare hint, the help bomb, the continue offer with its board blast, the
+// game-over sweep and the return to the lobby.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/IGameSession.h"
+#include "board/GameTypes.h"
+#include "engine/Event.h"
+#include "engine/Tween.h"
+#include "game/GameManagerImpl.h"
+
+namespace eng {
+class Animator;
+class GameObject;
+}  // namespace eng
+
+namespace tenfold {
+
+struct Prefab;
+
+class GameManager : public GameManagerImpl, public IGameSession {
+public:
+    static constexpr const char* FIRST_PLAY_KEY = "game.firstplay";
+    static constexpr const char* STATE_INIT = "Init";
+    static constexpr const char* STATE_ENTRANCE = "InGame_Entrance";
+    static constexpr const char* ENTRANCE_END_EVENT = "OnFinishEntranceAnimation";
+    static constexpr const char* VIEW_CONTINUE = "gameContinue";
+    static constexpr const char* VIEW_GAME_OVER = "gameOver";
+    static constexpr const char* VIEW_REWARD = "gameReward";
+    static constexpr const char* LEVEL_UP_TITLE = "gamereward_levelup";
+    static constexpr const char* NEW_COLLECT_TITLE = "gamereward_new_collect";
+    static constexpr float FIRST_PLAY_LOCK = 1.f;
+    static constexpr float FIRST_PLAY_MOVE = 1.f;
+    static constexpr float SPARE_HINT_MOVE = 1.3f;
+    static constexpr float CONTINUE_UNLOCK = 1.f;
+    static constexpr float GAME_OVER_VIEW_WAIT = 1.f;
+    static constexpr float LOBBY_FADE = 0.5f;
+    static constexpr int HELP_ANY_PIECE_PUTS = 75;
+    static constexpr int AD_REWARD_ROTATE = 3;
+    static constexpr int PLAIN_REWARD_ROTATE = 1;
+    static constexpr float REWARD_ITEM_SPEED = 0.7f;
+    static constexpr float REWARD_ITEM_DELAY = 0.3f;
+    static constexpr float REWARD_ITEM_SCALE = 0.35f;
+
+    GameManager();
+    ~GameManager() override;
+
+    // The live session, or null outside a game.
+    static GameManager* instance() { return _instance; }
+
+    eng::GameObject* actionCursor = nullptr;
+    const Prefab* resScoreText = nullptr;
+    uint64_t tmpBestScore = 0;
+    bool bestScoreBreaking = false;
+    bool isFirstPlay = false;
+    bool autoplayEntranceAni = false;
+    bool playing = false;
+    eng::Animator* animator = nullptr;
+    int continueCount = 0;
+    eng::SequencePtr moveToSpareSeq;
+    int helpCount = 0;
+
+    bool IsPlaying() const { return playing; }
+    bool gameOver() const { return gameOver_; }
+
+    void AutoPlayEntranceAni() override;
+    void PlayEntranceAni();
+    void OnFinishEntranceAnimation();
+    void ReGenerateBlock();
+    void OpenRewardPopup(const std::string& title, std::function<void()> onStartAdReward);
+    void AddItemWithGetEffect(ItemType itemType, int count, float speed, float delay);
+    void Blast();
+    void GotoLobby();
+    void OnSelectHelpBomb(int idx);
+    // Shows the help-bomb mark over the best candidate (or hides every mark); returns the
+    // slot marked, or -1.
+    int OfferHelp(bool value, int putCount);
+
+    // The answers of the continue offer.
+    void AcceptContinue();
+    void DeclineContinue();
+
+    // Input is held by a level-up or new-animal reaction that has not handed it to a popup yet.
+    bool reactionLockHeld() const { return reactionLock_; }
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void GameOver() override;
+    void Resurrection() override;
+    void AddScore(int value, eng::Vec3 scoreEffectPos) override;
+    void MoveToSpareAction() override;
+    void StopMoveToSpareAction() override;
+    void OnBlockSelected() override;
+    void OnMatchedAfter() override {}
+    void OnMovedSpare(BlockSet* blockSet) override;
+
+private:
+    void OnChangedScore(uint64_t currentScore);
+    void OnLevelUp(int32_t level);
+    void OpenContinuePopup();
+    void GameOverSequence();
+    void StartFirstPlayHint();
+    void ShowScoreText(int value, eng::Vec3 position);
+    void HoldReactionLock();
+    void ReleaseReactionLock();
+    void HideHelpBombs();
+
+    static GameManager* _instance;
+    bool gameOver_ = false;
+    bool reactionLock_ = false;
+    eng::SubscriptionId levelUpSub_ = 0;
+    User* levelUpUser_ = nullptr;
+};
+
+}  // namespace tenfold

@@ -1,0 +1,483 @@
+#include "game/GameManagerImpl.h"
+
+#include "app/AppMain.h"
+#include "app/LogEvent.h"
+#include "board/BlockAni.h"
+#include "board/Board.h"
+#include "board/BoardCell.h"
+#include "content/SoundManager.h"
+#include "data/GameSettings.h"
+#include "data/User.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/Tween.h"
+#include "features/BlockSearch.h"
+#include "features/BlockSpecialFeature.h"
+#include "features/GameItemProvide.h"
+#include "game/GameReactionEffect.h"
+#include "game/GetRewardItemEffect.h"
+#include "game/IGameBlockGen.h"
+#include "game/IGameExp.h"
+#include "game/IGameTopHud.h"
+#include "pieces/BlockGenerator.h"
+#include "pieces/BlockSet.h"
+#include "pieces/BlockSetSpareController.h"
+#include "pieces/GameInput.h"
+#include "pieces/GameLevel.h"
+
+namespace tenfold {
+
+namespace {
+SoundManager* Sound() { return SoundManager::instance(); }
+
+ItemType ItemOfBox(ItemBoxKind kind) {
+    switch (kind) {
+        case ItemBoxKind::Box1: return ItemType::Rotate;
+        case ItemBoxKind::Box2: return ItemType::Spare;
+        default: return ItemType::Regen;
+    }
+}
+}  // namespace
+
+GameManagerImpl::GameManagerImpl() = default;
+GameManagerImpl::~GameManagerImpl() = default;
+
+User* GameManagerImpl::user() const {
+    if (user_) return user_;
+    AppMain* app = AppMain::instance();
+    return app ? &app->user() : nullptr;
+}
+
+BoardAPI* GameManagerImpl::boardAPI() const { return board; }
+
+int GameManagerImpl::PutScore(int streak, int lines, int blockCount) {
+    return 2 * streak + 10 * (lines * (lines + 1) / 2) + blockCount;
+}
+
+eng::TimerHandle GameManagerImpl::ExecuteAfter(float wait, std::function<void()> callback) {
+    return engine().scheduler().ExecuteAfter(this, wait, std::move(callback));
+}
+
+// --- start and teardown ------------------------------------------------------------------------
+
+void GameManagerImpl::Start() {
+    generateBlocks = {};
+    if (User* profile = user()) {
+        _itemProvide = std::make_unique<GameItemProvide>(profile->collect, engine().prefs());
+        provideItemSub_ = _itemProvide->onProvideItem.Subscribe([this](ItemBoxKind kind) { OnProvideItem(kind); });
+        provideFeatureSub_ =
+            _itemProvide->onProvideCollectFeature.Subscribe([this](CollectFeatureType type) { OnProvideCollectFeature(type); });
+        if (blockSetSpare && !blockSetSpare->user) blockSetSpare->user = profile;
+    } else {
+        eng::log::Warning("Game session without a player profile");
+    }
+    if (board) {
+        board->Init();
+        board->onClearOneLine = [this](int lineCount) { OnClearOneLine(lineCount); };
+    }
+    if (blockGen) blockGen->SetBoardAPI(board);
+    engine().scheduler().AtEndOfFrame(this, [this] {
+        started_ = true;
+        UpdateHudUI();
+        OnStart();
+    });
+}
+
+void GameManagerImpl::Unsubscribe() {
+    if (!_itemProvide) return;
+    if (provideItemSub_) _itemProvide->onProvideItem.Unsubscribe(provideItemSub_);
+    if (provideFeatureSub_) _itemProvide->onProvideCollectFeature.Unsubscribe(provideFeatureSub_);
+    provideItemSub_ = 0;
+    provideFeatureSub_ = 0;
+}
+
+void GameManagerImpl::Destroy() {
+    Unsubscribe();
+    OnDestroy();
+}
+
+void GameManagerImpl::OnDestroy() { Unsubscribe(); }
+
+// --- HUD --------------------------------------------------------------------------------------
+
+void GameManagerImpl::UpdateHudUI() {
+    if (uiTopHud) uiTopHud->UpdateScore(score);
+    if (uiExp) uiExp->UpdateUI();
+    if (uiBlockGen) uiBlockGen->UpdateUI();
+}
+
+// --- dealing ------------------------------------------------------------------------------------
+
+void GameManagerImpl::UpdatePatternLevel() {
+    if (blockGen) blockGen->SetPatternLevel(GameLevel::GetLevel(static_cast<int64_t>(score)));
+}
+
+void GameManagerImpl::BindPiece(BlockSet* piece) {
+    piece->onMatched = [this](BlockSet* b, const std::vector<BoardCell*>& cells) { OnMatched(b, cells); };
+    piece->onMatchingPrepare = [this](BlockSet* b) { OnMatchingPrepare(b); };
+    piece->onMatching = [this](BlockSet* b) { OnMatching(b); };
+    piece->onNotMatching = [this] { OnNotMatching(); };
+    piece->onMovedSpare = [this](BlockSet* b) { OnMovedSpare(b); };
+    piece->onRotated = [this](BlockSet* b) { OnRotated(b); };
+    piece->onSelected = [this](BlockSet* b) { OnSelected(b); };
+    piece->onCanceled = [this] { OnCanceled(); };
+}
+
+void GameManagerImpl::GenerateBlock(bool support) {
+    for (int a = 0; a < TRAY_SIZE; ++a) {
+        if (BlockSet* piece = generateBlocks[static_cast<size_t>(a)]) {
+            generateBlocks[static_cast<size_t>(a)] = nullptr;
+            piece->Dispose();
+        }
+    }
+    remainBlock = TRAY_SIZE;
+    UpdatePatternLevel();
+    if (!blockGen) return;
+    User* profile = user();
+    for (int a = 0; a < TRAY_SIZE; ++a) {
+        BlockSet* piece = blockGen->RandomBlock(support);
+        if (!piece) continue;
+        piece->SetIdx(a);
+        generateBlocks[static_cast<size_t>(a)] = piece;
+        piece->Init();
+        BindPiece(piece);
+        piece->GenerateEffect();
+        if (uiBlockGen && uiBlockGen->isRotateMode() && profile && profile->rotate() > 0) {
+            piece->RotateMode();
+        } else {
+            piece->CancelRotateMode();
+        }
+    }
+    CheckPutTheBlockAvailable(true);
+}
+
+// --- rotate mode --------------------------------------------------------------------------------
+
+void GameManagerImpl::BlockRotateMode(bool checkBlock) {
+    User* profile = user();
+    if (!profile || profile->rotate() <= 0) return;
+    for (BlockSet* piece : generateBlocks) {
+        if (piece) piece->RotateMode();
+    }
+    if (checkBlock) CheckPutTheBlockAvailable(false);
+}
+
+void GameManagerImpl::CancelBlockRotateMode() {
+    for (BlockSet* piece : generateBlocks) {
+        if (piece) piece->CancelRotateMode();
+    }
+    CheckPutTheBlockAvailable(true);
+}
+
+void GameManagerImpl::UsedRotateMode(BlockSet* blockSet) {
+    User* profile = user();
+    if (!profile || !blockSet->isRotated()) return;
+    profile->SetRotate(profile->rotate() - 1);
+    if (profile->rotate() > 0) return;
+    for (BlockSet* piece : generateBlocks) {
+        if (piece) piece->CancelRotateMode();
+    }
+}
+
+// --- availability -------------------------------------------------------------------------------
+
+bool GameManagerImpl::CheckPutTheBlockWillRotate() {
+    if (!board) return false;
+    for (BlockSet* piece : generateBlocks) {
+        if (!piece) continue;
+        std::vector<int> navi = piece->patternNavi();
+        for (int turn = 0; turn < 3; ++turn) {
+            BlockSet::RotateNavi(navi, 1);
+            if (board->IsPutEnable(navi)) return true;
+        }
+    }
+    return false;
+}
+
+bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
+    bool anyFit = false;
+    bool anyBomb = false;
+    for (BlockSet* piece : generateBlocks) {
+        if (!piece) continue;
+        const bool fits = board && board->IsPutEnable(*piece);
+        piece->PutEnable(fits);
+        anyFit = anyFit || fits;
+        anyBomb = anyBomb || piece->bombBlock();
+    }
+    StopMoveToSpareAction();
+    if (anyFit || anyBomb) return true;
+
+    if (blockSetSpare && blockSetSpare->IsAddEnable() && blockSetSpare->isEmpty() && remainBlock == 1) {
+        MoveToSpareAction();
+        return true;
+    }
+
+    User* profile = user();
+    if (CheckPutTheBlockWillRotate() && profile && profile->rotate() >= 1 && forceRotateCount == 0) {
+        if (uiBlockGen) uiBlockGen->ForceRotateMode();
+        forceRotateCount += 1;
+        BlockRotateMode(false);
+        return true;
+    }
+
+    if (!gameOver) return true;
+    eng::log::Info(GAME_OVER_LOG);
+    if (input) input->inputLock = true;
+    ExecuteAfter(BLOCKED_WAIT, [this] {
+        if (tryContinueCount >= MAX_CONTINUE) {
+            GameOver();
+        } else {
+            Resurrection();
+            tryContinueCount += 1;
+        }
+    });
+    return false;
+}
+
+// --- piece handlers -----------------------------------------------------------------------------
+
+void GameManagerImpl::VisiblePutIndicator(const std::vector<BoardCell*>& cells, bool visible) {
+    for (BoardCell* cell : cells) {
+        if (cell) cell->VisibleIndicator(visible);
+    }
+}
+
+void GameManagerImpl::OnSelected(BlockSet* blockSet) {
+    if (board && board->IsPutEnableCount(*blockSet, 2) == 1) {
+        std::vector<BoardCell*> cells = board->GetPutEnableBoardCells(*blockSet);
+        VisiblePutIndicator(cells, true);
+        indicatorBoardCells = std::move(cells);
+    }
+    OnBlockSelected();
+}
+
+void GameManagerImpl::OnCanceled() {
+    VisiblePutIndicator(indicatorBoardCells, false);
+    CheckPutTheBlockAvailable(false);
+}
+
+void GameManagerImpl::OnRotated(BlockSet* blockSet) {
+    CheckPutTheBlockAvailable(false);
+    if (uiBlockGen) uiBlockGen->VisibleRotateOn(blockSet->idx(), blockSet->isRotated());
+}
+
+void GameManagerImpl::OnMatchingPrepare(BlockSet* /*blockSet*/) {
+    if (board) board->StopSimulateLinesMatch();
+}
+
+void GameManagerImpl::OnNotMatching() {
+    if (board) board->StopSimulateLinesMatch();
+}
+
+void GameManagerImpl::OnMatching(BlockSet* blockSet) {
+    if (board) board->SimulateLinesMatch(blockSet->group());
+}
+
+void GameManagerImpl::OnMovedSpare(BlockSet* blockSet) {
+    // A parked piece coming back to the slot is already counted.
+    if (generateBlocks[SPARE_SLOT] == blockSet) return;
+    const int old = blockSet->idx();
+    if (old >= 0 && old < TRAY_SIZE && generateBlocks[static_cast<size_t>(old)] == blockSet) {
+        generateBlocks[static_cast<size_t>(old)] = nullptr;
+    }
+    blockSet->SetIdx(SPARE_SLOT);
+    generateBlocks[SPARE_SLOT] = blockSet;
+    remainBlock -= 1;
+    if (remainBlock <= 0) GenerateBlock(false);
+    VisiblePutIndicator(indicatorBoardCells, false);
+    UpdateHudUI();
+}
+
+// --- a put --------------------------------------------------------------------------------------
+
+void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells) {
+    if (SoundManager* sound = Sound()) sound->BlockPlaced();
+
+    const int idx = blockSet->idx();
+    VisiblePutIndicator(indicatorBoardCells, false);
+    if (uiBlockGen) {
+        uiBlockGen->VisibleRotateOn(idx, false);
+        if (forceRotateCount > 0) uiBlockGen->ReleaseForceRotateMode();
+    }
+    if (blockSet->isRotateMode()) UsedRotateMode(blockSet);
+
+    if (!blockSet->isAddedSpare()) remainBlock -= 1;
+    for (BlockSet*& slot : generateBlocks) {
+        if (slot == blockSet) slot = nullptr;
+    }
+
+    // The piece is disposed right after this call: keep what the clear needs.
+    const eng::Vec3 blockMatchedPos = blockSet->gameObject()->position();
+    const int group = blockSet->group();
+    const int blockCount = blockSet->blockCount();
+    const bool bomb = blockSet->bombBlock();
+    std::vector<BoardCell*> cells = matchedCells;
+
+    eng::Ref<GameManagerImpl> self(this);
+    auto onStart = [self](int combo) {
+        if (!self || combo <= 0) return;
+        if (self->input) self->input->Lock();
+        self->ExecuteAfter(LINE_CLEAR_SOUND_DELAY, [combo] {
+            if (SoundManager* sound = Sound()) sound->LineClear(combo);
+        });
+    };
+    auto onComplete = [self, blockCount, blockMatchedPos](int combo) {
+        if (!self) return;
+        GameManagerImpl& s = *self;
+        if (combo != 0) {
+            if (s.input) s.input->UnLock();
+            if (combo >= 2) {
+                s.ShakeCamera();
+                if (s.reactionEffect) s.reactionEffect->Execute(combo);
+            }
+            User* profile = s.user();
+            eng::PreferenceStore& prefs = s.engine().prefs();
+            if (profile && profile->firstOpen() && prefs.GetInt(FIRST_BLOCK_CLEAR_KEY, 0) == 0) {
+                prefs.SetInt(FIRST_BLOCK_CLEAR_KEY, 1);
+                LogEvent::CustomEvent(FIRST_BLOCK_CLEAR_EVENT);
+            }
+        } else {
+            s.allCombo = 0;
+        }
+        s.ScorePut(combo, blockCount, blockMatchedPos);
+    };
+    auto clearStep = [self, group, cells, onComplete, onStart] {
+        if (self && self->board) self->board->LineClear(group, cells, onComplete, onStart);
+    };
+
+    if (bomb) {
+        BombBlockHandler(cells, clearStep, nullptr);
+    } else {
+        clearStep();
+    }
+}
+
+void GameManagerImpl::ScorePut(int combo, int blockCount, eng::Vec3 blockMatchedPos) {
+    const int points = PutScore(allCombo, combo, blockCount);
+    if (remainBlock <= 0) {
+        // The new tray is dealt first; its availability check runs inside the deal.
+        GenerateBlock(false);
+        AddScore(points, blockMatchedPos);
+        allCombo += 1;
+        OnMatchedAfter();
+        return;
+    }
+    // Every valid put scores, even one after which no piece fits: the points and the streak
+    // go in before the blocked branch starts the continue offer or the game over.
+    AddScore(points, blockMatchedPos);
+    allCombo += 1;
+    OnMatchedAfter();
+    CheckPutTheBlockAvailable(true);
+}
+
+void GameManagerImpl::ShakeCamera() {
+    eng::Camera& camera = engine().camera();
+    eng::tween::Shake(
+        this, [&camera] { return eng::Vec3(camera.position(), 0.f); },
+        [&camera](eng::Vec3 p) { camera.SetPosition(p.xy()); }, CAMERA_SHAKE_TIME,
+        {CAMERA_SHAKE_STRENGTH, CAMERA_SHAKE_STRENGTH, CAMERA_SHAKE_STRENGTH});
+}
+
+// --- the bomb piece -----------------------------------------------------------------------------
+
+void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
+                                       std::function<void()> onFinish) {
+    if (input) input->inputLock = true;
+    BoardCell* centre = nullptr;
+    if (matchedCells.size() > BOMB_CENTRE_INDEX) {
+        centre = matchedCells[BOMB_CENTRE_INDEX];
+    } else if (!matchedCells.empty()) {
+        eng::log::Warning("bomb piece covers fewer than five cells; blasting around its middle cell");
+        centre = matchedCells[matchedCells.size() / 2];
+    }
+    eng::Ref<BoardCell> centreRef(centre);
+    eng::Ref<eng::GameObject> effect;
+    if (!blastBombTemplate.empty()) {
+        effect = engine().resources().Instantiate(blastBombTemplate, gameObject());
+        if (effect && centre) effect->SetPosition(centre->gameObject()->position());
+    }
+
+    ExecuteAfter(BOMB_BLAST_WAIT, [this, centreRef, onStart, onFinish] {
+        if (SoundManager* sound = Sound()) sound->Blast();
+        if (onStart) onStart();
+        if (BoardCell* m = centreRef.get(); m && board) {
+            BlockSpecialFeature* feature = board->GetSpecialFeature();
+            feature->DestroySquareShape3({static_cast<float>(m->x), static_cast<float>(m->y)});
+            if (BlockSearch* search = feature->search()) {
+                search->pos = m->gameObject()->position();
+                search->startRadius = 0.f;
+                search->radius = 2.f;
+                search->duration = 0.3f;
+                search->onSearch = [](eng::GameObject* object, float) {
+                    auto* cell = object ? object->GetComponent<BoardCell>() : nullptr;
+                    if (cell && cell->blockAni()) cell->blockAni()->Shake();
+                };
+                search->onComplete = nullptr;
+                search->Search();
+            }
+        }
+        if (onFinish) onFinish();
+    });
+    ExecuteAfter(BOMB_UNLOCK_WAIT, [this] {
+        if (input) input->UnLock();
+    });
+    ExecuteAfter(BOMB_EFFECT_LIFE, [effect] {
+        if (effect) effect->scene().Destroy(effect.get());
+    });
+}
+
+// --- line clear, item boxes and features ------------------------------------------------------
+
+void GameManagerImpl::OnClearOneLine(int /*lineCount*/) {
+    if (GameSettings::haptic(engine().prefs())) onHaptic.Raise();
+}
+
+void GameManagerImpl::OnProvideItem(ItemBoxKind provideType) {
+    const ItemType item = ItemOfBox(provideType);
+    GetRewardItemEffect* effect = GetRewardItemEffect::CreateInstance(engine());
+    if (!effect) return;
+    eng::GameObject* source = uiExp ? uiExp->GetItemObjTransfrom(provideType) : nullptr;
+    if (source) {
+        effect->SetSource(source);
+    } else {
+        effect->SetSource(eng::Vec3{0.f, 0.f, 0.f});
+    }
+    effect->SetDest(uiBlockGen ? uiBlockGen->GetItemObjTransform(item) : nullptr)
+        ->SetItem(item, BOX_ITEM_ICONS)
+        ->SetScale(BOX_ITEM_SCALE)
+        ->SetDelayBeforeMove(BOX_ITEM_DELAY);
+    eng::Ref<GameManagerImpl> self(this);
+    User* profile = user();
+    effect->onMovedTarget = [self, profile, item] {
+        if (profile) profile->AddGameItem(item, 1);
+        if (self && self->uiBlockGen) self->uiBlockGen->IncreaseItemCount(item);
+    };
+    effect->onFinish = [self] {
+        if (self && self->uiBlockGen) self->uiBlockGen->UpdateUI();
+    };
+    effect->Execute();
+}
+
+void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {
+    if (type == CollectFeatureType::None || !board) return;
+    BoardCell* cell = board->GetSpecialFeature()->SelectBlockFeature(type, false);
+    if (!cell) return;
+    if (!uiExp) {
+        // No experience bar to fly it: the feature lands on its block at once.
+        cell->AttachSpecialFeature(type);
+        return;
+    }
+    if (input) input->Lock();
+    eng::Ref<GameManagerImpl> self(this);
+    uiExp->onFinishTriggingCollectFeature = [self] {
+        if (self && self->input) self->input->UnLock();
+    };
+    uiExp->TriggingCollectFeature(type, cell);
+}
+
+}  // namespace tenfold

@@ -1,0 +1,165 @@
+// The turn loop of one game: sets the board up, deals trays of three pieces, follows every
+// piece event, runs the line clear after each put, scores the put with its combo and streak
+// bonus, feeds item boxes and collected features to the board, and decides after every
+// change whether some piece can still be put (the spare hint, the one forced rotate mode,
+// the continue offer or the game over when none can).
+//
+// GameManager derives from it and supplies the flow around the loop through the hooks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "board/GameTypes.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Scheduler.h"
+#include "features/ItemProvideData.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace tenfold {
+
+class Board;
+class BoardAPI;
+class BoardCell;
+class BlockGenerator;
+class BlockSet;
+class BlockSetSpareController;
+class GameInput;
+class GameItemProvide;
+class GameReactionEffect;
+class IGameBlockGen;
+class IGameExp;
+class IGameTopHud;
+class User;
+
+class GameManagerImpl : public eng::Component {
+public:
+    static constexpr int TRAY_SIZE = 3;
+    static constexpr int SPARE_SLOT = 3;
+    static constexpr int MAX_CONTINUE = 2;
+    static constexpr float LINE_CLEAR_SOUND_DELAY = 0.2f;
+    static constexpr float CAMERA_SHAKE_TIME = 0.2f;
+    static constexpr float CAMERA_SHAKE_STRENGTH = 0.1f;
+    static constexpr float BLOCKED_WAIT = 0.5f;
+    static constexpr float BOMB_BLAST_WAIT = 0.8f;
+    static constexpr float BOMB_UNLOCK_WAIT = 1.3f;
+    static constexpr float BOMB_EFFECT_LIFE = 1.5f;
+    static constexpr int BOMB_CENTRE_INDEX = 4;
+    static constexpr const char* FIRST_BLOCK_CLEAR_KEY = "first_block_clear";
+    static constexpr const char* FIRST_BLOCK_CLEAR_EVENT = "a01_first_block_clear";
+    static constexpr const char* GAME_OVER_LOG = "<color=red>Game Over</color>";
+    // Item-box flights from the experience bar.
+    static constexpr float BOX_ITEM_SCALE = 0.3f;
+    static constexpr int BOX_ITEM_ICONS = 3;
+    static constexpr float BOX_ITEM_DELAY = 0.25f;
+
+    GameManagerImpl();
+    ~GameManagerImpl() override;
+
+    // --- scene parts (set by the template builder; the HUD parts may stay null) ---
+    Board* board = nullptr;
+    BlockGenerator* blockGen = nullptr;
+    IGameExp* uiExp = nullptr;
+    IGameTopHud* uiTopHud = nullptr;
+    IGameBlockGen* uiBlockGen = nullptr;
+    BlockSetSpareController* blockSetSpare = nullptr;
+    GameInput* input = nullptr;
+    // Template path of the bomb effect (the bomb piece and the continue blast).
+    std::string blastBombTemplate;
+    GameReactionEffect* reactionEffect = nullptr;
+    eng::GameObject* foregroundCanvas = nullptr;
+
+    // --- state ---
+    int allCombo = 0;
+    std::array<BlockSet*, 4> generateBlocks{};
+    std::vector<BoardCell*> indicatorBoardCells;
+    uint64_t score = 0;
+    int remainBlock = 0;
+    int tryContinueCount = 0;
+    int forceRotateCount = 0;
+
+    // The player profile: the one given with SetUser, else the application root's.
+    User* user() const;
+    void SetUser(User* profile) { user_ = profile; }
+    BoardAPI* boardAPI() const;
+    GameInput* gameInput() const { return input; }
+    GameItemProvide* itemProvide() const { return _itemProvide.get(); }
+    // True once the start sequence has run (the first tray may still be to come).
+    bool isStarted() const { return started_; }
+
+    // --- operations ---
+    void GenerateBlock(bool support);
+    void BlockRotateMode(bool checkBlock);
+    void CancelBlockRotateMode();
+    bool CheckPutTheBlockAvailable(bool gameOver);
+    bool CheckPutTheBlockWillRotate();
+    void UpdateHudUI();
+    eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
+    // Teardown: drops the provider's subscriptions, then runs the OnDestroy hook.
+    void Destroy();
+
+    // --- piece handlers ---
+    void OnSelected(BlockSet* blockSet);
+    void OnCanceled();
+    void OnRotated(BlockSet* blockSet);
+    void OnMatchingPrepare(BlockSet* blockSet);
+    void OnNotMatching();
+    void OnMatching(BlockSet* blockSet);
+    virtual void OnMovedSpare(BlockSet* blockSet);
+    virtual void OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells);
+    void VisiblePutIndicator(const std::vector<BoardCell*>& cells, bool visible);
+    // Gives a dealt piece the session's eight handlers.
+    void BindPiece(BlockSet* piece);
+
+    void OnClearOneLine(int lineCount);
+    void OnProvideItem(ItemBoxKind provideType);
+    void OnProvideCollectFeature(CollectFeatureType type);
+    void BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
+                          std::function<void()> onFinish);
+
+    // Points of one put: 2 x streak + 10 x lines x (lines + 1) / 2 + the piece's blocks.
+    static int PutScore(int streak, int lines, int blockCount);
+
+    // Raised once per haptic pulse (a cleared line with the haptic switch on).
+    eng::Event<> onHaptic;
+
+protected:
+    // --- hooks for the game flow ---
+    virtual void OnStart() {}
+    void OnDestroy() override;
+    virtual void GameOver() {}
+    virtual void Resurrection() {}
+    virtual void AddScore(int /*score*/, eng::Vec3 /*blockMatchedPos*/) {}
+    virtual void MoveToSpareAction() {}
+    virtual void StopMoveToSpareAction() {}
+    virtual void OnBlockSelected() {}
+    virtual void OnMatchedAfter() {}
+
+    void Start() override;
+
+    void UpdatePatternLevel();
+    void UsedRotateMode(BlockSet* blockSet);
+    // The scoring step after a put's line clear.
+    void ScorePut(int combo, int blockCount, eng::Vec3 blockMatchedPos);
+    void ShakeCamera();
+
+    std::unique_ptr<GameItemProvide> _itemProvide;
+
+private:
+    void Unsubscribe();
+
+    User* user_ = nullptr;
+    bool started_ = false;
+    eng::SubscriptionId provideItemSub_ = 0;
+    eng::SubscriptionId provideFeatureSub_ = 0;
+};
+
+}  // namespace tenfold

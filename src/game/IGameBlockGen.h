@@ -1,0 +1,37 @@
+// What the game session asks of the item buttons under the tray (Rotate, Regen, Spare, the
+// help-bomb buttons and the per-slot rotated marks).
+#pragma once
+
+#include <functional>
+
+#include "board/GameTypes.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace tenfold {
+
+class IGameBlockGen {
+public:
+    virtual ~IGameBlockGen() = default;
+
+    // The player chose the help bomb over tray slot 0 to 2; set by the session.
+    std::function<void(int)> onSelectHelpBomb;
+
+    // Rotate mode is switched on (by the player, or forced by the session).
+    virtual bool isRotateMode() const = 0;
+    // Refreshes every count and face from the profile.
+    virtual void UpdateUI() = 0;
+    // Shows the new count of one item with a pop.
+    virtual void IncreaseItemCount(ItemType itemType) = 0;
+    // Where flying item icons of that kind land, or null.
+    virtual eng::GameObject* GetItemObjTransform(ItemType itemType) = 0;
+    virtual void VisibleHelpBomb(int idx, bool visible) = 0;
+    virtual void VisibleRotateOn(int idx, bool value) = 0;
+    // Rotate mode switched on by the game; the Rotate button is disabled meanwhile.
+    virtual void ForceRotateMode() = 0;
+    virtual void ReleaseForceRotateMode() = 0;
+};
+
+}  // namespace tenfold

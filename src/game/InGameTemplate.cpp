@@ -1,0 +1,182 @@
+#include "game/InGameTemplate.h"
+
+#include <array>
+
+#include "board/Board.h"
+#include "engine/Animator.h"
+#include "engine/Ease.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Particles.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "game/EffectTemplates.h"
+#include "game/GameManager.h"
+#include "game/GameReactionEffect.h"
+#include "game/GoalReactionEffect.h"
+#include "pieces/BlockGenerator.h"
+#include "pieces/BlockSetSpareController.h"
+#include "pieces/GameInput.h"
+
+namespace tenfold {
+
+namespace {
+
+eng::ParticleBurst* AddBannerBurst(eng::GameObject* go, int count, const char* sprite, eng::Color color) {
+    auto* burst = go->AddComponent<eng::ParticleBurst>();
+    burst->count = count;
+    burst->speedMin = 1.f;
+    burst->speedMax = 3.5f;
+    burst->radius = 0.4f;
+    burst->startSizeMin = 0.1f;
+    burst->startSizeMax = 0.25f;
+    burst->lifetimeMin = 0.6f;
+    burst->lifetimeMax = 1.2f;
+    burst->startColor = color;
+    burst->sprite = sprite;
+    burst->sortingLayer = eng::SortingLayer::Overlay;
+    burst->playOnStart = false;
+    burst->destroyWhenDone = false;
+    return burst;
+}
+
+GameReactionEffect* BuildReactionEffect(eng::Scene& scene, eng::GameObject* parent) {
+    eng::GameObject* root = scene.CreateObject("ReactionEffect", parent);
+    root->SetLocalPosition({0.f, 0.6f, -5.f});
+
+    eng::GameObject* lineClear = scene.CreateObject("LineClear", root);
+    eng::GameObject* picture = scene.CreateObject("Banner", lineClear);
+    auto* banner = picture->AddComponent<eng::SpriteRenderer>("Img/UI/Banner_Lines_2", eng::Vec2{3.6f, 1.2f});
+    banner->sortingLayer = eng::SortingLayer::Overlay;
+    eng::GameObject* lineEff = scene.CreateObject("LineClearEff", root);
+    AddBannerBurst(lineEff, 24, "Img/Effect/Particle_Star", {1.f, 0.9f, 0.4f, 1.f});
+
+    eng::GameObject* goal = scene.CreateObject("GoalReaction", root);
+    auto* goalSprite = scene.CreateObject("Banner", goal)->AddComponent<eng::SpriteRenderer>("Img/UI/Banner_Best",
+                                                                                              eng::Vec2{3.8f, 1.4f});
+    goalSprite->sortingLayer = eng::SortingLayer::Overlay;
+    eng::GameObject* animal = scene.CreateObject("Animal", goal);
+    animal->SetLocalPosition({0.f, 1.1f, 0.f});
+    auto* animalSprite = animal->AddComponent<eng::SpriteRenderer>("", eng::Vec2{1.2f, 1.2f});
+    animalSprite->sortingLayer = eng::SortingLayer::Overlay;
+    animalSprite->sortingOrder = 1;
+    eng::GameObject* eff0 = scene.CreateObject("Eff0", goal);
+    AddBannerBurst(eff0, 20, "Img/Effect/Particle_Star", eng::Color::White());
+    eng::GameObject* eff1 = scene.CreateObject("Eff1", goal);
+    AddBannerBurst(eff1, 30, "Img/Effect/Particle_Circle", GoalReactionEffect::effColors[0]);
+
+    auto* goalAnimator = goal->AddComponent<eng::Animator>();
+    GoalReactionEffect::AddClip(*goalAnimator, *goal);
+    auto* goalReaction = goal->AddComponent<GoalReactionEffect>();
+    goalReaction->animator = goalAnimator;
+    goalReaction->spRender = goalSprite;
+    goalReaction->sprAnimal = animalSprite;
+    goalReaction->eff = {eff0, eff1};
+
+    auto* reaction = root->AddComponent<GameReactionEffect>();
+    reaction->lineClearSprite = banner;
+    reaction->goLineClear = lineClear;
+    reaction->lineClearEff = lineEff;
+    reaction->goalReaction = goalReaction;
+    reaction->orgScale = picture->localScale();
+    // Hidden until a reaction shows them.
+    lineClear->SetActive(false);
+    lineEff->SetActive(false);
+    goal->SetActive(false);
+    return reaction;
+}
+
+void AddSessionClips(eng::Animator& animator, eng::GameObject* board, eng::GameObject* tray) {
+    eng::Ref<eng::GameObject> boardRef(board);
+    eng::Ref<eng::GameObject> trayRef(tray);
+    eng::AnimatorClip init;
+    init.name = GameManager::STATE_INIT;
+    init.duration = 0.01f;
+    init.sample = [boardRef](float) {
+        if (boardRef) boardRef->SetLocalScale(0.85f);
+    };
+    animator.AddClip(std::move(init));
+
+    eng::AnimatorClip entrance;
+    entrance.name = GameManager::STATE_ENTRANCE;
+    entrance.duration = InGameTemplate::ENTRANCE_TIME;
+    entrance.sample = [boardRef, trayRef](float t) {
+        const float s = eng::Evaluate(eng::Ease::OutBack, t);
+        if (boardRef) boardRef->SetLocalScale(0.85f + 0.15f * s);
+        if (trayRef) trayRef->SetLocalPosition({0.f, -1.5f * (1.f - s), 0.f});
+    };
+    entrance.events.push_back({1.f, GameManager::ENTRANCE_END_EVENT});
+    animator.AddClip(std::move(entrance));
+}
+
+}  // namespace
+
+std::function<void(GameManager&)>& InGameTemplate::screenBuilder() {
+    static std::function<void(GameManager&)> builder;
+    return builder;
+}
+
+void InGameTemplate::SetScreenBuilder(std::function<void(GameManager&)> builder) { screenBuilder() = std::move(builder); }
+
+void InGameTemplate::Register(eng::Engine& engine) {
+    EffectTemplates::Register(engine);
+    Board::RegisterEffectTemplate(engine);
+    eng::Resources& res = engine.resources();
+    if (!res.HasTemplate(PATH)) res.RegisterTemplate(PATH, Build);
+}
+
+eng::GameObject* InGameTemplate::Build(eng::Scene& scene, eng::GameObject* parent) {
+    eng::GameObject* root = scene.CreateObject("InGame", parent);
+
+    eng::GameObject* boardObject = scene.CreateObject("Board", root);
+    auto* board = boardObject->AddComponent<Board>();
+
+    eng::GameObject* tray = scene.CreateObject("Tray", root);
+    eng::GameObject* genObject = scene.CreateObject("BlockGenerator", tray);
+    auto* generator = genObject->AddComponent<BlockGenerator>();
+    for (int i = 0; i < BlockGenerator::TRAY_SIZE; ++i) {
+        generator->blockPlaceholder[static_cast<size_t>(i)] = {TRAY_SPACING * static_cast<float>(i - 1), TRAY_Y, 0.f};
+    }
+
+    eng::GameObject* spareObject = scene.CreateObject("Spare", tray);
+    spareObject->SetLocalPosition({SPARE_X, SPARE_Y, 0.f});
+    auto* spareLook = spareObject->AddComponent<eng::SpriteRenderer>("Img/Block/Blk_Empty", eng::Vec2{1.f, 1.f});
+    spareLook->sortingOrder = -5;
+    auto* spare = spareObject->AddComponent<BlockSetSpareController>();
+
+    auto* input = scene.CreateObject("GameInput", root)->AddComponent<GameInput>();
+    GameReactionEffect* reaction = BuildReactionEffect(scene, root);
+
+    eng::GameObject* foreground = scene.CreateObject("ForegroundCanvas", root);
+    auto* canvas = foreground->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::RenderMode::WorldSpace;
+    canvas->sortingLayer = eng::SortingLayer::Overlay;
+    canvas->sortingOrder = 20;
+
+    eng::GameObject* cursor = scene.CreateObject("ActionCursor", root);
+    auto* cursorSprite = cursor->AddComponent<eng::SpriteRenderer>("Img/Effect/Particle_Circle", eng::Vec2{0.6f, 0.6f});
+    cursorSprite->sortingLayer = eng::SortingLayer::Overlay;
+    cursorSprite->sortingOrder = 30;
+    cursorSprite->color = {1.f, 1.f, 1.f, 0.85f};
+    cursor->SetActive(false);
+
+    auto* animator = root->AddComponent<eng::Animator>();
+    AddSessionClips(*animator, boardObject, tray);
+
+    auto* session = root->AddComponent<GameManager>();
+    session->board = board;
+    session->blockGen = generator;
+    session->blockSetSpare = spare;
+    session->input = input;
+    session->blastBombTemplate = EffectTemplates::BLAST_BOMB;
+    session->reactionEffect = reaction;
+    session->foregroundCanvas = foreground;
+    session->actionCursor = cursor;
+    session->animator = animator;
+    if (auto& builder = screenBuilder()) builder(*session);
+    return root;
+}
+
+}  // namespace tenfold

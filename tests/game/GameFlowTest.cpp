@@ -1,0 +1,254 @@
+// The flow around the turn loop: the single live session, best score and its banner, the
+// level-up and new-animal rewards and their input lock, the continue, the help bomb, Regen.
+#include "SessionFixture.h"
+
+#include "content/StringTable.h"
+#include "data/GameConfig.h"
+#include "game/GameReactionEffect.h"
+#include "game/GoalReactionEffect.h"
+
+namespace tenfold::testing {
+namespace {
+
+class GameFlowTest : public SessionFixture {
+protected:
+    GoalReactionEffect* goal() const { return session->reactionEffect->goalReaction; }
+    bool goalShown() const { return goal()->gameObject()->activeSelf(); }
+    // Puts a single block with the first piece left in the tray.
+    void PutSingle(int x, int y) {
+        for (int slot = 0; slot < 3; ++slot) {
+            if (!session->generateBlocks[static_cast<size_t>(slot)]) continue;
+            SetTray(slot, "1");
+            PutAt(slot, x, y);
+            return;
+        }
+        FAIL() << "empty tray";
+    }
+};
+
+TEST_F(GameFlowTest, SessionIsTheLiveInstanceUntilDestroyed) {
+    EXPECT_EQ(GameManager::instance(), nullptr);
+    StartGame();
+    EXPECT_EQ(GameManager::instance(), session);
+    engine.scene().Destroy(session->gameObject());
+    engine.Step(kFrame);
+    EXPECT_EQ(GameManager::instance(), nullptr);
+}
+
+TEST_F(GameFlowTest, SessionStaysHiddenUntilTheEntrancePlays) {
+    eng::GameObject* go = engine.resources().Instantiate(InGameTemplate::PATH);
+    session = go->GetComponent<GameManager>();
+    session->SetUser(user.get());
+    engine.Advance(0.5f, kFrame);
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_FALSE(session->IsPlaying());
+    session->PlayEntranceAni();
+    EXPECT_TRUE(go->activeSelf());
+    engine.Advance(InGameTemplate::ENTRANCE_TIME + 0.05f, kFrame);
+    EXPECT_TRUE(session->IsPlaying());
+    for (int i = 0; i < 3; ++i) EXPECT_NE(session->generateBlocks[static_cast<size_t>(i)], nullptr);
+}
+
+TEST_F(GameFlowTest, FirstGameShowsNoBestScoreBanner) {
+    ASSERT_EQ(user->bestScore(), 0u);
+    StartGame();
+    PutSingle(0, 0);
+    engine.Step(kFrame);
+    EXPECT_EQ(user->bestScore(), 1u);
+    EXPECT_FALSE(goalShown());
+}
+
+TEST_F(GameFlowTest, BestScoreBannerShowsOncePerGame) {
+    user->SetBestScore(1);
+    StartGame();
+    EXPECT_EQ(session->tmpBestScore, 1u);
+    PutSingle(0, 0);  // 1: not above the best
+    EXPECT_FALSE(goalShown());
+    PutSingle(2, 2);  // 2 + 1 = 3 > 1
+    EXPECT_TRUE(goalShown());
+    EXPECT_EQ(goal()->reactionType(), GoalReactionEffect::ReactionType::BestScore);
+    EXPECT_EQ(user->bestScore(), session->score);
+    engine.Advance(GoalReactionEffect::CLIP_DURATION + GoalReactionEffect::HIDE_DELAY + 0.1f, kFrame);
+    EXPECT_FALSE(goalShown());
+    PutSingle(4, 4);
+    EXPECT_EQ(user->bestScore(), session->score);
+    engine.Step(kFrame);
+    EXPECT_FALSE(goalShown());
+    EXPECT_EQ(topHud.topScoreCounts, 2);
+}
+
+TEST_F(GameFlowTest, NewAnimalReplacesTheLevelUpReactionAndItsPopup) {
+    AddViews();
+    StartGame();
+    user->AddExp(user->GetMaxExp() - 1);
+    user->SetCumulativeScore(static_cast<uint64_t>(GameConfig::COLLECT_SCORE[0]) - 1);
+    const int level = user->level();
+    PutSingle(0, 0);
+    EXPECT_EQ(user->level(), level + 1);
+    EXPECT_TRUE(user->collect.Has(CollectFeatureType::Feature1));
+    EXPECT_EQ(goal()->reactionType(), GoalReactionEffect::ReactionType::NewAnimal);
+    EXPECT_TRUE(session->input->isInputLock());
+    engine.Advance(GoalReactionEffect::CLIP_DURATION + 0.1f, kFrame);
+    // Only the new-collection popup opened, once.
+    ASSERT_EQ(rewardView->titles.size(), 1u);
+    EXPECT_EQ(rewardView->titles[0], StringTable::Get(GameManager::NEW_COLLECT_TITLE));
+    EXPECT_TRUE(views->IsOpen(GameManager::VIEW_REWARD));
+    EXPECT_FALSE(session->reactionLockHeld());
+}
+
+TEST_F(GameFlowTest, BestScoreBannerReplacingTheLevelUpGivesTheInputBack) {
+    AddViews();
+    user->SetBestScore(1);
+    StartGame();
+    user->AddExp(user->GetMaxExp() - 2);
+    SetTray({"i2", "1", "1"});
+    PutAt(0, 0, 0);  // 2 points: a level and the best score
+    EXPECT_EQ(goal()->reactionType(), GoalReactionEffect::ReactionType::BestScore);
+    EXPECT_TRUE(session->input->isInputLock());
+    EXPECT_TRUE(session->reactionLockHeld());
+    engine.Advance(GoalReactionEffect::CLIP_DURATION + 0.1f, kFrame);
+    EXPECT_TRUE(rewardView->titles.empty());
+    EXPECT_FALSE(session->input->isInputLock());
+    EXPECT_FALSE(session->reactionLockHeld());
+}
+
+TEST_F(GameFlowTest, LevelUpOpensItsRewardPopup) {
+    AddViews();
+    StartGame();
+    user->AddExp(user->GetMaxExp() - 1);
+    PutSingle(0, 0);
+    EXPECT_EQ(goal()->reactionType(), GoalReactionEffect::ReactionType::LevelUp);
+    engine.Advance(GoalReactionEffect::CLIP_DURATION + 0.1f, kFrame);
+    ASSERT_EQ(rewardView->titles.size(), 1u);
+    EXPECT_EQ(rewardView->titles[0], StringTable::Get(GameManager::LEVEL_UP_TITLE));
+
+    // The plain reward flies one Rotate item in.
+    const int rotate = user->rotate();
+    rewardView->onReward();
+    engine.Advance(3.f, kFrame);
+    EXPECT_EQ(user->rotate(), rotate + 1);
+}
+
+TEST_F(GameFlowTest, LevelUpWithoutAPopupDoesNotKeepTheInputLocked) {
+    StartGame();  // no view manager
+    user->AddExp(user->GetMaxExp() - 1);
+    PutSingle(0, 0);
+    EXPECT_TRUE(session->input->isInputLock());
+    engine.Advance(GoalReactionEffect::CLIP_DURATION + 0.1f, kFrame);
+    EXPECT_FALSE(session->input->isInputLock());
+}
+
+TEST_F(GameFlowTest, ContinueAnswers) {
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        SetUp();
+        AddViews();
+        StartGame();
+        FillAllBut({{0, 0}});
+        SetTray({"o9", "o9", "o9"});
+        session->CheckPutTheBlockAvailable(true);
+        engine.Advance(0.55f, kFrame);
+        ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
+        if (accept) {
+            continueView->onContinue();
+            EXPECT_EQ(session->continueCount, 1);
+            engine.Advance(1.1f, kFrame);
+            // The blast cleared the middle of the board and the game goes on.
+            EXPECT_FALSE(Cell(4, 4)->isPut);
+            EXPECT_FALSE(session->gameOver());
+            EXPECT_FALSE(session->input->isInputLock());
+        } else {
+            continueView->onCancel();
+            EXPECT_TRUE(session->gameOver());
+            engine.Advance(100 * kFrame + 1.1f, kFrame);
+            EXPECT_TRUE(views->IsOpen(GameManager::VIEW_GAME_OVER));
+        }
+        TearDown();
+    }
+}
+
+TEST_F(GameFlowTest, GameOverViewGetsThePreviousBest) {
+    AddViews();
+    user->SetBestScore(1);
+    StartGame();
+    PutSingle(0, 0);
+    PutSingle(2, 2);
+    session->tryContinueCount = 2;
+    FillAllBut({{9, 9}});
+    SetTray({"o9", "o9", "o9"});
+    session->CheckPutTheBlockAvailable(true);
+    engine.Advance(0.55f + 100 * kFrame + 1.1f, kFrame);
+    ASSERT_TRUE(views->IsOpen(GameManager::VIEW_GAME_OVER));
+    EXPECT_EQ(overView->score, session->score);
+    EXPECT_EQ(overView->prevBest, 1u);
+    EXPECT_EQ(overView->bestScore, session->score);
+}
+
+TEST_F(GameFlowTest, OfferHelpPicksTheBiggestCandidate) {
+    StartGame();
+    // Every piece fits on the empty board: above 75 puts all are candidates.
+    SetTray({"i4", "i5", "v5"});
+    EXPECT_EQ(session->OfferHelp(true, 80), 1);
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{false, true, false}));
+
+    // At 70 puts only pieces that do not fit count: a free vertical run of four, nothing else.
+    FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    SetTray({"i3", "i5", "v5"});
+    EXPECT_EQ(session->OfferHelp(true, 70), 1);
+    SetTray({"i5", "i4", "i3"});
+    EXPECT_EQ(session->OfferHelp(true, 70), 0);
+    EXPECT_EQ(session->OfferHelp(false, 70), -1);
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
+}
+
+TEST_F(GameFlowTest, SelectingTheHelpBombTurnsThePieceIntoTheBomb) {
+    StartGame();
+    session->OnSelectHelpBomb(2);
+    EXPECT_TRUE(session->generateBlocks[2]->bombBlock());
+    EXPECT_EQ(session->helpCount, 1);
+}
+
+TEST_F(GameFlowTest, BombPieceBlastsItsSquareAfterTheLineClear) {
+    StartGame();
+    FillPicture({"", "", "", ".##...####", ".##...####", ".##...####"});
+    session->OnSelectHelpBomb(0);
+    PutAt(0, 3, 3);
+    EXPECT_TRUE(session->input->isInputLock());
+    engine.Advance(0.7f, kFrame);
+    EXPECT_TRUE(Cell(4, 4)->isPut);
+    engine.Advance(0.2f, kFrame);
+    // The 3 x 3 square around the bomb's middle is gone; the rest of the rows stays.
+    EXPECT_FALSE(Cell(4, 4)->isPut);
+    EXPECT_FALSE(Cell(3, 3)->isPut);
+    EXPECT_TRUE(Cell(8, 4)->isPut);
+    EXPECT_TRUE(Cell(1, 3)->isPut);
+    engine.Advance(0.5f, kFrame);
+    EXPECT_FALSE(session->input->isInputLock());
+}
+
+TEST_F(GameFlowTest, RegenSpendsAnItemOnAFreshTray) {
+    StartGame();
+    for (int regen : {1, 0}) {
+        user->SetRegen(regen);
+        BlockSet* before = session->generateBlocks[0];
+        session->ReGenerateBlock();
+        EXPECT_EQ(user->regen(), 0);
+        EXPECT_EQ(session->generateBlocks[0] != before, regen == 1);
+    }
+}
+
+TEST_F(GameFlowTest, FirstPlayHintLocksForASecondAndStopsOnPickUp) {
+    engine.prefs().SetInt(GameManager::FIRST_PLAY_KEY, 0);
+    StartGame();
+    EXPECT_TRUE(session->isFirstPlay);
+    EXPECT_TRUE(session->input->isInputLock());
+    engine.Advance(1.05f, kFrame);
+    EXPECT_FALSE(session->input->isInputLock());
+    EXPECT_TRUE(session->actionCursor->activeSelf());
+    session->generateBlocks[0]->Select();
+    EXPECT_FALSE(session->actionCursor->activeSelf());
+    EXPECT_EQ(engine.prefs().GetInt(GameManager::FIRST_PLAY_KEY, 0), 1);
+}
+
+}  // namespace
+}  // namespace tenfold::testing

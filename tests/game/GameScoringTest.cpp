@@ -1,0 +1,253 @@
+// The put pipeline: the points of a put, when the tray is dealt, and the branch taken when
+// no piece fits any more.
+#include "SessionFixture.h"
+
+namespace tenfold::testing {
+namespace {
+
+class GameScoringTest : public SessionFixture {};
+
+struct Put {
+    std::string id;
+    int x;
+    int y;
+    std::vector<std::pair<int, int>> fill;  // cells filled just before the put
+    int points;                             // what the put must score
+};
+
+struct ScoringCase {
+    const char* name;
+    std::vector<Put> puts;
+};
+
+std::vector<std::pair<int, int>> RowBut(int y, int hole) {
+    std::vector<std::pair<int, int>> cells;
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        if (x != hole) cells.emplace_back(x, y);
+    }
+    return cells;
+}
+
+std::vector<std::pair<int, int>> Join(std::vector<std::vector<std::pair<int, int>>> parts) {
+    std::vector<std::pair<int, int>> all;
+    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+// A board where single blocks fit (holes on every third diagonal, so no line can close) but
+// nothing of two blocks or more does.
+void DiagonalHoles(SessionFixture& /*fixture*/, std::vector<std::pair<int, int>>& holes) {
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            if ((x + y) % 3 == 0) holes.emplace_back(x, y);
+        }
+    }
+}
+
+TEST_F(GameScoringTest, PointsFollowLinesBlocksAndStreak) {
+    const std::vector<ScoringCase> cases = {
+        // Nothing cleared (1), then a 3-block piece clearing one line right after it
+        // (2 x 1 + 10 + 3), then a 5-block piece clearing three lines (2 x 2 + 60 + 5).
+        {"15 then 69",
+         {{"1", 0, 0, {}, 1},
+          {"i3", 5, 7, RowBut(9, 5), 15},
+          {"i5", 9, 1, Join({RowBut(3, 9), RowBut(4, 9), RowBut(5, 9)}), 69}}},
+        // Nothing, one line with a 3-block piece, then a 4-block piece clearing two lines.
+        {"38",
+         {{"1", 0, 0, {}, 1},
+          {"i3", 5, 7, RowBut(9, 5), 15},
+          {"i4", 0, 6, Join({RowBut(8, 0), RowBut(9, 0)}), 38}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        StartGame();
+        std::vector<std::string> ids;
+        for (const auto& p : c.puts) ids.push_back(p.id);
+        SetTray(ids);
+        const uint64_t cumulative = user->cumulativeScore();
+        for (size_t i = 0; i < c.puts.size(); ++i) {
+            const Put& p = c.puts[i];
+            for (auto [x, y] : p.fill) Cell(x, y)->Put(2);
+            const uint64_t before = session->score;
+            PutAt(static_cast<int>(i), p.x, p.y);
+            EXPECT_EQ(session->score - before, static_cast<uint64_t>(p.points)) << "put " << i;
+            EXPECT_EQ(session->allCombo, static_cast<int>(i) + 1);
+            engine.Advance(0.3f, kFrame);
+        }
+        EXPECT_EQ(user->cumulativeScore() - cumulative, session->score);
+        TearDown();
+    }
+}
+
+TEST_F(GameScoringTest, PutScoreFormula) {
+    struct Row { int streak, lines, blocks, points; };
+    for (const Row& r : std::vector<Row>{{0, 0, 4, 4}, {0, 1, 1, 11}, {3, 2, 2, 38}, {1, 4, 5, 107}, {0, 5, 9, 159}}) {
+        EXPECT_EQ(GameManagerImpl::PutScore(r.streak, r.lines, r.blocks), r.points)
+            << r.streak << " " << r.lines << " " << r.blocks;
+    }
+}
+
+TEST_F(GameScoringTest, LastPieceDealsTheTrayBeforeThePointsAreAdded) {
+    StartGame();
+    SetTray({"1", "", ""});
+    topHud.scores.clear();
+    PutAt(0, 3, 3);
+    // The score refresh of AddScore saw a full new tray.
+    ASSERT_FALSE(topHud.scores.empty());
+    EXPECT_EQ(topHud.scores.back().first, 1u);
+    EXPECT_EQ(topHud.scores.back().second, 3);
+    EXPECT_EQ(session->remainBlock, 3);
+}
+
+TEST_F(GameScoringTest, LastPieceScoresEvenWhenTheNewTrayIsBlocked) {
+    AddViews();
+    StartGame();
+    std::vector<std::pair<int, int>> holes;
+    DiagonalHoles(*this, holes);
+    FillAllBut(holes);
+    SetTray({"1", "", ""});
+    eng::Random::Seed(3);  // a new tray without a single block
+    PutAt(0, 0, 0);
+    bool anyFits = false;
+    for (int i = 0; i < 3; ++i) anyFits = anyFits || board()->IsPutEnable(*session->generateBlocks[static_cast<size_t>(i)]);
+    ASSERT_FALSE(anyFits);
+    EXPECT_EQ(session->score, 1u);
+    EXPECT_EQ(session->allCombo, 1);
+    engine.Advance(0.55f, kFrame);
+    EXPECT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
+}
+
+TEST_F(GameScoringTest, PutThatBlocksTheGameScoresAndOffersTheContinueHalfASecondLater) {
+    AddViews();
+    StartGame();
+    std::vector<std::pair<int, int>> holes;
+    DiagonalHoles(*this, holes);
+    FillAllBut(holes);
+    SetTray({"1", "o9", "o9"});
+    PutAt(0, 0, 0);
+    EXPECT_EQ(session->score, 1u);
+    EXPECT_EQ(session->allCombo, 1);
+    EXPECT_TRUE(session->input->isInputLock());
+    engine.Advance(0.45f, kFrame);
+    EXPECT_FALSE(views->IsOpen(GameManager::VIEW_CONTINUE));
+    engine.Advance(0.1f, kFrame);
+    EXPECT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
+    EXPECT_EQ(continueView->data, std::make_pair(0, 2));
+    EXPECT_EQ(session->tryContinueCount, 1);
+}
+
+TEST_F(GameScoringTest, BlockedStatesOfferTheContinueTwiceThenEndTheGame) {
+    struct Row { int tried; bool offer; };
+    for (const Row& r : std::vector<Row>{{0, true}, {1, true}, {2, false}}) {
+        SCOPED_TRACE(r.tried);
+        SetUp();
+        AddViews();
+        StartGame();
+        std::vector<std::pair<int, int>> holes;
+        DiagonalHoles(*this, holes);
+        FillAllBut(holes);
+        SetTray({"o9", "o9", "o9"});
+        session->tryContinueCount = r.tried;
+        EXPECT_FALSE(session->CheckPutTheBlockAvailable(true));
+        engine.Advance(0.55f, kFrame);
+        EXPECT_EQ(views->IsOpen(GameManager::VIEW_CONTINUE), r.offer);
+        EXPECT_EQ(session->gameOver(), !r.offer);
+        if (!r.offer) {
+            // The sweep greys every occupied cell, one a frame, then the game-over view opens.
+            engine.Advance(100 * kFrame + 1.1f, kFrame);
+            EXPECT_TRUE(views->IsOpen(GameManager::VIEW_GAME_OVER));
+            EXPECT_TRUE(Cell(1, 0)->blockGray->visible);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(GameScoringTest, SpareHintStandsInForTheGameOverOnlyWithASpareItem) {
+    for (int spare : {1, 0}) {
+        SCOPED_TRACE(spare);
+        SetUp();
+        StartGame();
+        user->SetSpare(spare);
+        std::vector<std::pair<int, int>> holes;
+        DiagonalHoles(*this, holes);
+        FillAllBut(holes);
+        SetTray({"o9", "", ""});
+        EXPECT_EQ(session->remainBlock, 1);
+        EXPECT_EQ(session->CheckPutTheBlockAvailable(true), spare == 1);
+        EXPECT_EQ(session->moveToSpareSeq != nullptr, spare == 1);
+        EXPECT_EQ(session->actionCursor->activeSelf(), spare == 1);
+        TearDown();
+    }
+}
+
+TEST_F(GameScoringTest, ForcedRotateModeComesOncePerGame) {
+    StartGame();
+    user->SetRotate(2);
+    // Only a horizontal run of three is free: the vertical i3 fits after a quarter turn.
+    FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
+    SetTray({"i3", "o9", "o9"});
+    EXPECT_TRUE(session->CheckPutTheBlockAvailable(true));
+    EXPECT_EQ(session->forceRotateCount, 1);
+    EXPECT_EQ(blockGen.forcedCount, 1);
+    EXPECT_TRUE(session->generateBlocks[0]->isRotateMode());
+
+    // The second time the check goes on to the blocked branch.
+    EXPECT_FALSE(session->CheckPutTheBlockAvailable(true));
+    EXPECT_EQ(session->forceRotateCount, 1);
+    EXPECT_EQ(blockGen.forcedCount, 1);
+}
+
+TEST_F(GameScoringTest, WithoutRotateItemsNoRotateModeIsForced) {
+    StartGame();
+    user->SetRotate(0);
+    FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
+    SetTray({"i3", "o9", "o9"});
+    EXPECT_FALSE(session->CheckPutTheBlockAvailable(true));
+    EXPECT_EQ(session->forceRotateCount, 0);
+}
+
+TEST_F(GameScoringTest, BombPieceKeepsTheGameGoing) {
+    for (int slot : {2, 3}) {
+        SCOPED_TRACE(slot);
+        SetUp();
+        StartGame();
+        std::vector<std::pair<int, int>> holes;
+        DiagonalHoles(*this, holes);
+        FillAllBut(holes);
+        SetTray({"o9", "o9", "o9"});
+        if (slot == 3) {
+            std::swap(session->generateBlocks[2], session->generateBlocks[3]);
+            session->generateBlocks[3]->SetIdx(3);
+        }
+        session->generateBlocks[static_cast<size_t>(slot)]->ChangeBombBlock();
+        EXPECT_TRUE(session->CheckPutTheBlockAvailable(true));
+        engine.Advance(0.6f, kFrame);
+        EXPECT_FALSE(session->input->isInputLock());
+        EXPECT_FALSE(session->gameOver());
+        TearDown();
+    }
+}
+
+TEST_F(GameScoringTest, ParkingTheLastTrayPieceDealsANewTray) {
+    StartGame();
+    SetTray({"1", "", ""});
+    BlockSet* piece = session->generateBlocks[0];
+    piece->onMovedSpare(piece);
+    EXPECT_EQ(session->generateBlocks[3], piece);
+    EXPECT_EQ(piece->idx(), 3);
+    EXPECT_EQ(session->remainBlock, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(session->generateBlocks[static_cast<size_t>(i)], nullptr);
+
+    // Putting the parked piece later leaves the tray count alone.
+    piece->SetAddedSpare(true);
+    const auto* cells = Cell(4, 4)->ValidatingPattern(piece->patternNavi(), false);
+    ASSERT_NE(cells, nullptr);
+    piece->matchingCells = *cells;
+    piece->PutBlocks();
+    EXPECT_EQ(session->remainBlock, 3);
+    EXPECT_EQ(session->generateBlocks[3], nullptr);
+}
+
+}  // namespace
+}  // namespace tenfold::testing

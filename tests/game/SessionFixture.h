@@ -1,0 +1,235 @@
+// A game session built from its template on a fresh engine, with a player profile, stand-in
+// screen widgets that record what the session asks of them, and helpers to lay out the
+// board and the tray and to put pieces as a drop does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/Board.h"
+#include "board/BoardCell.h"
+#include "content/GameResLoader.h"
+#include "data/User.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Render.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "game/GameManager.h"
+#include "game/IGameBlockGen.h"
+#include "game/IGameContinueView.h"
+#include "game/IGameOverView.h"
+#include "game/IGameRewardView.h"
+#include "game/IGameTopHud.h"
+#include "game/InGameTemplate.h"
+#include "pieces/BlockGenerator.h"
+#include "pieces/BlockPattern.h"
+#include "pieces/BlockSet.h"
+#include "pieces/GameInput.h"
+#include "ui/ScreenUtil.h"
+#include "ui/UIViewManager.h"
+#include "ui/ViewController.h"
+
+namespace tenfold::testing {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// The top bar: remembers every score it was asked to show, with how many tray pieces were
+// out at that moment.
+class RecordingTopHud : public IGameTopHud {
+public:
+    explicit RecordingTopHud(const GameManager*& session) : session_(session) {}
+    void UpdateScore(uint64_t score) override {
+        int tray = 0;
+        if (session_) {
+            for (int i = 0; i < 3; ++i) tray += session_->generateBlocks[static_cast<size_t>(i)] ? 1 : 0;
+        }
+        scores.emplace_back(score, tray);
+    }
+    void UpdateTopScore(bool counter) override { topScoreCounts += counter ? 1 : 0; }
+    std::vector<std::pair<uint64_t, int>> scores;
+    int topScoreCounts = 0;
+
+private:
+    const GameManager*& session_;
+};
+
+// The item buttons: rotate mode and the marks the session switches.
+class RecordingBlockGen : public IGameBlockGen {
+public:
+    bool isRotateMode() const override { return rotateMode; }
+    void UpdateUI() override { ++updates; }
+    void IncreaseItemCount(ItemType) override { ++increases; }
+    eng::GameObject* GetItemObjTransform(ItemType) override { return nullptr; }
+    void VisibleHelpBomb(int idx, bool visible) override { helpBomb[static_cast<size_t>(idx)] = visible; }
+    void VisibleRotateOn(int idx, bool value) override {
+        if (idx >= 0 && idx < 3) rotateOn[static_cast<size_t>(idx)] = value;
+    }
+    void ForceRotateMode() override {
+        rotateMode = true;
+        forced = true;
+        ++forcedCount;
+    }
+    void ReleaseForceRotateMode() override { forced = false; }
+
+    bool rotateMode = false;
+    bool forced = false;
+    int forcedCount = 0;
+    int updates = 0;
+    int increases = 0;
+    std::array<bool, 3> helpBomb{};
+    std::array<bool, 3> rotateOn{};
+};
+
+class TestContinueView : public ViewController, public IGameContinueView {
+public:
+    void SetData(int count, int max) override { data = {count, max}; }
+    std::pair<int, int> data{-1, -1};
+};
+
+class TestGameOverView : public ViewController, public IGameOverView {
+public:
+    void SetData(uint64_t s, uint64_t prev, uint64_t best) override {
+        score = s;
+        prevBest = prev;
+        bestScore = best;
+    }
+    uint64_t score = 0, prevBest = 0, bestScore = 0;
+};
+
+class TestRewardView : public ViewController, public IGameRewardView {
+public:
+    void SetTitle(const std::string& t) override { titles.push_back(t); }
+    std::vector<std::string> titles;
+};
+
+class SessionFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::log::SetQuiet(true);
+        eng::Random::Seed(7);
+        ScreenUtil::ResetShared();
+        GameResLoader::ClearCaches();
+        engine.prefs().SetInt(GameManager::FIRST_PLAY_KEY, 1);
+        user = std::make_unique<User>(engine.prefs());
+        InGameTemplate::Register(engine);
+    }
+
+    void TearDown() override {
+        engine.scene().Clear();
+        GameResLoader::ClearCaches();
+        eng::log::SetQuiet(false);
+    }
+
+    // A view manager with the three game popups.
+    void AddViews() {
+        eng::GameObject* root = engine.scene().CreateObject("Views");
+        views = root->AddComponent<UIViewManager>();
+        continueView = AddView<TestContinueView>(root, GameManager::VIEW_CONTINUE);
+        overView = AddView<TestGameOverView>(root, GameManager::VIEW_GAME_OVER);
+        rewardView = AddView<TestRewardView>(root, GameManager::VIEW_REWARD);
+    }
+
+    template <typename T>
+    T* AddView(eng::GameObject* root, const char* name) {
+        eng::GameObject* go = engine.scene().CreateObject(name, root);
+        auto* view = go->AddComponent<T>();
+        go->SetActive(false);
+        views->Register(name, view);
+        return view;
+    }
+
+    // Builds the session, plays its entrance and deals the first tray.
+    void StartGame(bool withWidgets = true) {
+        eng::GameObject* go = engine.resources().Instantiate(InGameTemplate::PATH);
+        ASSERT_NE(go, nullptr);
+        session = go->GetComponent<GameManager>();
+        ASSERT_NE(session, nullptr);
+        constSession = session;
+        session->SetUser(user.get());
+        if (withWidgets) {
+            session->uiTopHud = &topHud;
+            session->uiBlockGen = &blockGen;
+        }
+        session->AutoPlayEntranceAni();
+        engine.Advance(InGameTemplate::ENTRANCE_TIME + 0.1f, kFrame);
+        ASSERT_TRUE(session->IsPlaying());
+    }
+
+    Board* board() const { return session->board; }
+    BoardCell* Cell(int x, int y) const { return board()->FindCell(y, x); }
+    // '#' fills a cell; ten strings of ten characters, row 0 first.
+    void FillPicture(const std::vector<std::string>& rows) const {
+        for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+            for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
+                if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#') Cell(x, y)->Put(1);
+            }
+        }
+    }
+    void FillAllBut(const std::vector<std::pair<int, int>>& holes) const {
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            for (int x = 0; x < BOARD_SIZE; ++x) {
+                if (std::find(holes.begin(), holes.end(), std::make_pair(x, y)) == holes.end()) Cell(x, y)->Put(1);
+            }
+        }
+    }
+
+    // Gives tray slot `slot` the pattern `id` in its table orientation ("" empties the slot).
+    void SetTray(int slot, const std::string& id) {
+        BlockSet*& piece = session->generateBlocks[static_cast<size_t>(slot)];
+        if (id.empty()) {
+            if (piece) piece->Dispose();
+            piece = nullptr;
+            return;
+        }
+        if (!piece) {
+            // An emptied slot gets a piece from the generator, bound as a deal binds it.
+            piece = session->blockGen->RandomBlock(false);
+            ASSERT_NE(piece, nullptr);
+            piece->SetIdx(slot);
+            session->BindPiece(piece);
+        }
+        PatternPtr pattern = session->blockGen->blockPattern().FindPattern(id);
+        ASSERT_NE(pattern, nullptr) << id;
+        piece->gameObject()->SetLocalRotation(0.f);
+        piece->SetPattern(pattern);
+        piece->ConfirmCurrentRotateToDefault();
+        piece->Init();
+    }
+    void SetTray(const std::vector<std::string>& ids) {
+        for (size_t i = 0; i < ids.size(); ++i) SetTray(static_cast<int>(i), ids[i]);
+        session->remainBlock = 0;
+        for (int i = 0; i < 3; ++i) session->remainBlock += session->generateBlocks[static_cast<size_t>(i)] ? 1 : 0;
+    }
+
+    // Drops the piece of `slot` with its pivot on cell (x, y), as a release over a fitting
+    // place does.
+    void PutAt(int slot, int x, int y) {
+        BlockSet* piece = session->generateBlocks[static_cast<size_t>(slot)];
+        ASSERT_NE(piece, nullptr) << "slot " << slot;
+        const auto* cells = Cell(x, y)->ValidatingPattern(piece->patternNavi(), false);
+        ASSERT_NE(cells, nullptr) << piece->patternId() << " does not fit at " << x << "," << y;
+        piece->matchingCells = *cells;
+        piece->PutBlocks();
+    }
+
+    eng::Engine engine;
+    std::unique_ptr<User> user;
+    GameManager* session = nullptr;
+    const GameManager* constSession = nullptr;
+    RecordingTopHud topHud{constSession};
+    RecordingBlockGen blockGen;
+    UIViewManager* views = nullptr;
+    TestContinueView* continueView = nullptr;
+    TestGameOverView* overView = nullptr;
+    TestRewardView* rewardView = nullptr;
+};
+
+}  // namespace tenfold::testing
