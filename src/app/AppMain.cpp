@@ -15,6 +15,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "features/UserCollect.h"
+#include "game/InGameTemplate.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold {
@@ -62,6 +63,8 @@ void AppMain::Awake() {
     localNoti_ = services_.localNoti ? std::move(services_.localNoti) : std::make_unique<LocalNotification>();
     ThirdPartySDKInit::Init(services_);
     StringTable::Load();
+    // The game-session template (kept if the front end or a test put its own there first).
+    InGameTemplate::Register(engine());
 
     focusSubscription_ = platform.onFocusChanged.Subscribe([this](bool focused) { OnApplicationFocus(focused); });
 }

@@ -57,6 +57,7 @@ protected:
         engine->platform().SetDataDir(dataDir);
         SetNow(eng::LocalTime{2026, 3, 10, 15, 30, 0});
         engine->platform().SetClock([this] { return now; });
+        if (!useTestTemplate) return;
         engine->resources().RegisterTemplate(AppMain::GAME_TEMPLATE, [](eng::Scene& scene, eng::GameObject* parent) {
             eng::GameObject* game = scene.CreateObject("GameTemplate", parent);
             game->SetLocalPosition({3.f, 4.f, 5.f});
@@ -121,6 +122,8 @@ protected:
         return false;
     }
 
+    // The small session template below instead of the game's own (set in a constructor).
+    bool useTestTemplate = true;
     std::unique_ptr<eng::Engine> engine;
     std::filesystem::path dataDir;
     std::chrono::system_clock::time_point now;
