@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "cli/DriveMain.h"
 #include "cli/PlayCommand.h"
 #include "cli/ScreenshotCommand.h"
 #include "cli/RemindersCommand.h"
@@ -70,6 +71,7 @@ void RegisterCommands(CommandRegistry& registry) {
                              NotBuilt("the offscreen renderer"), {.synopsis = "--screenshot FILE", .details = "", .hidden = false});
     // The SDL front end: the window and offscreen screenshots.
     RegisterPlayCommand(registry);
+    RegisterDriveCommand(registry);
     RegisterScreenshotCommand(registry);
 }
 

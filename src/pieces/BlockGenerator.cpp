@@ -86,7 +86,14 @@ BlockSet* BlockGenerator::RandomBlock(bool useHelperBlock) {
         genIdx = 0;
         getBlockIds.fill({});
     }
-    PatternPtr pattern = DrawPattern(useHelperBlock);
+    const bool fixed = !nextPatterns.empty();
+    PatternPtr pattern;
+    if (fixed) {
+        pattern = nextPatterns.front();
+        nextPatterns.pop_front();
+    } else {
+        pattern = DrawPattern(useHelperBlock);
+    }
     if (!pattern || pool_.empty()) return nullptr;
     prevPatternId = pattern->id;
     getBlockIds[genIdx] = pattern->id;
@@ -103,7 +110,12 @@ BlockSet* BlockGenerator::RandomBlock(bool useHelperBlock) {
         p->gameObject()->SetActive(false);
         pool_.push_back(p);
     };
-    const int turns = RandomRotate(piece);
+    int turns = 0;
+    if (fixed) {
+        piece->ConfirmCurrentRotateToDefault();
+    } else {
+        turns = RandomRotate(piece);
+    }
     piece->gameObject()->SetName(pattern->id + "_r" + std::to_string(turns));
     eng::log::Info("[GEN BLOCK] " + piece->gameObject()->name());
     ++genIdx;

@@ -41,6 +41,9 @@ public:
     std::string prevPatternId;
     std::array<std::string, TRAY_SIZE> getBlockIds{};
     int genIdx = 0;
+    // Patterns the next deals take, in order and in their file's orientation, instead of a
+    // random draw and turn (fixed trays for automation scripts). Empty in normal play.
+    std::deque<PatternPtr> nextPatterns;
 
     void SetBoardAPI(BoardAPI* api) { board = api; }
     void SetPatternLevel(int level);

@@ -1,0 +1,94 @@
+#include "cli/DriveMain.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/AppMain.h"
+#include "app/MainScene.h"
+#include "cli/Cli.h"
+#include "cli/CommandRegistry.h"
+#include "cli/DriveSession.h"
+#include "cli/EngineSetup.h"
+#include "cli/Options.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Scene.h"
+#include "game/InGameTemplate.h"
+#include "ui/UILobby.h"
+#include "ui/UIOption.h"
+#include "ui/UIStore.h"
+
+namespace tenfold::cli {
+
+void LoadGameScene(eng::Engine& engine) {
+    UILobby::Register();
+    UIOption::Register();
+    UIStore::Register();
+    InGameTemplate::Register(engine);
+    LoadMainScene(engine);
+}
+
+int RunDriveScript(eng::Engine& engine, std::istream& in, std::ostream& out) {
+    DriveSession session(engine, {engine.camera().pixelWidth(), engine.camera().pixelHeight(), true});
+    return session.Run(in, out);
+}
+
+bool RunDriveScriptFile(eng::Engine& engine, const std::filesystem::path& script, std::ostream& out,
+                        std::string* error) {
+    std::ifstream in(script);
+    if (!in) {
+        if (error) *error = "cannot read the drive script " + script.string();
+        return false;
+    }
+    RunDriveScript(engine, in, out);
+    return true;
+}
+
+int RunDrive(const Options& options) {
+    if (!options.commandArgs.empty()) {
+        std::cerr << "tenfold: drive takes no arguments (it reads commands on standard input), not '"
+                  << options.commandArgs.front() << "'\n";
+        return kExitUsage;
+    }
+    {
+        eng::Engine engine;
+        ConfigureEngine(options, engine);
+        DriveSession session(engine);
+        LoadGameScene(engine);
+        // The first frame starts the scene: the root, the lobby and the view manager.
+        session.backend().Step();
+        // Answers alone go to standard output: anything else printed meanwhile goes to
+        // standard error with the log.
+        std::ostream answers(std::cout.rdbuf());
+        std::streambuf* const standardOut = std::cout.rdbuf(std::cerr.rdbuf());
+        session.Run(std::cin, answers);
+        answers.flush();
+        std::cout.rdbuf(standardOut);
+        // Everything written is in the store's file before the process ends.
+        engine.prefs().Save();
+        engine.scene().Clear();
+    }
+    AppMain::ResetInstance();
+    std::cout.flush();
+    return kExitOk;
+}
+
+void RegisterDriveCommand(CommandRegistry& registry) {
+    registry.RegisterCommand(
+        "drive", "run the automation protocol on standard input and output", RunDrive,
+        {.synopsis = "",
+         .details = "Reads one command a line on standard input and answers each with one line of JSON on\n"
+                    "standard output (logs go to standard error). Blank lines and lines starting with '#'\n"
+                    "are skipped; 'quit' or the end of input ends it. Commands:\n"
+                    "  state | step SECONDS | new-game | set-tray ID ID ID | fill COL ROW GROUP\n"
+                    "  fill-row ROW GROUP [EXCEPT_COL ...] | fill-col COL GROUP [EXCEPT_ROW ...]\n"
+                    "  clear-board | attach COL ROW TYPE | drag SLOT COL ROW | drag SLOT spare|off\n"
+                    "  tap-piece SLOT SECONDS | tap NAME | buttons | grant rotate|regen|spare N\n"
+                    "  ad reward|close|unavailable | pref KEY | clock YYYY-MM-DD HH:MM | clock system | quit\n"
+                    "See docs/drive.md for the answers.\n",
+         .hidden = false});
+}
+
+}  // namespace tenfold::cli

@@ -1,0 +1,296 @@
+#include "cli/DriveSession.h"
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+
+#include "app/AppMain.h"
+#include "board/Board.h"
+#include "board/BoardCell.h"
+#include "cli/DriveState.h"
+#include "data/User.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/RenderQueue.h"
+#include "engine/Scene.h"
+#include "engine/UISystem.h"
+#include "engine/UIWidgets.h"
+#include "game/GameManager.h"
+#include "pieces/BlockGenerator.h"
+#include "pieces/BlockPattern.h"
+#include "pieces/BlockSet.h"
+#include "pieces/GameInput.h"
+#include "ui/UIViewManager.h"
+
+namespace tenfold::cli {
+
+using nlohmann::json;
+
+namespace {
+
+json Ok() { return json{{"ok", true}}; }
+
+// Visible, active buttons that a click would reach, front-most first.
+std::vector<eng::GameObject*> ClickableButtons(eng::Engine& engine) {
+    std::vector<eng::GameObject*> buttons;
+    engine.scene().ForEachObject([&](eng::GameObject* object) {
+        if (object->GetComponent<eng::Button>() && engine.ui().IsClickable(object)) buttons.push_back(object);
+    });
+    // Drawing order of each button (its own graphic, else the last of its children's);
+    // the UI's hit test walks the list from its end, so later is nearer the front.
+    eng::RenderQueue queue;
+    queue.Build(engine);
+    const auto& items = queue.items();
+    const auto depth = [&](const eng::GameObject* button) {
+        long found = -1;
+        for (size_t i = 0; i < items.size(); ++i) {
+            for (const eng::GameObject* o = items[i].object; o; o = o->parent()) {
+                if (o == button) {
+                    found = static_cast<long>(i);
+                    break;
+                }
+            }
+        }
+        return found;
+    };
+    std::vector<std::pair<long, eng::GameObject*>> ordered;
+    for (eng::GameObject* b : buttons) ordered.emplace_back(depth(b), b);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    buttons.clear();
+    for (const auto& [d, b] : ordered) buttons.push_back(b);
+    return buttons;
+}
+
+}  // namespace
+
+DriveSession::DriveSession(eng::Engine& engine, eng::HeadlessSettings settings)
+    : engine_(engine), backend_(engine, settings) {}
+
+json DriveSession::Error(const std::string& message) { return json{{"ok", false}, {"error", message}}; }
+
+std::optional<json> DriveSession::ExecuteLine(std::string_view line) {
+    const DriveParse parsed = ParseDriveCommand(line);
+    if (parsed.ignored()) return std::nullopt;
+    if (!parsed.ok()) return Error(parsed.error);
+    return Execute(parsed.command);
+}
+
+int DriveSession::Run(std::istream& script, std::ostream& out) {
+    int failures = 0;
+    std::string line;
+    while (!quit_ && std::getline(script, line)) {
+        std::optional<json> answer;
+        try {
+            answer = ExecuteLine(line);
+        } catch (const std::exception& e) {
+            // A command that trips over the game's state answers; the driver carries on.
+            eng::log::Error(std::string("drive: command failed: ") + e.what());
+            answer = Error(std::string("command failed: ") + e.what());
+        }
+        if (!answer) continue;
+        if (!answer->value("ok", false)) ++failures;
+        out << answer->dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+        out.flush();
+    }
+    return failures;
+}
+
+json DriveSession::Execute(const DriveCommand& c) {
+    switch (c.verb) {
+        case DriveVerb::State: {
+            json state = DriveState::Serialize(engine_);
+            state["ok"] = true;
+            return state;
+        }
+        case DriveVerb::Step:
+            backend_.Advance(c.seconds);
+            return json{{"ok", true}, {"time", engine_.time().time}};
+        case DriveVerb::NewGame: return NewGame();
+        case DriveVerb::SetTray: return SetTray(c);
+        case DriveVerb::Fill:
+        case DriveVerb::FillRow:
+        case DriveVerb::FillCol: return Fill(c);
+        case DriveVerb::ClearBoard: return ClearBoard();
+        case DriveVerb::Attach: return Attach(c);
+        case DriveVerb::Drag: return Drag(c);
+        case DriveVerb::TapPiece: return TapPiece(c);
+        case DriveVerb::Tap: return Tap(c);
+        case DriveVerb::Buttons: return Buttons();
+        case DriveVerb::Grant: return Grant(c);
+        case DriveVerb::Ad: return Ad(c);
+        case DriveVerb::Pref: return Pref(c);
+        case DriveVerb::Clock: return Clock(c);
+        case DriveVerb::Quit:
+            quit_ = true;
+            return Ok();
+    }
+    return Error("unknown command");
+}
+
+// --- the game ------------------------------------------------------------------------------------
+
+json DriveSession::NewGame() {
+    AppMain* app = AppMain::instance();
+    if (!app) return Error("new-game: there is no application root in this scene");
+    // The game-over and pause screens close themselves before they start a game; from the
+    // lobby (or any other screen) the driver closes what is open the same way.
+    if (UIViewManager* views = UIViewManager::instance()) {
+        for (const std::string& name : views->OpenViews()) views->Close(name);
+    }
+    app->GameStart();
+    if (!app->currentGame()) return Error("new-game: the game-session template is missing");
+    const double until = engine_.time().time + NEW_GAME_WAIT_LIMIT;
+    const auto dealt = [] {
+        const GameManager* game = GameManager::instance();
+        if (!game || !game->IsPlaying()) return false;
+        for (int i = 0; i < GameManager::TRAY_SIZE; ++i) {
+            if (game->generateBlocks[static_cast<size_t>(i)]) return true;
+        }
+        return false;
+    };
+    while (!dealt()) {
+        if (engine_.time().time >= until) return Error("new-game: no tray was dealt within 10 s of the start");
+        backend_.Step();
+    }
+    return json{{"ok", true}, {"time", engine_.time().time}};
+}
+
+GameManager* DriveSession::Game(std::string* error) const {
+    GameManager* game = GameManager::instance();
+    if (!game || !game->board) {
+        *error = "no game is running (start one with new-game)";
+        return nullptr;
+    }
+    return game;
+}
+
+json DriveSession::SetTray(const DriveCommand& c) {
+    std::string error;
+    GameManager* game = Game(&error);
+    if (!game) return Error("set-tray: " + error);
+    BlockGenerator* gen = game->blockGen;
+    if (!gen) return Error("set-tray: the session has no piece generator");
+    std::array<PatternPtr, GameManager::TRAY_SIZE> patterns;
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        patterns[i] = gen->blockPattern().FindPattern(c.patternIds[i]);
+        if (!patterns[i]) return Error("set-tray: unknown pattern id '" + c.patternIds[i] + "'");
+    }
+    // The session's own deal, fed these patterns in their file's orientation.
+    gen->nextPatterns.assign(patterns.begin(), patterns.end());
+    game->GenerateBlock(false);
+    const bool dealt = gen->nextPatterns.empty();
+    gen->nextPatterns.clear();
+    if (!dealt) return Error("set-tray: the session did not deal the tray");
+    json tray = json::array();
+    for (BlockSet* piece : game->generateBlocks) tray.push_back(DriveState::Piece(*game, piece));
+    return json{{"ok", true}, {"tray", tray}};
+}
+
+json DriveSession::Fill(const DriveCommand& c) {
+    std::string error;
+    GameManager* game = Game(&error);
+    const char* verb = c.verb == DriveVerb::Fill ? "fill" : c.verb == DriveVerb::FillRow ? "fill-row" : "fill-col";
+    if (!game) return Error(std::string(verb) + ": " + error);
+    const auto put = [&](int x, int y) {
+        if (BoardCell* cell = game->board->FindCell(y, x)) cell->Put(c.group);
+    };
+    const auto kept = [&](int i) { return std::find(c.except.begin(), c.except.end(), i) != c.except.end(); };
+    for (int i = 0; i < BOARD_SIZE; ++i) {
+        if (c.verb == DriveVerb::FillRow && !kept(i)) put(i, c.row);
+        if (c.verb == DriveVerb::FillCol && !kept(i)) put(c.col, i);
+    }
+    if (c.verb == DriveVerb::Fill) put(c.col, c.row);
+    return json{{"ok", true}, {"board", DriveState::Board(game)}};
+}
+
+json DriveSession::ClearBoard() {
+    std::string error;
+    GameManager* game = Game(&error);
+    if (!game) return Error("clear-board: " + error);
+    for (const auto& row : game->board->GetBoardCells()) {
+        for (BoardCell* cell : row) {
+            if (!cell) continue;
+            cell->RemoveSpecialFeature();
+            cell->Reset();
+            cell->UnPut();
+        }
+    }
+    return json{{"ok", true}, {"board", DriveState::Board(game)}};
+}
+
+json DriveSession::Attach(const DriveCommand& c) {
+    std::string error;
+    GameManager* game = Game(&error);
+    if (!game) return Error("attach: " + error);
+    BoardCell* cell = game->board->FindCell(c.row, c.col);
+    if (!cell || !cell->isPut) {
+        return Error("attach: cell " + std::to_string(c.col) + "," + std::to_string(c.row) + " is empty");
+    }
+    cell->AttachSpecialFeature(static_cast<CollectFeatureType>(c.feature));
+    return Ok();
+}
+
+// --- screens -------------------------------------------------------------------------------------
+
+json DriveSession::Tap(const DriveCommand& c) {
+    for (eng::GameObject* button : ClickableButtons(engine_)) {
+        if (button->name() != c.name) continue;
+        if (!engine_.ui().Click(button)) break;
+        backend_.Step();
+        return Ok();
+    }
+    return Error("tap: no visible, active button named '" + c.name + "'");
+}
+
+json DriveSession::Buttons() {
+    json names = json::array();
+    for (eng::GameObject* button : ClickableButtons(engine_)) names.push_back(button->name());
+    return json{{"ok", true}, {"buttons", names}};
+}
+
+// --- the profile, services and store --------------------------------------------------------------
+
+json DriveSession::Grant(const DriveCommand& c) {
+    AppMain* app = AppMain::instance();
+    if (!app) return Error("grant: there is no player profile (no application root)");
+    User& user = app->user();
+    user.AddGameItem(c.item, c.count);
+    if (GameManager* game = GameManager::instance()) game->UpdateHudUI();
+    return json{{"ok", true}, {"item", ItemName(c.item)}, {"count", user.GetGameItem(c.item)}};
+}
+
+json DriveSession::Ad(const DriveCommand&) {
+    return Error("ad: this build has no local rewarded-ad network yet");
+}
+
+json DriveSession::Pref(const DriveCommand& c) {
+    const eng::PreferenceStore& prefs = engine_.prefs();
+    const auto number = prefs.FindInt(c.name);
+    const auto text = prefs.FindString(c.name);
+    return json{{"ok", true},
+                {"key", c.name},
+                {"int", number ? json(*number) : json(nullptr)},
+                {"text", text ? json(*text) : json(nullptr)}};
+}
+
+json DriveSession::Clock(const DriveCommand& c) {
+    eng::Platform& platform = engine_.platform();
+    if (!c.clock) {
+        platform.SetClock({});
+        return Ok();
+    }
+    // The set moment, then on with game time.
+    const auto start = c.clock->ToTimePoint();
+    const double since = engine_.time().time;
+    eng::Engine* engine = &engine_;
+    platform.SetClock([start, since, engine] {
+        const auto elapsed = std::chrono::duration<double>(engine->time().time - since);
+        return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
+    });
+    return json{{"ok", true}, {"now", eng::LocalTime::FromTimePoint(platform.Now()).ToTicks()}};
+}
+
+}  // namespace tenfold::cli

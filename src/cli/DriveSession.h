@@ -1,0 +1,94 @@
+// Runs the automation protocol's commands on a live game: the application root, the lobby,
+// the session and its views on an engine that moves only when told. Touches go through the
+// engine's input (the game's own touch router picks them up), clicks through the UI's
+// pointer routing, so a script plays the game the way a finger does.
+#pragma once
+
+#include <chrono>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/DriveCommand.h"
+#include "engine/Math.h"
+#include "platform/headless/HeadlessBackend.h"
+
+namespace eng {
+class Engine;
+class GameObject;
+}  // namespace eng
+
+namespace tenfold {
+class BlockSet;
+class GameManager;
+}  // namespace tenfold
+
+namespace tenfold::cli {
+
+class DriveSession {
+public:
+    // Longest wait for a put's line clear, and for a new game's first tray.
+    static constexpr double CLEAR_WAIT_LIMIT = 5.0;
+    static constexpr double NEW_GAME_WAIT_LIMIT = 10.0;
+    // Frames a drag glides over, and the most frames it spends settling on its target.
+    static constexpr int DRAG_FRAMES = 20;
+    static constexpr int SETTLE_FRAMES = 20;
+    static constexpr float TARGET_TOLERANCE = 0.02f;
+
+    // Drives `engine` (which must outlive the session) through a headless backend laid
+    // over it; the screen has the backend's size.
+    explicit DriveSession(eng::Engine& engine, eng::HeadlessSettings settings = {});
+
+    // One command; the answer always has "ok".
+    nlohmann::json Execute(const DriveCommand& command);
+    // One line of a script: a JSON answer, or nothing for a blank or comment line.
+    std::optional<nlohmann::json> ExecuteLine(std::string_view line);
+    // Every line of `script` until its end or "quit", each answer on its own line of `out`.
+    // Returns the number of answers that were not ok.
+    int Run(std::istream& script, std::ostream& out);
+
+    bool quitRequested() const { return quit_; }
+    eng::HeadlessBackend& backend() { return backend_; }
+
+    static nlohmann::json Error(const std::string& message);
+
+private:
+    nlohmann::json NewGame();
+    nlohmann::json SetTray(const DriveCommand& c);
+    nlohmann::json Fill(const DriveCommand& c);
+    nlohmann::json ClearBoard();
+    nlohmann::json Attach(const DriveCommand& c);
+    nlohmann::json Drag(const DriveCommand& c);
+    nlohmann::json TapPiece(const DriveCommand& c);
+    nlohmann::json Tap(const DriveCommand& c);
+    nlohmann::json Buttons();
+    nlohmann::json Grant(const DriveCommand& c);
+    nlohmann::json Ad(const DriveCommand& c);
+    nlohmann::json Pref(const DriveCommand& c);
+    nlohmann::json Clock(const DriveCommand& c);
+
+    // --- touches on pieces (DriveTouch.cpp) ---
+    // The live session with a board, or null with `error` set.
+    GameManager* Game(std::string* error) const;
+    // The piece of a slot ready to be touched, or null with `error` set.
+    BlockSet* TouchablePiece(int slot, std::string* error);
+    // Presses on the piece, returning where the finger is (screen pixels).
+    eng::Vec2 Press(BlockSet& piece);
+    // Moves the finger in frames until `tracked()` (a world point) reaches `target`.
+    template <typename Tracked>
+    eng::Vec2 Glide(eng::Vec2 finger, eng::Vec2 target, Tracked tracked);
+    // Releases at `finger`, steps the release frame and says what became of the piece;
+    // a put that completes lines is followed until its clear has run.
+    std::string Release(GameManager& game, BlockSet& piece, eng::Vec2 finger);
+    // Where a piece let go of in empty space ends up: over no cell and away from the spare slot.
+    std::optional<eng::Vec2> OffBoardPoint(GameManager& game, BlockSet& piece);
+    eng::Vec2 ToScreen(eng::Vec2 world) const;
+
+    eng::Engine& engine_;
+    eng::HeadlessBackend backend_;
+    bool quit_ = false;
+};
+
+}  // namespace tenfold::cli
