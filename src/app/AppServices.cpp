@@ -2,7 +2,7 @@
 
 #include "app/GameServices.h"
 #include "app/LogEvent.h"
-#include "app/LoggingAdsService.h"
+#include "app/ads/AdsManager.h"
 #include "app/LoggingPushMessaging.h"
 #include "app/LoggingSocialPlatform.h"
 
@@ -10,7 +10,7 @@ namespace tenfold {
 
 void AppServices::FillDefaults() {
     if (!gameServices) gameServices = &GameServices::instance();
-    if (!ads) ads = std::make_unique<LoggingAdsService>();
+    if (!ads) ads = std::make_unique<AdsManager>();
     if (!push) push = std::make_unique<LoggingPushMessaging>();
     if (!social) social = std::make_unique<LoggingSocialPlatform>();
     if (!screenEvent) screenEvent = [](const std::string& name) { LogEvent::ScreenEvent(name); };

@@ -1,7 +1,7 @@
 // The outside services the application root starts and owns. Anything left empty gets this
-// build's own implementation (the reminder scheduler over the data directory, logged
-// requests for the services that cannot exist offline), so a test hands in only what it
-// watches.
+// build's own implementation (the ad manager over its house-ad network, the reminder
+// scheduler over the data directory, logged requests for push messaging and the social
+// SDK), so a test hands in only what it watches.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,7 @@ class GameServices;
 struct AppServices {
     // Null: GameServices::instance().
     GameServices* gameServices = nullptr;
+    // Null: AdsManager.
     std::unique_ptr<IAdsService> ads;
     std::unique_ptr<IPushMessaging> push;
     std::unique_ptr<ISocialPlatform> social;

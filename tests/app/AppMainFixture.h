@@ -14,6 +14,7 @@
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/IGameSession.h"
+#include "app/ads/AdsManager.h"
 #include "app/LocalNotification.h"
 #include "app/LocalNotificationStore.h"
 #include "content/StringTable.h"
@@ -43,6 +44,7 @@ class AppMainFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         AppMain::ResetInstance();
+        AdsManager::Reset();
         StringTable::Reset();
         eng::log::SetQuiet(true);
         eng::log::SetSink([this](eng::LogLevel level, std::string_view line) { log.push_back({level, std::string(line)}); });
@@ -73,6 +75,7 @@ protected:
         std::error_code ignored;
         std::filesystem::remove_all(dataDir, ignored);
         AppMain::ResetInstance();
+        AdsManager::Reset();
         StringTable::Reset();
         eng::log::SetSink(nullptr);
         eng::log::SetQuiet(false);
