@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "app/AppMain.h"
+#include "app/ads/AdsManager.h"
+#include "app/ads/HouseAdNetwork.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "cli/DriveState.h"
@@ -262,8 +264,15 @@ json DriveSession::Grant(const DriveCommand& c) {
     return json{{"ok", true}, {"item", ItemName(c.item)}, {"count", user.GetGameItem(c.item)}};
 }
 
-json DriveSession::Ad(const DriveCommand&) {
-    return Error("ad: this build has no local rewarded-ad network yet");
+json DriveSession::Ad(const DriveCommand& c) {
+    auto* house = dynamic_cast<HouseAdNetwork*>(&AdsManager::network());
+    if (!house) return Error("ad: the installed ad network is not the local house-ad network");
+    switch (c.ad) {
+        case AdAnswer::Reward: house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Reward); break;
+        case AdAnswer::Close: house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Close); break;
+        case AdAnswer::Unavailable: house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Unavailable); break;
+    }
+    return Ok();
 }
 
 json DriveSession::Pref(const DriveCommand& c) {

@@ -287,8 +287,9 @@ TEST_F(DriveProtocolTest, TheSameSeedPlaysTheSameGame) {
 }
 
 TEST_F(DriveProtocolTest, TheClockIsSetAndRunsOnWithGameTime) {
-    const DriveRun run = Drive("clock 2024-03-01 12:00\nstep 60\nclock 2024-02-30 12:00\nclock system\n");
-    ASSERT_EQ(run.answers.size(), 4u) << run.raw;
+    const DriveRun run = Drive("clock 2024-03-01 12:00\nstep 60\nclock 2024-02-30 12:00\nclock system\nad close\n");
+    ASSERT_EQ(run.answers.size(), 5u) << run.raw;
+    EXPECT_TRUE(run.answers[4]["ok"]);
     EXPECT_TRUE(run.answers[0]["ok"]);
     EXPECT_FALSE(run.answers[2]["ok"]);
     EXPECT_TRUE(run.answers[3]["ok"]);
