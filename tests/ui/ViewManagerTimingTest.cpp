@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Platform.h"
+#include "engine/RenderQueue.h"
 #include "engine/Scene.h"
 #include "ui/ViewManagerFixture.h"
 
@@ -99,6 +100,31 @@ TEST_F(ViewManagerFixture, FadeIsBlackFromPointThreeCallsBackAtItsTimeAndEndsPoi
     engine->Advance(0.1);
     EXPECT_FALSE(dim->activeSelf());
     EXPECT_FLOAT_EQ(image->color.a, 0.f);
+}
+
+TEST_F(ViewManagerFixture, TheFadeImageDrawsAboveAViewOpenedAfterIt) {
+    // Views need something drawn: give B a backdrop of its own.
+    eng::GameObject* backdrop = engine->scene().CreateObject("Backdrop", b->gameObject());
+    eng::RequireRectTransform(*backdrop).StretchToParent();
+    backdrop->AddComponent<eng::UIImage>();
+    views->Fade(0.5f, nullptr);
+    b->Open();  // now the canvas's last child
+    engine->Step(1.f / 60.f);
+
+    eng::RenderQueue queue;
+    queue.Build(*engine);
+    int dimAt = -1, backdropAt = -1, globalAt = -1;
+    for (size_t i = 0; i < queue.items().size(); ++i) {
+        const eng::GameObject* o = queue.items()[i].object;
+        if (o == b->dim()) dimAt = static_cast<int>(i);
+        if (o == backdrop) backdropAt = static_cast<int>(i);
+        if (o == views->globalDIM()) globalAt = static_cast<int>(i);
+    }
+    ASSERT_GE(dimAt, 0);
+    ASSERT_GE(backdropAt, 0);
+    ASSERT_GE(globalAt, 0);
+    EXPECT_LT(dimAt, backdropAt) << "the dim layer lies behind its view";
+    EXPECT_GT(globalAt, backdropAt) << "the fade covers every view";
 }
 
 TEST_F(ViewManagerFixture, AFadeWhoseCallbackReplacesTheSceneEndsQuietly) {
