@@ -58,8 +58,6 @@ void AppMain::Awake() {
 
     services_.FillDefaults();
     user_ = std::make_unique<User>(engine().prefs(), services_.gameServices);
-    collect_ = std::make_unique<UserCollect>(
-        engine().prefs(), [user = user_.get()] { return user->viewAd(); }, services_.gameServices);
     localNoti_ = services_.localNoti ? std::move(services_.localNoti) : std::make_unique<LocalNotification>();
     ThirdPartySDKInit::Init(services_);
     StringTable::Load();
@@ -162,7 +160,7 @@ void AppMain::CheckCollectToast() {
     eng::PreferenceStore& prefs = engine().prefs();
     CollectFeatureType candidate = CollectFeatureType::None;
     for (int i = 0; i < TOAST_CANDIDATES; ++i) {
-        candidate = collect_->CheckCollectEnableByViewAD(user_->viewAd(), candidate);
+        candidate = user_->collect.CheckCollectEnableByViewAD(user_->viewAd(), candidate);
         if (candidate == CollectFeatureType::None) return;
         const std::string key = TOAST_SHOWN_KEY_PREFIX + std::to_string(static_cast<int>(candidate));
         if (prefs.GetInt(key, 0) != 1) {

@@ -28,7 +28,6 @@ namespace tenfold {
 class IGameSession;
 class LocalNotification;
 class User;
-class UserCollect;
 
 class AppMain : public eng::Component {
 public:
@@ -109,7 +108,6 @@ private:
 
     AppServices services_;
     std::unique_ptr<User> user_;
-    std::unique_ptr<UserCollect> collect_;
     std::unique_ptr<LocalNotification> localNoti_;
     eng::Ref<eng::GameObject> currentGame_;
     bool duplicate_ = false;
