@@ -151,6 +151,21 @@ TEST_F(ViewManagerTest, WithoutAGameViewsChangeNoLock) {
     EXPECT_TRUE(stray->isInputLock());
 }
 
+TEST_F(ViewManagerTest, ANestedViewFoundOnTheFirstFrameLocksLikeAnyOther) {
+    GameInput* input = StartGame();
+    auto* tab = engine->scene().CreateObject("Daily", a->gameObject())->AddComponent<RecordingView>();
+    engine->Step(1.f / 60.f);  // the manager collects the views below it
+    a->Open();
+    tab->Open();
+    EXPECT_EQ(views->OpenViews(), (Names{"option", "Daily"}));
+    input->UnLock();
+    tab->Close();
+    tab->Open();
+    EXPECT_TRUE(input->isInputLock());
+    tab->Close();
+    EXPECT_FALSE(input->isInputLock());
+}
+
 TEST_F(ViewManagerTest, NamedOpenAndCloseGoThroughTheView) {
     EXPECT_TRUE(views->Open("store"));
     EXPECT_TRUE(views->IsOpen("store"));
