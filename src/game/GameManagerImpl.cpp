@@ -139,6 +139,7 @@ void GameManagerImpl::GenerateBlock(bool support) {
     UpdatePatternLevel();
     if (!blockGen) return;
     User* profile = user();
+    dealing = true;
     for (int a = 0; a < TRAY_SIZE; ++a) {
         BlockSet* piece = blockGen->RandomBlock(support);
         if (!piece) continue;
@@ -153,6 +154,7 @@ void GameManagerImpl::GenerateBlock(bool support) {
             piece->CancelRotateMode();
         }
     }
+    dealing = false;
     CheckPutTheBlockAvailable(true);
 }
 
@@ -262,7 +264,12 @@ void GameManagerImpl::OnCanceled() {
 }
 
 void GameManagerImpl::OnRotated(BlockSet* blockSet) {
-    CheckPutTheBlockAvailable(false);
+    // While a tray is being dealt every piece reports its rotate mode here. Checking the
+    // partly dealt tray could spend the game's one forced rotate mode on the first piece
+    // alone, and the check of the whole tray that ends the deal would then find no rescue
+    // left and end a game that a quarter turn would have saved. The deal's own check of the
+    // full tray comes right after, so nothing is lost by waiting for it.
+    if (!dealing) CheckPutTheBlockAvailable(false);
     if (uiBlockGen) uiBlockGen->VisibleRotateOn(blockSet->idx(), blockSet->isRotated());
 }
 

@@ -85,6 +85,8 @@ public:
     int remainBlock = 0;
     int tryContinueCount = 0;
     int forceRotateCount = 0;
+    // True while GenerateBlock hands out a tray; see OnRotated.
+    bool dealing = false;
 
     // The player profile: the one given with SetUser, else the application root's.
     User* user() const;

@@ -251,3 +251,28 @@ TEST_F(GameScoringTest, ParkingTheLastTrayPieceDealsANewTray) {
 
 }  // namespace
 }  // namespace tenfold::testing
+
+namespace tenfold::testing {
+namespace {
+
+class GameDealTest : public SessionFixture {};
+
+// A dealt tray that fits only after a quarter turn gets the forced rotate mode for the whole
+// tray, instead of spending it on the first piece while the others are still being dealt.
+TEST_F(GameDealTest, ADealThatOnlyFitsTurnedGetsTheForcedRotateMode) {
+    StartGame();
+    user->SetRotate(2);
+    FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
+    auto& patterns = session->blockGen->blockPattern();
+    for (const char* id : {"i3", "o9", "o9"}) session->blockGen->nextPatterns.push_back(patterns.FindPattern(id));
+    session->GenerateBlock(false);
+    EXPECT_EQ(session->forceRotateCount, 1);
+    EXPECT_EQ(blockGen.forcedCount, 1);
+    EXPECT_FALSE(session->input->isInputLock());
+    engine.Advance(1.0, kFrame);
+    EXPECT_FALSE(session->gameOver());
+    EXPECT_EQ(session->tryContinueCount, 0);
+}
+
+}  // namespace
+}  // namespace tenfold::testing
