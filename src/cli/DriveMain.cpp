@@ -16,8 +16,11 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
 #include "game/InGameTemplate.h"
+#include "ui/UICollect.h"
+#include "ui/UICollectToastMessage.h"
 #include "ui/UILobby.h"
 #include "ui/UIOption.h"
+#include "ui/UIReward.h"
 #include "ui/UIStore.h"
 
 namespace tenfold::cli {
@@ -26,6 +29,9 @@ void LoadGameScene(eng::Engine& engine) {
     UILobby::Register();
     UIOption::Register();
     UIStore::Register();
+    UIReward::Register();
+    UICollect::Register();
+    UICollectToastMessage::Register();
     InGameTemplate::Register(engine);
     LoadMainScene(engine);
 }
