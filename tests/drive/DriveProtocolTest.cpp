@@ -239,11 +239,7 @@ TEST_F(DriveProtocolTest, ATapTurnsAPieceInRotateModeAndThePutSpendsARotateItem)
     EXPECT_TRUE(dealt["rotateMode"]) << dealt.dump();
     EXPECT_FALSE(dealt["fits"]);
 
-    if (!run.answers[14]["ok"] && ErrorOf(run.answers[14]).find("locked") != std::string::npos) {
-        // The deal's per-piece rotate checks spent the one forced rotate mode on a partial
-        // tray, and the full tray then went to the blocked branch.
-        GTEST_SKIP() << "the session ended the game instead of keeping the forced rotate mode";
-    }
+    ASSERT_TRUE(run.answers[14]["ok"]) << run.answers[14].dump();
     EXPECT_EQ(run.answers[14]["result"], "rotated");
     EXPECT_EQ(run.answers[14]["rotateIdx"], 1);
     const json& turned = run.answers[15]["tray"][0];
@@ -254,11 +250,12 @@ TEST_F(DriveProtocolTest, ATapTurnsAPieceInRotateModeAndThePutSpendsARotateItem)
     EXPECT_EQ(run.answers[16]["result"], "put");
     const json& state = run.answers[17];
     EXPECT_EQ(state["items"]["rotate"], 1);
-    // One row cleared: 10 x 1 + 2 blocks.
-    EXPECT_EQ(state["score"], 12);
+    // The put completes eight rows (all but 3 and 6) and eight columns (all but 0 and 1):
+    // 10 x 16 x 17 / 2 for sixteen lines + 2 blocks.
+    EXPECT_EQ(state["score"], 1362);
     EXPECT_EQ(state["board"][0], "..........");
-    EXPECT_EQ(state["board"][3], ".444444444");
-    EXPECT_EQ(state["board"][6], "4.44444444");
+    EXPECT_EQ(state["board"][3], ".4........");
+    EXPECT_EQ(state["board"][6], "4.........");
 }
 
 TEST_F(DriveProtocolTest, FeaturesAttachOnlyToFilledCells) {
