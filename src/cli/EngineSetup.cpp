@@ -18,6 +18,11 @@ eng::SqlitePreferenceStore::OpenResult ConfigureEngine(const Options& options, e
     auto store = std::make_unique<eng::SqlitePreferenceStore>();
     auto result = store->Open(platform.dataDir() / "prefs.db");
     engine.SetPreferenceStore(std::move(store));
+    // Going to the background may be the last moment the process gets: fold the write-ahead
+    // log into the main file (and write again anything that failed) while it still runs.
+    platform.onFocusChanged.Subscribe([&engine](bool focused) {
+        if (!focused) engine.prefs().Save();
+    });
     return result;
 }
 

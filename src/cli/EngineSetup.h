@@ -14,7 +14,8 @@ namespace tenfold::cli {
 struct Options;
 
 // Returns what opening the preference store did; a store that cannot be saved has already
-// said so in the log, and its statusMessage() is for the player.
+// said so in the log, and its statusMessage() is for the player (the screens read it as engine.prefs().statusMessage()).
+// The store is saved (checkpointed) whenever the engine loses focus.
 eng::SqlitePreferenceStore::OpenResult ConfigureEngine(const Options& options, eng::Engine& engine);
 
 }  // namespace tenfold::cli

@@ -2,6 +2,11 @@
 
 namespace eng {
 
+const std::string& PreferenceStore::statusMessage() const {
+    static const std::string none;
+    return none;
+}
+
 int32_t MemoryPreferenceStore::GetInt(const std::string& key, int32_t defaultValue) const {
     auto it = ints_.find(key);
     return it == ints_.end() ? defaultValue : it->second;

@@ -26,6 +26,9 @@ public:
     // False when progress cannot be saved (read-only or damaged storage): writes then only
     // live in memory for this run.
     virtual bool IsPersistent() const { return true; }
+    // A sentence for the player when saving has a problem (see IsPersistent), or when saved
+    // progress had to be set aside; empty while all is well.
+    virtual const std::string& statusMessage() const;
 
     // Raw reads, for tools and the automation driver.
     virtual std::optional<int32_t> FindInt(const std::string& key) const = 0;

@@ -1,7 +1,9 @@
 #include "engine/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -72,7 +74,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     Close();
     cache_ = MemoryPreferenceStore{};
     statusMessage_.clear();
-    writeFailing_ = false;
+    unsaved_.clear();
     path_ = path;
 
     OpenResult result;
@@ -96,6 +98,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     busyTimeoutMs_ = busyTimeoutMs;
     std::string reason;
     Attempt attempt = existed ? Inspect(reason) : Attempt::Ok;
+    const bool loaded = existed && attempt == Attempt::Ok;
     if (attempt == Attempt::Ok) attempt = TryOpen(reason);
     if (attempt == Attempt::Ok) {
         result.outcome = existed ? OpenOutcome::Opened : OpenOutcome::Created;
@@ -103,6 +106,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
         return result;
     }
     if (attempt == Attempt::Unavailable) {
+        // This run cannot save, but the player should still see their progress.
+        if (existed && !loaded) ReadWithoutLocks();
         FallBackToMemory(reason, result);
         return result;
     }
@@ -130,6 +135,7 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     result.damagedCopy = moved;
     result.message = "Saved progress was damaged and could not be read; a copy was kept as " +
                      moved.filename().string() + " and the game starts fresh.";
+    statusMessage_ = result.message;  // for the screen that tells the player
     return result;
 }
 
@@ -171,6 +177,44 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(std::string& reaso
     }
     // A database without our table gets one; its other tables are left alone.
     return done(tables.empty() ? Attempt::Ok : LoadAll(db, reason));
+}
+
+// A folder we may not write keeps SQLite from making the lock files a write-ahead-logged file
+// needs even for reading. When the file has no pending log (a cleanly closed store), its
+// main file is the whole store and can be read as an unchanging file, without locks.
+void SqlitePreferenceStore::ReadWithoutLocks() {
+    // Only then: with the folder writable, a failure means another process holds the file,
+    // and its main file may be changing under us.
+    const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
+    if (access(folder.c_str(), W_OK) == 0) return;
+    std::error_code ec;
+    const auto wal = WithSuffix(path_, "-wal");
+    if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) return;
+    std::string uri = "file:";
+    for (const unsigned char c : path_.native()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::string reason;
+    if (rc == SQLITE_OK) {
+        std::vector<std::string> rows;
+        rc = QueryTexts(db, "PRAGMA quick_check", rows);
+        if (rc == SQLITE_OK && rows.size() == 1 && rows[0] == "ok" && LoadAll(db, reason) == Attempt::Ok) {
+            log::Info("prefs: read " + path_.string() + " without saving");
+        } else {
+            cache_ = MemoryPreferenceStore{};
+        }
+    }
+    sqlite3_close(db);
 }
 
 SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(std::string& reason) {
@@ -303,6 +347,9 @@ void SqlitePreferenceStore::CloseHandle() {
 
 void SqlitePreferenceStore::Close() {
     if (db_) {
+        if (!unsaved_.empty() && !RetryUnsaved()) {
+            log::Warning("prefs: closing with " + std::to_string(unsaved_.size()) + " unsaved entries");
+        }
         const int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) log::Warning("prefs: checkpoint on close failed: " + ErrorText(db_, rc));
     }
@@ -311,11 +358,12 @@ void SqlitePreferenceStore::Close() {
 
 void SqlitePreferenceStore::Save() {
     if (!db_) return;
+    if (!unsaved_.empty()) RetryUnsaved();
     const int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) log::Warning("prefs: checkpoint failed: " + ErrorText(db_, rc));
 }
 
-bool SqlitePreferenceStore::IsPersistent() const { return db_ != nullptr && !writeFailing_; }
+bool SqlitePreferenceStore::IsPersistent() const { return db_ != nullptr && unsaved_.empty(); }
 
 int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) const {
     return cache_.GetInt(key, defaultValue);
@@ -333,55 +381,78 @@ std::optional<std::string> SqlitePreferenceStore::FindString(const std::string& 
     return cache_.FindString(key);
 }
 
+// Binds one row (or, for the deletion, just the key), runs the statement and resets it.
+int SqlitePreferenceStore::BindAndStep(sqlite3_stmt* stmt, const std::string& key, Kind kind, const int32_t* number,
+                                       const std::string* text) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (number || text) sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
+    if (number) sqlite3_bind_int64(stmt, 3, *number);
+    if (text) sqlite3_bind_text(stmt, 3, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
     cache_.SetInt(key, value);
     if (!upsert_) return;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(Kind::Int));
-    sqlite3_bind_int64(upsert_, 3, value);
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc == SQLITE_DONE) WriteSucceeded(); else WriteFailed("integer", key);
+    if (BindAndStep(upsert_, key, Kind::Int, &value, nullptr) == SQLITE_DONE) WriteSucceeded();
+    else WriteFailed("integer", key);
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     cache_.SetString(key, value);
     if (!upsert_) return;
-    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, static_cast<int>(Kind::Text));
-    sqlite3_bind_text(upsert_, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (rc == SQLITE_DONE) WriteSucceeded(); else WriteFailed("text", key);
+    if (BindAndStep(upsert_, key, Kind::Text, nullptr, &value) == SQLITE_DONE) WriteSucceeded();
+    else WriteFailed("text", key);
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     cache_.DeleteKey(key);
     if (!delete_) return;
-    sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(delete_);
-    sqlite3_reset(delete_);
-    sqlite3_clear_bindings(delete_);
-    if (rc == SQLITE_DONE) WriteSucceeded(); else WriteFailed("deletion", key);
+    if (BindAndStep(delete_, key, Kind::Int, nullptr, nullptr) == SQLITE_DONE) WriteSucceeded();
+    else WriteFailed("deletion", key);
 }
 
 void SqlitePreferenceStore::WriteFailed(const char* what, const std::string& key) {
-    if (!writeFailing_) {
+    if (unsaved_.empty()) {
         // Logged once per run of failures, not once per write.
         log::Error(std::string("prefs: could not save the ") + what + " of \"" + key + "\": " +
                    sqlite3_errmsg(db_));
+        sqlite3_busy_timeout(db_, std::min(busyTimeoutMs_, kFailingBusyTimeoutMs));
     }
-    writeFailing_ = true;
+    unsaved_.insert(key);
     statusMessage_ = "Progress could not be saved on this device; the latest changes live in memory only.";
 }
 
 void SqlitePreferenceStore::WriteSucceeded() {
-    if (!writeFailing_) return;
-    writeFailing_ = false;
+    if (!unsaved_.empty()) RetryUnsaved();
+}
+
+bool SqlitePreferenceStore::RetryUnsaved() {
+    if (!db_ || !upsert_ || !delete_) return false;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = true;
+    for (const auto& key : unsaved_) {
+        // The file gets exactly what memory holds for the key: its rows are replaced.
+        ok = BindAndStep(delete_, key, Kind::Int, nullptr, nullptr) == SQLITE_DONE;
+        const auto number = cache_.FindInt(key);
+        if (ok && number) ok = BindAndStep(upsert_, key, Kind::Int, &*number, nullptr) == SQLITE_DONE;
+        const auto text = cache_.FindString(key);
+        if (ok && text) ok = BindAndStep(upsert_, key, Kind::Text, nullptr, &*text) == SQLITE_DONE;
+        if (!ok) break;
+    }
+    if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    unsaved_.clear();
     statusMessage_.clear();
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
     log::Info("prefs: saving works again");
+    return true;
 }
 
 }  // namespace eng

@@ -10,10 +10,17 @@
 // renamed aside as "<name>.damaged-YYYYmmdd-HHMMSS" (never deleted, never overwritten) and a
 // fresh store is created in its place. When the file cannot be created, written or locked
 // (read-only folder, another process holding it), the store keeps everything in memory for
-// this run: IsPersistent() is false and statusMessage() says why, for the UI to show.
+// this run: IsPersistent() is false and statusMessage() says why, for the UI to show. The
+// progress in a file that can be read but not written (read-only folder) is still read.
+//
+// A write that fails once the file is open (disk full, another process holding the lock) is
+// kept in memory and its key remembered: every later successful write, and Save(), writes the
+// remembered keys again, so a passing fault loses nothing that is still in memory. While
+// writes fail, each waits only briefly for a lock, so that the game does not freeze.
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/PreferenceStore.h"
@@ -60,14 +67,18 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
-    // Every write is already committed; this folds the write-ahead log into the main file.
+    // Every write is already committed; this writes again what failed before and folds the
+    // write-ahead log into the main file (the app calls it when it goes to the background).
     void Save() override;
     bool IsPersistent() const override;
     std::optional<int32_t> FindInt(const std::string& key) const override;
     std::optional<std::string> FindString(const std::string& key) const override;
 
-    // Empty while everything is saved; otherwise a sentence for the player.
-    const std::string& statusMessage() const { return statusMessage_; }
+    // Empty while all is well; otherwise a sentence for the player: progress is not being
+    // saved, or the saved progress was damaged, kept aside and started afresh.
+    const std::string& statusMessage() const override { return statusMessage_; }
+    // Keys whose latest value did not reach the file yet.
+    size_t unsavedCount() const { return unsaved_.size(); }
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -77,11 +88,16 @@ private:
     Attempt Inspect(std::string& reason);
     Attempt LoadAll(sqlite3* db, std::string& reason);
     Attempt TryOpen(std::string& reason);
+    void ReadWithoutLocks();
     bool MoveAside(std::filesystem::path& moved, std::string& reason);
     void CloseHandle();
     void FallBackToMemory(const std::string& reason, OpenResult& result);
     void WriteFailed(const char* what, const std::string& key);
     void WriteSucceeded();
+    // Writes the rows of every unsaved key from memory in one transaction.
+    bool RetryUnsaved();
+    int BindAndStep(sqlite3_stmt* stmt, const std::string& key, Kind kind, const int32_t* number,
+                    const std::string* text);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -89,8 +105,10 @@ private:
     MemoryPreferenceStore cache_;
     std::filesystem::path path_;
     std::string statusMessage_;
-    bool writeFailing_ = false;
+    std::set<std::string> unsaved_;
     int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
+    // How long a write waits for a lock while earlier writes are failing.
+    static constexpr int kFailingBusyTimeoutMs = 50;
 };
 
 }  // namespace eng

@@ -1,0 +1,158 @@
+#include "reliability/ReliabilitySupport.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <random>
+#include <iterator>
+#include <sstream>
+
+#include "features/UserCollect.h"
+
+namespace tenfold::reliability {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "tenfold-reliability-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, ec);
+    }
+    fs::permissions(path_, fs::perms::owner_all, ec);
+    fs::remove_all(path_, ec);
+}
+
+LogRecorder::LogRecorder() {
+    eng::log::SetSink([this](eng::LogLevel, std::string_view line) { lines_.emplace_back(line); });
+}
+
+LogRecorder::~LogRecorder() { eng::log::SetSink({}); }
+
+bool LogRecorder::Mentions(const std::string& words) const {
+    for (const auto& line : lines_) {
+        if (line.find(words) != std::string::npos) return true;
+    }
+    return false;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<fs::path> DamagedCopies(const fs::path& store) {
+    std::vector<fs::path> copies;
+    const std::string prefix = store.filename().string() + ".damaged-";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(store.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        const bool isLog = name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"));
+        if (name.rfind(prefix, 0) == 0 && !isLog) copies.push_back(entry.path());
+    }
+    return copies;
+}
+
+std::vector<std::string> ProgressKeys() {
+    std::vector<std::string> keys = {User::KEY_ROTATE,     User::KEY_REGEN,
+                                     User::KEY_SPARE,      User::KEY_EXP,
+                                     User::KEY_LEVEL,      User::KEY_BEST_SCORE,
+                                     User::KEY_CUMULATIVE_SCORE, User::KEY_VIEW_AD,
+                                     GameItemProvide::KEY_LEVEL, GameItemProvide::KEY_JSON};
+    for (int f = 1; f <= COLLECT_FEATURE_COUNT; ++f) keys.push_back(UserCollect::Key(static_cast<CollectFeatureType>(f)));
+    for (int k = 0; k < ITEM_BOX_KIND_COUNT; ++k) {
+        keys.push_back(GameItemProvide::ProvidedKey(static_cast<GameItemProvide::ItemType>(k)));
+    }
+    return keys;
+}
+
+Snapshot TakeSnapshot(const eng::PreferenceStore& store) {
+    Snapshot snapshot;
+    for (const auto& key : ProgressKeys()) snapshot[key] = {store.FindInt(key), store.FindString(key)};
+    return snapshot;
+}
+
+std::string Describe(const Snapshot& snapshot) {
+    std::ostringstream out;
+    for (const auto& [key, value] : snapshot) {
+        if (!value.first && !value.second) continue;
+        out << key << '=';
+        if (value.first) out << *value.first;
+        if (value.second) out << '"' << value.second->substr(0, 40) << '"';
+        out << ' ';
+    }
+    return out.str();
+}
+
+Progress::Progress(eng::PreferenceStore& store) : user(store, &services), provide(user.collect, store) {
+    user.collect.sendEvent = [](const std::string&) {};
+    provide.bonusColBlock = [] { return true; };
+    provide.random.range = [this](float min, float max) {
+        return std::uniform_real_distribution<float>(min, max)(draws_);
+    };
+    provide.random.rangeInt = [this](int min, int max) {
+        return std::uniform_int_distribution<int>(min, max - 1)(draws_);
+    };
+    provide.Get(user.level());
+}
+
+void Progress::Turn(int index) {
+    const uint64_t points = 40 + static_cast<uint64_t>(index % 9) * 25;
+    user.SetCumulativeScore(user.cumulativeScore() + points);
+    const uint64_t gameScore = static_cast<uint64_t>(index % 6) * 300 + points;
+    if (gameScore > user.bestScore()) user.SetBestScore(gameScore);
+    user.AddGameItem(static_cast<ItemType>(index % 3), 1);
+    if (index % 4 == 3) user.AddGameItem(static_cast<ItemType>((index / 4) % 3), -1);
+    if (index % 5 == 2) user.collect.Add(static_cast<CollectFeatureType>(1 + (index / 5) % COLLECT_FEATURE_COUNT));
+    if (index % 6 == 5) user.SetViewAd(user.viewAd() + 1);
+    const int32_t levelBefore = user.level();
+    user.AddExp(350);
+    if (user.level() != levelBefore) provide.Get(user.level());
+    provide.UpdateProgressValue(static_cast<float>(user.exp()) / static_cast<float>(user.GetMaxExp()));
+}
+
+void ObservedStore::SetInt(const std::string& key, int32_t value) {
+    MemoryPreferenceStore::SetInt(key, value);
+    Notify();
+}
+
+void ObservedStore::SetString(const std::string& key, const std::string& value) {
+    MemoryPreferenceStore::SetString(key, value);
+    Notify();
+}
+
+void ObservedStore::DeleteKey(const std::string& key) {
+    MemoryPreferenceStore::DeleteKey(key);
+    Notify();
+}
+
+std::vector<Snapshot> StatesAfterTurn(int confirmed) {
+    ObservedStore store;
+    std::vector<Snapshot> states;
+    const bool recordSetUp = confirmed < 0;
+    if (recordSetUp) {
+        states.push_back(TakeSnapshot(store));
+        store.afterWrite = [&] { states.push_back(TakeSnapshot(store)); };
+    }
+    Progress progress(store);
+    for (int i = 0; i <= confirmed; ++i) progress.Turn(i);
+    if (!recordSetUp) {
+        states.push_back(TakeSnapshot(store));
+        store.afterWrite = [&] { states.push_back(TakeSnapshot(store)); };
+    }
+    progress.Turn(confirmed + 1);
+    return states;
+}
+
+}  // namespace tenfold::reliability

@@ -1,0 +1,97 @@
+// Helpers of the reliability tests: a scratch folder, a log recorder, and the player's
+// progress as the game writes it (profile, collection, item boxes) over any store.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/GameServices.h"
+#include "data/User.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "features/GameItemProvide.h"
+
+namespace tenfold::reliability {
+
+// A fresh folder under the system's temporary folder, removed (permissions restored) at the end.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Records every log line while alive.
+class LogRecorder {
+public:
+    LogRecorder();
+    ~LogRecorder();
+    bool Mentions(const std::string& words) const;
+    const std::vector<std::string>& lines() const { return lines_; }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// Files next to `store` whose names begin with "<store name>.damaged-" (their logs excluded).
+std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& store);
+
+// Every key the progress below writes, with what the store holds for it.
+using Snapshot = std::map<std::string, std::pair<std::optional<int32_t>, std::optional<std::string>>>;
+std::vector<std::string> ProgressKeys();
+Snapshot TakeSnapshot(const eng::PreferenceStore& store);
+std::string Describe(const Snapshot& snapshot);
+
+// The player's progress through the real game objects: each turn scores, gains experience
+// (levelling up now and then), changes item stocks, sometimes collects a feature, and lets
+// the item boxes of the level hand out what the bar passed. Deterministic: the same turns
+// over any store write the same values in the same order.
+class Progress {
+public:
+    explicit Progress(eng::PreferenceStore& store);
+    void Turn(int index);
+
+    GameServices services{nullptr};
+    User user;
+    GameItemProvide provide;
+
+private:
+    std::minstd_rand draws_{20240611};  // the same draws in every run
+};
+
+// A memory store that reports every write (after it is applied).
+class ObservedStore : public eng::MemoryPreferenceStore {
+public:
+    std::function<void()> afterWrite;
+    void SetInt(const std::string& key, int32_t value) override;
+    void SetString(const std::string& key, const std::string& value) override;
+    void DeleteKey(const std::string& key) override;
+
+private:
+    void Notify() {
+        if (afterWrite) afterWrite();
+    }
+};
+
+// Every state a store may be left in when the process dies after `confirmed` whole turns
+// (-1: none) and before the next one ends: the state after the last confirmed turn, and the
+// state after each write of the next turn.
+std::vector<Snapshot> StatesAfterTurn(int confirmed);
+
+}  // namespace tenfold::reliability
