@@ -124,11 +124,14 @@ TEST_F(DriveProtocolTest, QuitAndEndOfInputBothEndWithStatusZero) {
 }
 
 TEST_F(DriveProtocolTest, NewGameLeavesTheLobbyAndDealsTheFirstTray) {
-    const DriveRun run = Drive("step 1\nbuttons\nnew-game\nstate\n");
-    ASSERT_EQ(run.answers.size(), 4u) << run.raw;
-    EXPECT_NE(run.answers[1]["buttons"].dump().find("lobby.play"), std::string::npos);
-    EXPECT_TRUE(run.answers[2]["ok"]) << run.answers[2].dump();
-    const json& state = run.answers[3];
+    // On a first start the weekly gift opens over the lobby by itself and hands out day 1;
+    // once its icons have flown, closing it shows the lobby's buttons again.
+    const DriveRun run = Drive("step 6\ntap reward.close\nstep 1\nbuttons\nnew-game\nstate\n");
+    ASSERT_EQ(run.answers.size(), 6u) << run.raw;
+    EXPECT_TRUE(run.answers[1]["ok"]) << run.answers[1].dump();
+    EXPECT_NE(run.answers[3]["buttons"].dump().find("lobby.play"), std::string::npos) << run.answers[3].dump();
+    EXPECT_TRUE(run.answers[4]["ok"]) << run.answers[4].dump();
+    const json& state = run.answers[5];
     EXPECT_EQ(state["scene"], "game");
     EXPECT_EQ(state["views"], json::array());
     EXPECT_TRUE(state["playing"]);
