@@ -9,6 +9,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/DriveSession.h"
 #include "cli/EngineSetup.h"
+#include "cli/GameWiring.h"
 #include "cli/Options.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -26,6 +27,7 @@
 namespace tenfold::cli {
 
 void LoadGameScene(eng::Engine& engine) {
+    WireGameServices();
     UILobby::Register();
     UIOption::Register();
     UIStore::Register();

@@ -6,10 +6,12 @@
 
 #include "cli/Cli.h"
 #include "cli/EngineSetup.h"
-#include "cli/PlayScene.h"
+#include "cli/DriveMain.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/SdlHaptics.h"
+#include "app/HapticFeedback.h"
 
 namespace tenfold::cli {
 
@@ -105,7 +107,8 @@ int RunPlay(const Options& options) {
         std::cerr << "tenfold: " << error << "\n";
         return kExitFailure;
     }
-    LoadFirstScene(engine);
+    HapticFeedback::SetDevice(eng::CreateSdlHaptics());
+    LoadGameScene(engine);
     const uint64_t frames = app.Run();
     eng::log::Info("window: closed after " + std::to_string(frames) + " frames");
     return kExitOk;

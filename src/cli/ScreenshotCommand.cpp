@@ -6,7 +6,7 @@
 #include "cli/Cli.h"
 #include "cli/EngineSetup.h"
 #include "cli/PlayCommand.h"
-#include "cli/PlayScene.h"
+#include "cli/DriveMain.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlApp.h"
@@ -40,10 +40,6 @@ int RunScreenshot(const Options& options) {
         std::cerr << "tenfold: --screenshot needs a file name\n";
         return kExitUsage;
     }
-    if (!args.drive.empty()) {
-        std::cerr << "tenfold: --drive is not available in this build (the automation driver is not built yet)\n";
-        return kExitFailure;
-    }
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     eng::Engine engine;
@@ -52,8 +48,15 @@ int RunScreenshot(const Options& options) {
     const int height = args.window ? args.window->height : eng::Camera::kDefaultHeight;
     // The camera and UI lay out for the final size before the scene is built.
     engine.camera().SetScreenSize(width, height);
-    LoadFirstScene(engine);
+    LoadGameScene(engine);
     std::string error;
+    if (!args.drive.empty()) {
+        // The script's answers go to standard error: standard output names the image.
+        if (!RunDriveScriptFile(engine, args.drive, std::cerr, &error)) {
+            std::cerr << "tenfold: " << error << "\n";
+            return kExitFailure;
+        }
+    }
     if (!RenderScreenshot(engine, width, height, options.screenshot, &error)) {
         std::cerr << "tenfold: " << error << "\n";
         return kExitFailure;

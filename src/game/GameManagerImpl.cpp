@@ -1,6 +1,7 @@
 #include "game/GameManagerImpl.h"
 
 #include "app/AppMain.h"
+#include "app/HapticFeedback.h"
 #include "app/LogEvent.h"
 #include "board/BlockAni.h"
 #include "board/Board.h"
@@ -441,7 +442,9 @@ void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCel
 // --- line clear, item boxes and features ------------------------------------------------------
 
 void GameManagerImpl::OnClearOneLine(int /*lineCount*/) {
-    if (GameSettings::haptic(engine().prefs())) onHaptic.Raise();
+    if (!GameSettings::haptic(engine().prefs())) return;
+    HapticFeedback::Haptic();
+    onHaptic.Raise();
 }
 
 void GameManagerImpl::OnProvideItem(ItemBoxKind provideType) {

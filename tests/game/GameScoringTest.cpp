@@ -276,3 +276,32 @@ TEST_F(GameDealTest, ADealThatOnlyFitsTurnedGetsTheForcedRotateMode) {
 
 }  // namespace
 }  // namespace tenfold::testing
+
+#include "app/HapticFeedback.h"
+
+namespace tenfold::testing {
+namespace {
+
+class GameHapticTest : public SessionFixture {};
+
+// One pulse per cleared line while the haptic switch is on; none when it is off.
+TEST_F(GameHapticTest, EachClearedLinePulsesOnceWhenTheSwitchIsOn) {
+    for (int setting : {1, 0}) {
+        SCOPED_TRACE(setting);
+        SetUp();
+        StartGame();
+        engine.prefs().SetInt("setting.haptic", setting);
+        HapticFeedback::SetDevice(nullptr);
+        SetTray({"i5", "1", "1"});
+        for (int y : {3, 4, 5}) {
+            for (int x = 0; x < 9; ++x) Cell(x, y)->Put(2);
+        }
+        PutAt(0, 9, 1);
+        engine.Advance(0.5, kFrame);
+        EXPECT_EQ(HapticFeedback::callCount(), setting == 1 ? 3 : 0);
+        TearDown();
+    }
+}
+
+}  // namespace
+}  // namespace tenfold::testing

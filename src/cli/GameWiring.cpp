@@ -1,0 +1,24 @@
+#include "cli/GameWiring.h"
+
+#include <functional>
+#include <utility>
+
+#include "app/AppRemoteConfig.h"
+#include "app/ads/CommandADReward.h"
+#include "pieces/DifficultyConfig.h"
+#include "ui/UIStore.h"
+
+namespace tenfold::cli {
+
+void WireGameServices() {
+    // The generator reads the level-5 patterns switch and the level table kind from the
+    // remote configuration; until a fetch arrives these are its defaults.
+    DifficultyConfig::SetProviders([] { return AppRemoteConfig::instance().blockLevel5(); },
+                                   [] { return static_cast<int>(AppRemoteConfig::instance().gameLevelType()); });
+    // A store pack is paid with one rewarded ad.
+    UIStore::SetRewardedAdRunner([](std::function<void()> onRewarded) {
+        CommandADReward(std::move(onRewarded)).Execute();
+    });
+}
+
+}  // namespace tenfold::cli
