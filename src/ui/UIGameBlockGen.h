@@ -1,0 +1,110 @@
+// The item buttons under the tray: Rotate, Regen (refresh) and Spare with the player's
+// counts, the store button, a help-bomb button over each tray slot, and the marks the game
+// switches (rotated pieces, forced rotate mode). A button with no items offers a rewarded
+// ad for two of them instead.
+#pragma once
+
+#include <array>
+
+#include "board/GameTypes.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "game/IGameBlockGen.h"
+
+namespace eng {
+class Animator;
+class Button;
+class GameObject;
+class UIText;
+}  // namespace eng
+
+namespace tenfold {
+
+class BlockSetSpareController;
+class GameManager;
+class User;
+class ViewController;
+
+class UIGameBlockGen : public eng::Component, public IGameBlockGen {
+public:
+    static constexpr int AD_ITEM_COUNT = 2;
+    static constexpr float AD_ITEM_SPEED = 0.7f;
+    static constexpr float AD_ITEM_DELAY = 0.3f;
+    static constexpr const char* ANI_IDLE = "Idle";
+    static constexpr const char* ANI_EMPTY = "Empty";
+    static constexpr const char* ROTATE_BUTTON = "game.rotate";
+    static constexpr const char* REGEN_BUTTON = "game.regen";
+    static constexpr const char* SPARE_BUTTON = "game.spare";
+    static constexpr const char* STORE_BUTTON = "game.store";
+    static constexpr std::array<const char*, 3> HELP_BOMB_BUTTONS{"game.helpbomb0", "game.helpbomb1",
+                                                                  "game.helpbomb2"};
+
+    eng::Ref<eng::UIText> txtRegenCount, txtRotateCount, txtSpareCount;
+    eng::Ref<eng::GameObject> goSpareLock;
+    BlockSetSpareController* spareCtr = nullptr;
+    // World points where flying items land, in the order Regen, Rotate, Spare.
+    std::array<eng::Ref<eng::GameObject>, 3> trItemObj;
+    std::array<eng::Ref<eng::GameObject>, 3> goLockContainer;
+    std::array<eng::Ref<eng::GameObject>, 3> goItemContainer;
+    eng::Ref<eng::Animator> acRotate;
+    std::array<eng::Ref<eng::GameObject>, 3> goRotateOn;
+    std::array<eng::Ref<eng::Button>, 3> btnHelpBomb;
+    User* user = nullptr;
+    bool forceRotateMode = false;
+    int rotateIdx = 0;
+
+    // Builds the buttons on `canvas` and their world anchors beside the session's tray.
+    static UIGameBlockGen* Build(eng::GameObject* canvas, GameManager& session);
+
+    // --- buttons ---
+    void OnClickRotate();
+    void OnClickRegen();
+    void OnClickSpare();
+    void OnClickStore();
+    void OnClickHelpBomb(int idx);
+
+    // --- for the session ---
+    bool isRotateMode() const override { return isRotateMode_; }
+    void UpdateUI() override;
+    void IncreaseItemCount(ItemType itemType) override;
+    eng::GameObject* GetItemObjTransform(ItemType itemType) override;
+    void VisibleHelpBomb(int idx, bool visible) override;
+    void VisibleRotateOn(int idx, bool value) override;
+    void ForceRotateMode() override;
+    void ReleaseForceRotateMode() override;
+
+    // Lays the buttons over their world anchors (every frame).
+    void Layout();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // The guard every item button begins with; plays the click when it lets the tap through.
+    bool BeginItemClick();
+    void OfferAd(ItemType itemType, const char* event);
+    void SwitchRotateMode();
+    void HideRotateMarks();
+    User* profile();
+    static void AddRotateClips(eng::Animator& animator, eng::GameObject* icon);
+
+    bool isRotateMode_ = false;
+    bool started_ = false;
+    eng::Ref<ViewController> storeView_;
+    eng::SubscriptionId storeCloseSub_ = 0;
+    // UI object and the world point it is laid over.
+    struct Anchor {
+        eng::Ref<eng::GameObject> ui;
+        eng::Ref<eng::GameObject> world;
+        eng::Vec3 offset;
+    };
+    std::array<Anchor, 12> anchors_;
+    int anchorCount_ = 0;
+    void AddAnchor(eng::GameObject* ui, eng::GameObject* world, eng::Vec3 offset = {});
+};
+
+}  // namespace tenfold

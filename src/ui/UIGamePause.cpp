@@ -1,0 +1,173 @@
+#include "ui/UIGamePause.h"
+
+#include <string>
+
+#include "app/AppMain.h"
+#include "app/LogEvent.h"
+#include "content/SoundManager.h"
+#include "content/StringTable.h"
+#include "data/GameSettings.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "engine/UIWidgets.h"
+#include "game/GameManager.h"
+#include "ui/IButtonBadge.h"
+#include "ui/UIGameScreen.h"
+#include "ui/UIKit.h"
+#include "ui/UIViewManager.h"
+#include "ui/ViewRegistry.h"
+
+namespace tenfold {
+
+namespace {
+
+constexpr eng::Vec2 PANEL_SIZE{900.f, 1400.f};
+constexpr eng::Vec2 ROW_SIZE{780.f, 140.f};
+constexpr float KNOB = 110.f;
+constexpr const char* COLLECT_VIEW = "collect";
+
+std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+struct Switch {
+    eng::GameObject* onIcon;
+    eng::GameObject* offIcon;
+    eng::UIText* label;
+};
+
+// A switch row: the caption on the left, the knob on the right (the off face over the on face
+// while the switch is off).
+Switch AddSwitch(eng::GameObject* panel, UIGamePause* view, int menu, const char* stringId, float y) {
+    eng::Button* button = UIKit::TextButton(panel, UIGamePause::MENU_BUTTONS[static_cast<size_t>(menu)],
+                                            UIKit::ButtonKind::Secondary, "", {0.f, y},
+                                            [view, menu] { view->OnClickMenu(menu); }, ROW_SIZE);
+    eng::GameObject* row = button->gameObject();
+    eng::UIText* label = UIKit::Label(row, "Label", stringId, {-90.f, 4.f}, {560.f, 110.f}, UIKit::BUTTON_TEXT_SIZE,
+                                      UIKit::TEXT_LIGHT);
+    label->alignment = eng::TextAlignment::MiddleLeft;
+    label->bold = true;
+    label->outline = true;
+    label->outlineColor = UIKit::OUTLINE.WithAlpha(0.6f);
+    const eng::Vec2 knob{ROW_SIZE.x * 0.5f - KNOB * 0.5f - 24.f, 4.f};
+    eng::GameObject* on = UIKit::Image(row, "On", "Img/UI/Switch_On", knob, {KNOB, KNOB})->gameObject();
+    eng::GameObject* off = UIKit::Image(row, "Off", "Img/UI/Switch_Off", knob, {KNOB, KNOB})->gameObject();
+    return {on, off, label};
+}
+
+}  // namespace
+
+UIGamePause* UIGamePause::Build(eng::Scene& scene, eng::GameObject* parent) {
+    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
+    auto* view = root->AddComponent<UIGamePause>();
+    view->tweenType = TweenType::Popup;
+    view->showDim = true;
+
+    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
+    UIKit::Title(panel, "pause_title", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    UIKit::CloseButton(panel, "pause.x", [view] {
+        UIKit::Click();
+        view->Close();
+    });
+
+    float y = 380.f;
+    const Switch se = AddSwitch(panel, view, MENU_SE, "", y);
+    const Switch bgm = AddSwitch(panel, view, MENU_BGM, "", y -= 160.f);
+    const Switch haptic = AddSwitch(panel, view, MENU_HAPTIC, "option_haptic", y -= 160.f);
+    view->seOnIcon = se.onIcon;
+    view->bgmOnIcon = bgm.onIcon;
+    view->txtSE = se.label;
+    view->txtBGM = bgm.label;
+    view->xIcon = {se.offIcon, haptic.offIcon, bgm.offIcon};
+
+    // Home, Retry and the collection side by side; Resume below them.
+    y -= 210.f;
+    UIKit::IconButton(panel, MENU_BUTTONS[MENU_LOBBY], "Img/UI/Btn_Home", {-250.f, y},
+                      [view] { view->OnClickMenu(MENU_LOBBY); });
+    UIKit::Label(panel, "HomeLabel", "pause_lobby", {-250.f, y - 110.f}, {240.f, 60.f}, UIKit::SMALL_SIZE);
+    UIKit::IconButton(panel, MENU_BUTTONS[MENU_RETRY], "Img/UI/Btn_Play", {0.f, y},
+                      [view] { view->OnClickMenu(MENU_RETRY); });
+    UIKit::Label(panel, "RetryLabel", "pause_restart", {0.f, y - 110.f}, {240.f, 60.f}, UIKit::SMALL_SIZE);
+    eng::Button* collect = UIKit::IconButton(panel, COLLECT_BUTTON, "Img/UI/Btn_Collection", {250.f, y},
+                                             [view] { view->OnClickCollect(); });
+    UIKit::Label(panel, "CollectLabel", "lobby_collection", {250.f, y - 110.f}, {240.f, 60.f}, UIKit::SMALL_SIZE);
+    view->collectBadge = UIKit::Badge(collect->gameObject(), "CollectBadge");
+    if (eng::GameObject* badge = view->collectBadge.get()) IButtonBadge::Attach(IButtonBadge::COLLECT, *badge);
+
+    UIKit::PrimaryButton(panel, CLOSE_BUTTON, "pause_resume", {0.f, -PANEL_SIZE.y * 0.5f + 130.f}, [view] {
+        UIKit::Click();
+        view->Close();
+    });
+    return view;
+}
+
+void UIGamePause::Register() {
+    ViewRegistry::Register(VIEW_NAME, [](eng::Scene& scene, eng::GameObject* parent) -> ViewController* {
+        return Build(scene, parent);
+    });
+}
+
+void UIGamePause::Update() {
+    if (started_) return;
+    started_ = true;
+    if (IButtonBadge* badge = IButtonBadge::Find(collectBadge.get())) badge->Init();
+}
+
+void UIGamePause::Init() {
+    LogEvent::ScreenEvent("a01_gamepause_view");
+    Refresh();
+}
+
+void UIGamePause::Refresh() {
+    const eng::PreferenceStore& prefs = engine().prefs();
+    const bool se = GameSettings::se(prefs);
+    const bool haptic = GameSettings::haptic(prefs);
+    const bool bgm = GameSettings::bgm(prefs);
+    const bool off[3] = {!se, !haptic, !bgm};
+    for (size_t i = 0; i < xIcon.size(); ++i) {
+        if (eng::GameObject* cross = xIcon[i].get()) cross->SetActive(off[i]);
+    }
+    if (eng::GameObject* icon = seOnIcon.get()) icon->SetActive(se);
+    if (eng::GameObject* icon = bgmOnIcon.get()) icon->SetActive(bgm);
+    if (eng::UIText* text = txtSE.get()) text->text = StringTable::Get("option_se") + " " + OnOff(se);
+    if (eng::UIText* text = txtBGM.get()) text->text = StringTable::Get("option_bgm") + " " + OnOff(bgm);
+}
+
+void UIGamePause::OnClickMenu(int idx) {
+    // The click sounds with the switches as they were before the tap.
+    UIKit::Click();
+    eng::PreferenceStore& prefs = engine().prefs();
+    switch (idx) {
+        case MENU_SE: GameSettings::SetSe(!GameSettings::se(prefs), prefs); break;
+        case MENU_HAPTIC: GameSettings::SetHaptic(!GameSettings::haptic(prefs), prefs); break;
+        case MENU_LOBBY:
+            LogEvent::CustomEvent("a01_gamepause_lobby_click");
+            // The popup stays open until the scene is reloaded.
+            if (GameManager* session = UIGameScreen::Session()) {
+                session->GotoLobby();
+            } else {
+                UIGameScreen::ReturnToLobby(engine());
+            }
+            break;
+        case MENU_RETRY:
+            LogEvent::CustomEvent("a01_gamepause_retry_click");
+            Close();
+            if (AppMain* app = AppMain::instance()) app->GameStart();
+            break;
+        default: {
+            const bool on = !GameSettings::bgm(prefs);
+            GameSettings::SetBgm(on, prefs);
+            if (SoundManager* sound = SoundManager::instance()) sound->LobbyBGM(on);
+            break;
+        }
+    }
+    Refresh();
+}
+
+void UIGamePause::OnClickCollect() {
+    LogEvent::CustomEvent("a01_gamepause_collect_click");
+    UIKit::Click();
+    if (UIViewManager* views = UIViewManager::instance()) views->Open(COLLECT_VIEW);
+}
+
+}  // namespace tenfold
