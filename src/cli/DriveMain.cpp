@@ -19,6 +19,7 @@
 #include "game/InGameTemplate.h"
 #include "ui/UICollect.h"
 #include "ui/UICollectToastMessage.h"
+#include "ui/UIGameScreen.h"
 #include "ui/UILobby.h"
 #include "ui/UIOption.h"
 #include "ui/UIReward.h"
@@ -34,6 +35,7 @@ void LoadGameScene(eng::Engine& engine) {
     UIReward::Register();
     UICollect::Register();
     UICollectToastMessage::Register();
+    UIGameScreen::Register();
     InGameTemplate::Register(engine);
     LoadMainScene(engine);
 }
