@@ -11,6 +11,7 @@
 #include "cli/PlayCommand.h"
 #include "cli/ScreenshotCommand.h"
 #include "cli/RemindersCommand.h"
+#include "cli/SimCommand.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
@@ -73,6 +74,7 @@ void RegisterCommands(CommandRegistry& registry) {
     RegisterPlayCommand(registry);
     RegisterDriveCommand(registry);
     RegisterScreenshotCommand(registry);
+    RegisterSimCommand(registry);
 }
 
 std::string UsageText(const CommandRegistry& registry) {
