@@ -111,7 +111,9 @@ TEST_P(ExpMarkerTest, MarkersFollowTheProvidersBoxes) {
         }
     }
     EXPECT_EQ(exp->collectItemImg.get(), exp->Marker(3));
-    if (five) EXPECT_EQ(exp->collectItemImg1.get(), exp->Marker(4));
+    if (five) {
+        EXPECT_EQ(exp->collectItemImg1.get(), exp->Marker(4));
+    }
     EXPECT_EQ(exp->txtLevel->text, "Lv.1");
 
     // Filling the bar past the first box hands it out and hides its marker.
