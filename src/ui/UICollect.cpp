@@ -31,7 +31,7 @@ UICollect* UICollect::Build(eng::Scene& scene, eng::GameObject* parent) {
     eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
     auto* view = root->AddComponent<UICollect>();
     view->tweenType = TweenType::Modal;
-    UIKit::Background(root);
+    UIKit::Background(root)->sprite = UIKit::LOBBY_BACKGROUND;
 
     // The list fills the screen below the header.
     eng::GameObject* viewport = UIKit::StretchNode(root, "List");
@@ -64,7 +64,7 @@ UICollect* UICollect::Build(eng::Scene& scene, eng::GameObject* parent) {
     auto* headerRect = header->GetComponent<eng::RectTransform>();
     headerRect->SetAnchors({0.f, 1.f}, {1.f, 1.f});
     headerRect->sizeDelta = {0.f, HEADER_HEIGHT};
-    auto* headerBack = header->AddComponent<eng::UIImage>(UIKit::BACKGROUND);
+    auto* headerBack = header->AddComponent<eng::UIImage>("Img/UI/Header_Band");
     headerBack->raycastTarget = true;
     UIKit::Title(header, "collect_title", {0.f, -20.f});
     eng::Button* close = UIKit::CloseButton(header, CLOSE_BUTTON, [view] {

@@ -22,8 +22,8 @@ namespace tenfold {
 
 namespace {
 
-constexpr const char* BG_COLLECTED = "Img/UI/Popup_Panel";
-constexpr const char* BG_LOCKED = "Img/UI/Board_Panel";
+constexpr const char* BG_COLLECTED = "Img/UI/Card_Open";
+constexpr const char* BG_LOCKED = "Img/UI/Card_Locked";
 constexpr eng::Color HIGHLIGHT{1.f, 0.86f, 0.3f, 0.55f};
 constexpr eng::Vec2 BAR_SIZE{360.f, 52.f};
 // The bubble and the dim layer behind it sort above the list.
@@ -69,8 +69,8 @@ UICollectCell* UICollectCell::Build(eng::GameObject* parent, const std::string& 
     sparkle->GetComponent<eng::UIImage>()->color = eng::Color{1.f, 0.9f, 0.35f, 0.8f};
     cell->receiveEffect = sparkle;
 
-    eng::UIText* condition = UIKit::Text(card, "Condition", "", {0.f, -120.f}, {440.f, 60.f}, UIKit::SMALL_SIZE,
-                                         UIKit::TEXT_DARK);
+    eng::UIText* condition = UIKit::Text(card, "Condition", "", {0.f, -120.f}, {420.f, 60.f}, UIKit::SMALL_SIZE,
+                                         UIKit::TEXT_MUTED);
     cell->txtAcquisitionValue = condition;
 
     eng::GameObject* bar = UIKit::Node(card, "Progress", {0.f, -200.f}, BAR_SIZE);
@@ -103,7 +103,7 @@ UICollectCell* UICollectCell::Build(eng::GameObject* parent, const std::string& 
     auto* bubbleCanvas = bubble->AddComponent<eng::Canvas>();
     bubbleCanvas->overrideSorting = true;
     bubbleCanvas->sortingOrder = BUBBLE_SORTING_ORDER;
-    bubble->AddComponent<eng::UIImage>("Img/UI/Toast");
+    bubble->AddComponent<eng::UIImage>("Img/UI/Bubble");
     bubble->AddComponent<eng::Button>()->onClick.Subscribe([cell] { cell->HideBubbleMsg(); });
     eng::UIText* desc = UIKit::Text(bubble, "Desc", "", {}, {400.f, 240.f}, UIKit::SMALL_SIZE, UIKit::TEXT_DARK);
     cell->txtBubbleMsg = desc;

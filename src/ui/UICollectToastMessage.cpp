@@ -22,13 +22,13 @@ UICollectToastMessage* UICollectToastMessage::Build(eng::Scene& scene, eng::Game
     root->GetComponent<eng::CanvasGroup>()->blocksRaycasts = true;
     auto* view = root->AddComponent<UICollectToastMessage>();
 
-    eng::Button* banner = UIKit::IconButton(root, BUTTON, "Img/UI/Toast", {0.f, REST_Y}, [view] { view->OnClick(); },
-                                            BANNER_SIZE);
+    eng::Button* banner = UIKit::IconButton(root, BUTTON, "Img/UI/Toast_Light", {0.f, REST_Y},
+                                            [view] { view->OnClick(); }, BANNER_SIZE);
     eng::GameObject* object = banner->gameObject();
     object->GetComponent<eng::UIImage>()->preserveAspect = false;
     object->GetComponent<eng::RectTransform>()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
     UIKit::Image(object, "Animal", "Img/Collect/AnimalAble_Ico_2", {-340.f, 5.f}, {150.f, 150.f});
-    eng::UIText* text = UIKit::Label(object, "Msg", "collect_toast", {80.f, 5.f}, {660.f, 150.f}, 44.f);
+    eng::UIText* text = UIKit::Label(object, "Msg", "collect_toast", {80.f, 8.f}, {640.f, 140.f}, 44.f);
     text->bold = true;
     view->txtMsg = text;
     view->panel = object;

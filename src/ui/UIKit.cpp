@@ -93,6 +93,13 @@ eng::GameObject* UIKit::Panel(eng::GameObject* parent, const std::string& name, 
     return object;
 }
 
+eng::GameObject* UIKit::PopupPanel(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                                   eng::Vec2 position, eng::Vec2 size) {
+    eng::GameObject* object = Node(parent, name, position, size);
+    object->AddComponent<eng::UIImage>(sprite);
+    return object;
+}
+
 eng::GameObject* UIKit::Row(eng::GameObject* parent, const std::string& name, eng::Vec2 position, eng::Vec2 size) {
     eng::GameObject* object = Node(parent, name, position, size);
     auto* image = object->AddComponent<eng::UIImage>();
@@ -171,6 +178,22 @@ eng::Button* UIKit::IconButton(eng::GameObject* parent, const std::string& name,
     auto* button = object->AddComponent<eng::Button>();
     if (onClick) button->onClick.Subscribe(std::move(onClick));
     return button;
+}
+
+void UIKit::AdIconCaption(eng::Button* button) {
+    if (!button) return;
+    eng::GameObject* object = button->gameObject();
+    const eng::Vec2 size = object->GetComponent<eng::RectTransform>()->sizeDelta;
+    const float mark = size.y * 0.68f;
+    const float markX = -size.x * 0.5f + size.y * 0.5f;
+    Image(object, "AdIcon", "Img/UI/Btn_Ad", {markX, size.y * 0.04f}, {mark, mark});
+    if (eng::UIText* caption = Caption(object)) {
+        const float left = markX + mark * 0.5f + 8.f;
+        const float right = size.x * 0.5f - size.y * 0.3f;
+        auto* rect = caption->gameObject()->GetComponent<eng::RectTransform>();
+        rect->anchoredPosition.x = (left + right) * 0.5f;
+        rect->sizeDelta.x = right - left;
+    }
 }
 
 eng::Button* UIKit::CloseButton(eng::GameObject* parent, const std::string& name, std::function<void()> onClick) {

@@ -38,6 +38,9 @@ public:
     static constexpr eng::Color OUTLINE{0.33f, 0.20f, 0.10f, 1.f};      // title and button outline
     static constexpr eng::Color BADGE_TEXT{1.f, 1.f, 1.f, 1.f};
     static constexpr eng::Color ROW_BACK{1.f, 1.f, 1.f, 0.55f};         // rows inside panels
+    static constexpr eng::Color TEXT_ON_SKY{1.f, 1.f, 1.f, 1.f};        // text straight on the lobby sky
+    static constexpr eng::Color OUTLINE_SKY{0.11f, 0.17f, 0.45f, 1.f};  // its outline
+    static constexpr eng::Color TEXT_MUTED{0.36f, 0.33f, 0.42f, 1.f};   // hints and conditions
 
     static constexpr float TITLE_SIZE = 84.f;
     static constexpr float BUTTON_TEXT_SIZE = 56.f;
@@ -50,12 +53,18 @@ public:
     static constexpr eng::Vec2 POPUP_SIZE{900.f, 1116.f};
     static constexpr float CLOSE_SIZE = 120.f;
     static constexpr float BADGE_SIZE = 64.f;
+    // A sized popup (PopupPanel): the orange title band at its top, the content well inset
+    // below it, and the shadow under its bottom edge.
+    static constexpr float PANEL_HEADER = 170.f;
+    static constexpr float PANEL_INSET = 36.f;
+    static constexpr float PANEL_SHADOW = 16.f;
 
     // Art.
     static constexpr const char* BACKGROUND = "Img/UI/Background";
     static constexpr const char* POPUP_PANEL = "Img/UI/Popup_Panel";
     static constexpr const char* BADGE = "Img/UI/Badge";
     static constexpr const char* CLOSE = "Img/UI/Btn_Close";
+    static constexpr const char* LOBBY_BACKGROUND = "Img/UI/Lobby_Background";
 
     enum class ButtonKind { Primary, Secondary, Accent, Disabled };
     // The button art of a kind ("Img/UI/Button_Green", ...).
@@ -78,6 +87,15 @@ public:
     // The popup panel, centred; its children are laid out inside it.
     static eng::GameObject* Panel(eng::GameObject* parent, const std::string& name, eng::Vec2 position = {},
                                   eng::Vec2 size = POPUP_SIZE);
+    // A popup panel drawn for exactly this size (art from tools/gen_ui_look.py, such as
+    // "Img/UI/Popup_Option"), so that its corners and title band are not stretched.
+    static eng::GameObject* PopupPanel(eng::GameObject* parent, const std::string& name, const std::string& sprite,
+                                       eng::Vec2 position, eng::Vec2 size);
+    // Inside a PopupPanel of `size`: the centre line of its title band, and the top and bottom
+    // edges of its content well (panel-local y).
+    static float PanelTitleY(eng::Vec2 size) { return size.y * 0.5f - PANEL_HEADER * 0.5f; }
+    static float PanelWellTop(eng::Vec2 size) { return size.y * 0.5f - PANEL_HEADER - PANEL_INSET; }
+    static float PanelWellBottom(eng::Vec2 size) { return -size.y * 0.5f + PANEL_SHADOW + PANEL_INSET; }
     // A translucent row strip inside a panel.
     static eng::GameObject* Row(eng::GameObject* parent, const std::string& name, eng::Vec2 position,
                                 eng::Vec2 size);
@@ -105,6 +123,9 @@ public:
     static eng::Button* SecondaryButton(eng::GameObject* parent, const std::string& name,
                                         const std::string& stringId, eng::Vec2 position,
                                         std::function<void()> onClick, eng::Vec2 size = BUTTON_SIZE);
+    // Puts the rewarded-ad mark at the left end of a kit text button and fits its caption into
+    // the rest, so that a long translation shrinks instead of running under the mark.
+    static void AdIconCaption(eng::Button* button);
     // A square icon button ("Img/UI/Btn_Store", ...).
     static eng::Button* IconButton(eng::GameObject* parent, const std::string& name, const std::string& sprite,
                                    eng::Vec2 position, std::function<void()> onClick,

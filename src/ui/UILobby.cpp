@@ -39,15 +39,30 @@ constexpr const char* TOOL_SPRITES[UILobby::TOOL_COUNT] = {"Img/UI/Btn_Store", "
 constexpr const char* TOOL_LABELS[UILobby::TOOL_COUNT] = {"lobby_store", "lobby_reward", "lobby_option",
                                                           "lobby_collection", "lobby_leaderboard"};
 
-// Layout on the design canvas (centre origin, y up).
+// Layout on the design canvas (centre origin, y up). Everything fits the 1080 x 1920 of the
+// shortest phones; taller screens show more sky above and below.
 constexpr eng::Vec2 TITLE_POS{0.f, 520.f};
-constexpr eng::Vec2 PLAY_POS{0.f, -80.f};
+constexpr eng::Vec2 LOGO_SIZE{900.f, 330.f};
+constexpr float BEST_Y = 250.f;
+constexpr eng::Vec2 BEST_SIZE{600.f, 100.f};
+constexpr eng::Vec2 PLAY_POS{0.f, -60.f};
 constexpr eng::Vec2 PLAY_SIZE{620.f, 210.f};
-constexpr float TOOL_Y = -560.f;
+constexpr float TOOL_Y = -520.f;
 constexpr float TOOL_SPACING = 200.f;
-constexpr float TOOL_SIZE = 170.f;
+constexpr float TOOL_SIZE = 160.f;
+constexpr eng::Vec2 DOCK_SIZE{1040.f, 300.f};
+// How far the title and the tools travel in on the entrance.
+constexpr float TITLE_DROP = 260.f;
+constexpr float TOOLS_RISE = 200.f;
 
 float Smooth(float t) { return t * t * (3.f - 2.f * t); }
+
+// Overshoots a little before settling, like something dropped into place.
+float OutBack(float t) {
+    constexpr float c = 1.70158f;
+    const float u = t - 1.f;
+    return 1.f + (c + 1.f) * u * u * u + c * u * u;
+}
 
 void SetY(eng::GameObject* object, float y) {
     if (!object) return;
@@ -60,23 +75,29 @@ void SetY(eng::GameObject* object, float y) {
 
 UILobby* UILobby::Build(eng::Scene& scene, eng::GameObject* parent) {
     eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    UIKit::Background(root);
+    UIKit::Background(root)->sprite = UIKit::LOBBY_BACKGROUND;
 
-    // Title: a wooden plank with the game's name on it.
-    eng::GameObject* title = UIKit::Node(root, "Title", TITLE_POS, {900.f, 420.f});
-    eng::GameObject* wood = UIKit::Image(title, "TitleWood", "Img/UI/Toast", {0.f, -20.f}, {860.f, 230.f})
-                                ->gameObject();
-    eng::UIText* name = UIKit::Text(title, "TitleText", "Tenfold", {0.f, 0.f}, {860.f, 200.f}, 150.f,
-                                    UIKit::TEXT_TITLE);
+    // Title: the game's name on an orange plate topped with a row of blocks.
+    eng::GameObject* title = UIKit::Node(root, "Title", TITLE_POS, LOGO_SIZE);
+    eng::GameObject* wood = UIKit::Image(title, "TitleWood", "Img/UI/Logo_Back", {}, LOGO_SIZE)->gameObject();
+    eng::UIText* name = UIKit::Text(title, "TitleText", "Tenfold", {0.f, -28.f}, {800.f, 200.f}, 150.f,
+                                    UIKit::TEXT_LIGHT);
     name->bold = true;
     name->outline = true;
     name->outlineColor = UIKit::OUTLINE;
     name->outlineWidth = 8.f;
     name->shadow = true;
-    eng::UIText* best = UIKit::Text(root, "Best", "", {0.f, 250.f}, {860.f, 80.f}, UIKit::LABEL_SIZE,
-                                    UIKit::TEXT_TITLE);
+    name->shadowOffset = {0.f, -8.f};
+    name->shadowColor = UIKit::OUTLINE.WithAlpha(0.6f);
+
+    // The best score on a soft pill; both hidden until there is a best score.
+    eng::GameObject* bestBack = UIKit::Image(root, "BestBack", "Img/UI/Pill", {0.f, BEST_Y}, BEST_SIZE)->gameObject();
+    eng::UIText* best = UIKit::Text(bestBack, "Best", "", {0.f, 2.f}, BEST_SIZE - eng::Vec2{60.f, 20.f},
+                                    UIKit::LABEL_SIZE, UIKit::TEXT_ON_SKY);
+    best->bold = true;
     best->outline = true;
-    best->outlineColor = UIKit::OUTLINE;
+    best->outlineColor = UIKit::OUTLINE_SKY;
+    bestBack->SetActive(false);
 
     auto* lobby = root->AddComponent<UILobby>();
     lobby->awakeShow = true;
@@ -90,14 +111,20 @@ UILobby* UILobby::Build(eng::Scene& scene, eng::GameObject* parent) {
     if (eng::UIText* caption = UIKit::Caption(play->gameObject())) caption->fontSize = 84.f;
     lobby->trPlayBtn = play->gameObject();
 
-    eng::GameObject* tools = UIKit::Node(root, "Tools", {0.f, TOOL_Y}, {TOOL_SPACING * TOOL_COUNT, 260.f});
+    // The five tools on a translucent dock, each with its name under it.
+    eng::GameObject* tools = UIKit::Node(root, "Tools", {0.f, TOOL_Y}, DOCK_SIZE);
+    UIKit::Image(tools, "Dock", "Img/UI/Dock", {}, DOCK_SIZE)->preserveAspect = false;
     for (int i = 0; i < TOOL_COUNT; ++i) {
         const float x = (static_cast<float>(i) - (TOOL_COUNT - 1) * 0.5f) * TOOL_SPACING;
-        eng::Button* button = UIKit::IconButton(tools, TOOL_BUTTONS[i], TOOL_SPRITES[i], {x, 30.f},
+        eng::Button* button = UIKit::IconButton(tools, TOOL_BUTTONS[i], TOOL_SPRITES[i], {x, 36.f},
                                                 [lobby, i] { lobby->OnClickToolBtn(i); }, {TOOL_SIZE, TOOL_SIZE});
-        UIKit::Label(tools, std::string(TOOL_BUTTONS[i]) + ".label", TOOL_LABELS[i], {x, -85.f},
-                     {TOOL_SPACING, 60.f}, UIKit::SMALL_SIZE, UIKit::TEXT_TITLE)
-            ->outline = true;
+        eng::UIText* label = UIKit::Label(tools, std::string(TOOL_BUTTONS[i]) + ".label", TOOL_LABELS[i],
+                                          {x, -92.f}, {TOOL_SPACING - 12.f, 56.f}, UIKit::SMALL_SIZE,
+                                          UIKit::TEXT_ON_SKY);
+        label->bold = true;
+        label->outline = true;
+        label->outlineColor = UIKit::OUTLINE_SKY;
+        label->outlineWidth = 3.f;
         if (i == 1) lobby->rewardBadge = UIKit::Badge(button->gameObject(), "RewardBadge");
         if (i == 3) lobby->collectBadge = UIKit::Badge(button->gameObject(), "CollectBadge");
     }
@@ -174,11 +201,14 @@ void UILobby::RefreshBest() {
     eng::UIText* best = txtBest.get();
     if (!best) return;
     AppMain* app = AppMain::instance();
+    eng::GameObject* back = best->gameObject()->parent();
     if (!app || app->user().bestScore() == 0 || !StringTable::IsLoaded()) {
         best->text.clear();
+        if (back) back->SetActive(false);
         return;
     }
     best->text = UIKit::Format(StringTable::Get("lobby_best"), {StringUtil::SplitThousandNumber(app->user().bestScore())});
+    if (back) back->SetActive(true);
 }
 
 void UILobby::OnApplicationFocus(bool focused) {
@@ -196,13 +226,14 @@ UIViewManager* UILobby::views() const {
 
 void UILobby::AddClips() {
     eng::Animator* ani = animator.get();
-    // Entrance: the screen fades in while the title drops into place and the tools rise.
+    // Entrance: the sky is there at once (no dark first frame); the title drops into place
+    // and the tools rise, both settling with a small overshoot.
     ani->AddClip({ANI_ENTRANCE, ENTRANCE_TIME, false,
                   [this](float t) {
-                      const float k = Smooth(t);
-                      if (eng::CanvasGroup* group = group_.get()) group->alpha = k;
-                      SetY(trTitle.get(), TITLE_POS.y + (1.f - k) * 160.f);
-                      if (eng::GameObject* tools = gameObject()->Find("Tools")) SetY(tools, TOOL_Y - (1.f - k) * 120.f);
+                      const float k = OutBack(t);
+                      if (eng::CanvasGroup* group = group_.get()) group->alpha = 1.f;
+                      SetY(trTitle.get(), TITLE_POS.y + (1.f - k) * TITLE_DROP);
+                      if (eng::GameObject* tools = gameObject()->Find("Tools")) SetY(tools, TOOL_Y - (1.f - k) * TOOLS_RISE);
                   },
                   {{1.f, EVENT_LOGO_IDLE}}});
     // Going into the game: the title flies up and the screen fades out over the board.

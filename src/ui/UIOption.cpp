@@ -25,11 +25,17 @@ namespace {
 
 constexpr const char* SWITCH_ON = "Img/UI/Switch_On";
 constexpr const char* SWITCH_OFF = "Img/UI/Switch_Off";
-constexpr eng::Vec2 PANEL_SIZE{900.f, 1500.f};
-constexpr eng::Vec2 ROW_SIZE{780.f, 140.f};
-constexpr float ROW_TOP = 500.f;
-constexpr float ROW_STEP = 160.f;
-constexpr float KNOB = 110.f;
+constexpr const char* PANEL_ART = "Img/UI/Popup_Option";
+constexpr eng::Vec2 PANEL_SIZE{900.f, 1516.f};
+// Four switch rows, then four link buttons, then the version line, top to bottom in the
+// panel's content well with even margins.
+constexpr eng::Vec2 ROW_SIZE{760.f, 136.f};
+constexpr float ROW_STEP = 156.f;
+constexpr eng::Vec2 LINK_SIZE{760.f, 112.f};
+constexpr float LINK_STEP = 130.f;
+constexpr float GROUP_GAP = 40.f;
+constexpr float MARGIN = 32.f;
+constexpr float KNOB = 104.f;
 
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
@@ -62,7 +68,7 @@ SwitchRow AddSwitch(eng::GameObject* panel, UIOption* view, int menu, const char
     eng::Button* button = UIKit::TextButton(panel, UIOption::MENU_BUTTONS[menu], UIKit::ButtonKind::Secondary, "",
                                             {0.f, y}, [view, menu] { view->OnClickMenu(menu); }, ROW_SIZE);
     eng::GameObject* row = button->gameObject();
-    eng::UIText* label = UIKit::Label(row, "Label", stringId, {-90.f, 4.f}, {560.f, 110.f}, UIKit::BUTTON_TEXT_SIZE,
+    eng::UIText* label = UIKit::Label(row, "Label", stringId, {-70.f, 4.f}, {560.f, 100.f}, UIKit::BUTTON_TEXT_SIZE,
                                       UIKit::TEXT_LIGHT);
     label->alignment = eng::TextAlignment::MiddleLeft;
     label->bold = true;
@@ -82,14 +88,14 @@ UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
-    UIKit::Title(panel, "option_title", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {}, PANEL_SIZE);
+    UIKit::Title(panel, "option_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
     UIKit::CloseButton(panel, CLOSE_BUTTON, [view] {
         UIKit::Click();
         view->Close();
     });
 
-    float y = ROW_TOP;
+    float y = UIKit::PanelWellTop(PANEL_SIZE) - MARGIN - ROW_SIZE.y * 0.5f;
     const SwitchRow se = AddSwitch(panel, view, MENU_SE, "", y);
     const SwitchRow bgm = AddSwitch(panel, view, MENU_BGM, "", y -= ROW_STEP);
     const SwitchRow push = AddSwitch(panel, view, MENU_PUSH, "option_push", y -= ROW_STEP);
@@ -100,7 +106,7 @@ UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->txtBGM = bgm.label;
     view->xIcon = {se.offIcon, push.offIcon, haptic.offIcon, bgm.offIcon};
 
-    y -= ROW_STEP + 20.f;
+    y -= ROW_SIZE.y * 0.5f + GROUP_GAP + LINK_SIZE.y * 0.5f;
     const struct {
         int menu;
         const char* stringId;
@@ -111,12 +117,13 @@ UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
     for (const auto& link : links) {
         const int menu = link.menu;
         UIKit::TextButton(panel, MENU_BUTTONS[menu], UIKit::ButtonKind::Primary, link.stringId, {0.f, y},
-                          [view, menu] { view->OnClickMenu(menu); }, {ROW_SIZE.x, 120.f});
-        y -= 140.f;
+                          [view, menu] { view->OnClickMenu(menu); }, LINK_SIZE);
+        y -= LINK_STEP;
     }
 
     eng::UIText* version = UIKit::Text(panel, "Version", UIVersionText::VersionText(),
-                                       {0.f, -PANEL_SIZE.y * 0.5f + 60.f}, {700.f, 50.f}, UIKit::SMALL_SIZE);
+                                       {0.f, UIKit::PanelWellBottom(PANEL_SIZE) + 40.f}, {700.f, 50.f},
+                                       UIKit::SMALL_SIZE, UIKit::TEXT_MUTED);
     version->gameObject()->AddComponent<UIVersionText>();
     return view;
 }

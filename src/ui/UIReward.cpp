@@ -39,13 +39,16 @@ int64_t UIReward::WholeDays(int64_t from, int64_t to) { return (to - from) / eng
 
 namespace {
 
-constexpr eng::Vec2 PANEL_SIZE{960.f, 1560.f};
-constexpr float TAB_Y = 540.f;
-constexpr eng::Vec2 TAB_SIZE{420.f, 130.f};
-constexpr float HUD_Y = 390.f;
+// The title sits in the panel's band; the tabs, the item counts and the tab's content fill
+// its well from the top.
+constexpr const char* PANEL_ART = "Img/UI/Popup_Reward";
+constexpr eng::Vec2 PANEL_SIZE{960.f, 1576.f};
+constexpr eng::Vec2 TAB_SIZE{410.f, 124.f};
+constexpr float TAB_Y = 582.f - 28.f - 62.f;  // well top 582
+constexpr float HUD_Y = 330.f;
 constexpr float HUD_ICON = 120.f;
-constexpr eng::Vec2 CONTENT_POS{0.f, -250.f};
-constexpr eng::Vec2 CONTENT_SIZE{880.f, 1000.f};
+constexpr eng::Vec2 CONTENT_POS{0.f, -242.f};
+constexpr eng::Vec2 CONTENT_SIZE{880.f, 948.f};
 
 }  // namespace
 
@@ -55,8 +58,8 @@ UIReward* UIReward::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::Panel(root, "Panel", {0.f, -20.f}, PANEL_SIZE);
-    eng::UIText* title = UIKit::Title(panel, "", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {0.f, -20.f}, PANEL_SIZE);
+    eng::UIText* title = UIKit::Title(panel, "", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
     title->text = StringTable::Get(TAB_TITLES[0]);
     view->txtTitle = title;
     UIKit::CloseButton(panel, CLOSE_BUTTON, [view] {
@@ -79,7 +82,7 @@ UIReward* UIReward::Build(eng::Scene& scene, eng::GameObject* parent) {
     }
 
     // The item count display: Regen, Rotate, Spare.
-    eng::GameObject* hud = UIKit::Row(panel, HUD_NAME, {0.f, HUD_Y}, {780.f, 150.f});
+    eng::GameObject* hud = UIKit::Row(panel, HUD_NAME, {0.f, HUD_Y}, {820.f, 140.f});
     const ItemType items[] = {ItemType::Regen, ItemType::Rotate, ItemType::Spare};
     const char* names[] = {"Regen", "Rotate", "Spare"};
     for (size_t i = 0; i < 3; ++i) {

@@ -48,11 +48,8 @@ UIRewardDaily* UIRewardDaily::Build(eng::GameObject* tab) {
 
         eng::Button* button = UIKit::TextButton(card, BUTTONS[k], UIKit::ButtonKind::Accent, "common_watch_ad",
                                                 {110.f, -55.f}, [view, i] { view->OnClickReward(i); },
-                                                {460.f, 130.f});
-        UIKit::Image(button->gameObject(), "AdIcon", "Img/UI/Btn_Ad", {-170.f, 6.f}, {90.f, 90.f});
-        if (eng::UIText* caption = UIKit::Caption(button->gameObject())) {
-            caption->gameObject()->GetComponent<eng::RectTransform>()->anchoredPosition.x = 45.f;
-        }
+                                                {440.f, 124.f});
+        UIKit::AdIconCaption(button);
     }
     return view;
 }

@@ -27,7 +27,7 @@ namespace {
 constexpr eng::Vec2 CELL_SIZE{180.f, 150.f};
 constexpr float CELL_ROW_1 = 320.f;
 constexpr float CELL_ROW_2 = 150.f;
-constexpr float BOX_Y = -280.f;
+constexpr float BOX_Y = -262.f;
 constexpr float BOX_SIZE = 300.f;
 constexpr float BOX_IDLE_TIME = 1.2f;
 constexpr float TWO_PI = 6.2831853f;
@@ -42,11 +42,11 @@ eng::Vec2 CellPosition(int day) {
 
 UIRewardWeekly* UIRewardWeekly::Build(eng::GameObject* tab) {
     auto* view = tab->AddComponent<UIRewardWeekly>();
-    eng::UIText* desc = UIKit::Label(tab, "Desc", "reward_weekly_desc", {0.f, 440.f}, {840.f, 80.f},
+    eng::UIText* desc = UIKit::Label(tab, "Desc", "reward_weekly_desc", {0.f, 438.f}, {840.f, 60.f},
                                      UIKit::SMALL_SIZE, UIKit::TEXT_DARK);
     desc->alignment = eng::TextAlignment::MiddleCenter;
 
-    view->spPanel[0] = UIKit::Row(tab, "DaysPanel", {0.f, 235.f}, {860.f, 360.f});
+    view->spPanel[0] = UIKit::Row(tab, "DaysPanel", {0.f, 230.f}, {860.f, 340.f});
     for (int day = 1; day <= DAY_COUNT; ++day) {
         eng::GameObject* cell = UIKit::Node(tab, "Day" + std::to_string(day), CellPosition(day), CELL_SIZE);
         auto* back = cell->AddComponent<eng::UIImage>(UIKit::ButtonSprite(UIKit::ButtonKind::Secondary));
@@ -64,7 +64,7 @@ UIRewardWeekly* UIRewardWeekly::Build(eng::GameObject* tab) {
         marker->gameObject()->SetActive(false);
     }
 
-    eng::UIText* current = UIKit::Text(tab, "CurrentDay", "DAY 1", {0.f, 5.f}, {600.f, 110.f}, UIKit::TITLE_SIZE,
+    eng::UIText* current = UIKit::Text(tab, "CurrentDay", "DAY 1", {0.f, -2.f}, {600.f, 110.f}, UIKit::TITLE_SIZE,
                                        UIKit::TEXT_TITLE);
     current->bold = true;
     current->outline = true;
@@ -72,7 +72,7 @@ UIRewardWeekly* UIRewardWeekly::Build(eng::GameObject* tab) {
     current->outlineWidth = 5.f;
     view->txtCurrentDay = current;
 
-    view->spPanel[1] = UIKit::Row(tab, "GiftPanel", {0.f, BOX_Y}, {860.f, 420.f});
+    view->spPanel[1] = UIKit::Row(tab, "GiftPanel", {0.f, BOX_Y}, {860.f, 400.f});
     eng::UIImage* box = UIKit::Image(tab, "Box", "Img/UI/ItemBox_3", {0.f, BOX_Y}, {BOX_SIZE, BOX_SIZE});
     auto* ani = box->gameObject()->AddComponent<eng::Animator>();
     eng::Ref<eng::UIImage> boxImage = box;

@@ -25,10 +25,17 @@ namespace tenfold {
 
 namespace {
 
-constexpr eng::Vec2 PANEL_SIZE{900.f, 1380.f};
-constexpr eng::Vec2 CARD_SIZE{800.f, 320.f};
-constexpr float CARD_TOP = 300.f;
-constexpr float CARD_STEP = 350.f;
+constexpr const char* PANEL_ART = "Img/UI/Popup_Store";
+constexpr eng::Vec2 PANEL_SIZE{900.f, 1296.f};
+// Three pack cards filling the content well with even gaps: the item on the left with the
+// player's stock under it, the pack's name, what it does and the ad button on the right.
+constexpr eng::Vec2 CARD_SIZE{796.f, 300.f};
+constexpr float CARD_GAP = 30.f;
+constexpr float ICON_X = -CARD_SIZE.x * 0.5f + 120.f;
+constexpr float ICON_SIZE = 180.f;
+constexpr float TEXT_X = 100.f;
+constexpr float TEXT_WIDTH = 540.f;
+constexpr eng::Vec2 BUTTON_SIZE{440.f, 120.f};
 
 UIStore::RewardedAdRunner& runner() {
     static UIStore::RewardedAdRunner instance;
@@ -52,8 +59,8 @@ UIStore* UIStore::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
-    UIKit::Title(panel, "store_title", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {}, PANEL_SIZE);
+    UIKit::Title(panel, "store_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
     UIKit::CloseButton(panel, CLOSE_BUTTON, [view] {
         UIKit::Click();
         view->Close();
@@ -62,27 +69,26 @@ UIStore* UIStore::Build(eng::Scene& scene, eng::GameObject* parent) {
     eng::Ref<eng::UIText>* labels[] = {&view->txtRotateLabel, &view->txtRegenLabel, &view->txtSpareLabel};
     for (size_t i = 0; i < PACKS.size(); ++i) {
         const Pack& pack = PACKS[i];
-        const float y = CARD_TOP - CARD_STEP * static_cast<float>(i);
+        const float wellTop = UIKit::PanelWellTop(PANEL_SIZE);
+        const float wellHeight = wellTop - UIKit::PanelWellBottom(PANEL_SIZE);
+        const float margin = (wellHeight - 3.f * CARD_SIZE.y - 2.f * CARD_GAP) * 0.5f;
+        const float y = wellTop - margin - CARD_SIZE.y * 0.5f - (CARD_SIZE.y + CARD_GAP) * static_cast<float>(i);
         eng::GameObject* card = UIKit::Row(panel, std::string("Card") + std::to_string(i), {0.f, y}, CARD_SIZE);
-        eng::GameObject* icon = UIKit::ItemIcon(card, "Icon", pack.item, {-CARD_SIZE.x * 0.5f + 130.f, 0.f}, 200.f);
+        eng::GameObject* icon = UIKit::ItemIcon(card, "Icon", pack.item, {ICON_X, 10.f}, ICON_SIZE);
         view->txtItemCount[i] = icon->Find("Count")->GetComponent<eng::UIText>();
 
-        eng::UIText* label = UIKit::Text(card, "Label", "", {90.f, 100.f}, {560.f, 80.f}, 54.f);
+        eng::UIText* label = UIKit::Text(card, "Label", "", {TEXT_X, 95.f}, {TEXT_WIDTH, 76.f}, 54.f);
         label->bold = true;
         *labels[i] = label;
-        eng::UIText* desc = UIKit::Label(card, "Desc", pack.descId, {90.f, 25.f}, {560.f, 70.f}, UIKit::SMALL_SIZE);
+        eng::UIText* desc = UIKit::Label(card, "Desc", pack.descId, {TEXT_X, 28.f}, {TEXT_WIDTH, 60.f},
+                                         UIKit::SMALL_SIZE, UIKit::TEXT_MUTED);
         desc->alignment = eng::TextAlignment::MiddleCenter;
 
         const int idx = pack.idx;
         eng::Button* button = UIKit::TextButton(card, pack.button, UIKit::ButtonKind::Accent, "common_watch_ad",
-                                                {90.f, -80.f}, [view, idx] { view->OnClickBtn(idx); },
-                                                {460.f, 130.f});
-        eng::GameObject* adIcon =
-            UIKit::Image(button->gameObject(), "AdIcon", "Img/UI/Btn_Ad", {-170.f, 6.f}, {90.f, 90.f})->gameObject();
-        (void)adIcon;
-        if (eng::UIText* caption = UIKit::Caption(button->gameObject())) {
-            caption->gameObject()->GetComponent<eng::RectTransform>()->anchoredPosition.x = 45.f;
-        }
+                                                {TEXT_X, -72.f}, [view, idx] { view->OnClickBtn(idx); },
+                                                BUTTON_SIZE);
+        UIKit::AdIconCaption(button);
     }
     return view;
 }
