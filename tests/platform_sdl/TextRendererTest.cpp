@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,80 @@ TEST_F(TextRendererFontTest, RendersEveryLanguageAndCachesTheResult) {
     // Unused texts are dropped after a while.
     for (uint64_t i = 0; i <= TextRenderer::kKeepFrames + 1; ++i) text->EndFrame();
     EXPECT_EQ(text->cachedTexts(), 0u);
+}
+
+TEST(TextRendererTest, OutlineOffsetsGoAroundOnTheSidesAndDiagonals) {
+    struct Case {
+        int radius, diagonal;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{4, 3}, Case{10, 7}}) {
+        SCOPED_TRACE(c.radius);
+        const auto offsets = TextRenderer::OutlineOffsets(c.radius);
+        ASSERT_EQ(offsets.size(), 8u);
+        int sumX = 0;
+        int sumY = 0;
+        for (const auto& [x, y] : offsets) {
+            EXPECT_TRUE((std::abs(x) == c.radius && y == 0) || (x == 0 && std::abs(y) == c.radius) ||
+                        (std::abs(x) == c.diagonal && std::abs(y) == c.diagonal));
+            sumX += x;
+            sumY += y;
+        }
+        EXPECT_EQ(sumX, 0);
+        EXPECT_EQ(sumY, 0);
+    }
+}
+
+// Reads the alpha of every pixel of a texture made by the text renderer.
+std::vector<Uint8> Alpha(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) {
+    SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_SetRenderTarget(renderer, target);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(target);
+    std::vector<Uint8> alpha;
+    for (Uint32 p : pixels) alpha.push_back(static_cast<Uint8>(p >> 24));
+    return alpha;
+}
+
+TEST_F(TextRendererFontTest, OutlineCoversTheTextMovedAroundItAndIsCachedBesideIt) {
+    const auto fill = text->Render("Hi", "Font/Default", 48, true);
+    ASSERT_NE(fill.texture, nullptr);
+    const auto ring = text->RenderOutline("Hi", "Font/Default", 48, true, 3);
+    ASSERT_NE(ring.texture, nullptr);
+    EXPECT_EQ(ring.pad, 3);
+    EXPECT_EQ(ring.width, fill.width + 6);
+    EXPECT_EQ(ring.height, fill.height + 6);
+    EXPECT_NE(ring.texture, fill.texture);
+    EXPECT_EQ(text->RenderOutline("Hi", "Font/Default", 48, true, 3).texture, ring.texture);
+    EXPECT_EQ(text->RenderOutline("Hi", "Font/Default", 48, true, 0).texture, nullptr);
+    const uint64_t built = text->builtCount();
+    text->Render("Hi", "Font/Default", 48, true);
+    EXPECT_EQ(text->builtCount(), built);
+
+    const auto a = Alpha(renderer, fill.texture, fill.width, fill.height);
+    const auto o = Alpha(renderer, ring.texture, ring.width, ring.height);
+    const auto at = [&](int x, int y) { return o[static_cast<size_t>(y) * static_cast<size_t>(ring.width) + static_cast<size_t>(x)]; };
+    int solid = 0;
+    for (int y = 0; y < fill.height; ++y) {
+        for (int x = 0; x < fill.width; ++x) {
+            if (a[static_cast<size_t>(y) * static_cast<size_t>(fill.width) + static_cast<size_t>(x)] != 255) continue;
+            ++solid;
+            // A solid pixel of the text makes each of its eight moved places solid.
+            for (const auto& [dx, dy] : TextRenderer::OutlineOffsets(3)) {
+                ASSERT_EQ(at(x + 3 + dx, y + 3 + dy), 255) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(solid, 100);
+    // The corners of the padded box stay clear.
+    EXPECT_EQ(at(0, 0), 0);
+    EXPECT_EQ(at(ring.width - 1, ring.height - 1), 0);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "platform/sdl/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cmath>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
 
@@ -31,41 +34,105 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
     : renderer_(renderer),
       resources_(resources),
       textures_(renderer, [&resources](const std::string& path) { return resources.ResolveSprite(path); }),
-      texts_(renderer, [&resources](const std::string& font) { return resources.LoadFont(font); }) {}
+      texts_(renderer, [&resources](const std::string& font) { return resources.LoadFont(font); }) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        frameCacheEnabled_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    }
+}
+
+SceneRenderer::~SceneRenderer() {
+    if (picture_) SDL_DestroyTexture(picture_);
+}
+
+void SceneRenderer::SetFrameCacheEnabled(bool enabled) {
+    frameCacheEnabled_ = enabled;
+    InvalidateFrameCache();
+}
+
+void SceneRenderer::InvalidateFrameCache() {
+    prefix_.Invalidate();
+    itemsFromCache_ = 0;
+}
+
+uint64_t SceneRenderer::Signature(const DrawItem& item) const {
+    const Quad q = ToOutput(item);
+    uint64_t h = 0xCBF29CE484222325ull;
+    const float geometry[5] = {q.center.x, q.center.y, q.size.x, q.size.y, q.rotation};
+    h = FramePrefixCache::MixBytes(h, geometry, sizeof geometry);
+    const float colour[4] = {item.color.r, item.color.g, item.color.b, item.color.a};
+    h = FramePrefixCache::MixBytes(h, colour, sizeof colour);
+    h = FramePrefixCache::Mix(h, static_cast<uint64_t>(item.kind) | (static_cast<uint64_t>(item.flipX) << 8) |
+                                     (static_cast<uint64_t>(item.flipY) << 9) |
+                                     (static_cast<uint64_t>(item.preserveAspect) << 10) |
+                                     (static_cast<uint64_t>(item.imageType) << 16) |
+                                     (static_cast<uint64_t>(item.fillMethod) << 24) |
+                                     (static_cast<uint64_t>(item.fillClockwise) << 32) |
+                                     (static_cast<uint64_t>(static_cast<uint32_t>(item.fillOrigin)) << 40));
+    h = FramePrefixCache::MixBytes(h, &item.fillAmount, sizeof item.fillAmount);
+    if (item.sprite) h = FramePrefixCache::MixBytes(h, item.sprite->data(), item.sprite->size());
+    if (item.kind == DrawKind::Text && item.text) {
+        const UIText& t = *item.text;
+        h = FramePrefixCache::MixBytes(h, t.text.data(), t.text.size());
+        h = FramePrefixCache::MixBytes(h, t.font.data(), t.font.size());
+        const float style[13] = {item.fontSize,      t.outlineWidth,    t.outlineColor.r, t.outlineColor.g,
+                                 t.outlineColor.b,   t.outlineColor.a,  t.shadowColor.r,  t.shadowColor.g,
+                                 t.shadowColor.b,    t.shadowColor.a,   t.shadowOffset.x, t.shadowOffset.y,
+                                 static_cast<float>(t.alignment)};
+        h = FramePrefixCache::MixBytes(h, style, sizeof style);
+        h = FramePrefixCache::Mix(h, static_cast<uint64_t>(t.bold) | (static_cast<uint64_t>(t.outline) << 1) |
+                                         (static_cast<uint64_t>(t.shadow) << 2) |
+                                         (static_cast<uint64_t>(item.space) << 3));
+    }
+    return h;
+}
 
 std::vector<Vec2> SceneRenderer::FillPolygon(FillMethod method, int origin, float amount, bool clockwise) {
+    std::vector<Vec2> points;
+    FillPolygon(method, origin, amount, clockwise, points);
+    return points;
+}
+
+void SceneRenderer::FillPolygon(FillMethod method, int origin, float amount, bool clockwise,
+                                std::vector<Vec2>& points) {
+    points.clear();
     const float a = Clamp01(amount);
-    if (a <= 0.f) return {};
+    if (a <= 0.f) return;
     if (method == FillMethod::Horizontal) {
         const float u0 = origin == FillOriginRight ? 1.f - a : 0.f;
         const float u1 = origin == FillOriginRight ? 1.f : a;
-        return {{u0, 0.f}, {u1, 0.f}, {u1, 1.f}, {u0, 1.f}};
+        points.assign({{u0, 0.f}, {u1, 0.f}, {u1, 1.f}, {u0, 1.f}});
+        return;
     }
     if (method == FillMethod::Vertical) {
         const float v0 = origin == FillOriginTop ? 1.f - a : 0.f;
         const float v1 = origin == FillOriginTop ? 1.f : a;
-        return {{0.f, v0}, {1.f, v0}, {1.f, v1}, {0.f, v1}};
+        points.assign({{0.f, v0}, {1.f, v0}, {1.f, v1}, {0.f, v1}});
+        return;
     }
     // Radial: a fan around the centre, from the origin side, sweeping a * 360 degrees.
     static constexpr float kStart[4] = {-90.f, 0.f, 90.f, 180.f};  // bottom, right, top, left
     const float start = kStart[std::clamp(origin, 0, 3)];
     const float sweep = a * 360.f;
     const float dir = clockwise ? -1.f : 1.f;
-    std::vector<Vec2> points{{0.5f, 0.5f}, SquareBorder(start)};
+    points.push_back({0.5f, 0.5f});
+    points.push_back(SquareBorder(start));
     // Every corner crossed on the way, then the end.
-    std::vector<float> crossings;
+    std::array<float, 8> crossings{};
+    size_t count = 0;
     for (int k = 0; k < 8; ++k) {
         // Corners sit at 45 + 90 n degrees; measure them along the sweep direction.
         const float cornerAngle = 45.f + 90.f * static_cast<float>(k);
         float along = std::fmod((cornerAngle - start) * dir + 720.f, 360.f);
-        if (along > 0.f && along < sweep && std::find(crossings.begin(), crossings.end(), along) == crossings.end()) {
-            crossings.push_back(along);
+        if (along > 0.f && along < sweep &&
+            std::find(crossings.begin(), crossings.begin() + static_cast<ptrdiff_t>(count), along) ==
+                crossings.begin() + static_cast<ptrdiff_t>(count)) {
+            crossings[count++] = along;
         }
     }
-    std::sort(crossings.begin(), crossings.end());
-    for (float along : crossings) points.push_back(SquareBorder(start + dir * along));
+    std::sort(crossings.begin(), crossings.begin() + static_cast<ptrdiff_t>(count));
+    for (size_t i = 0; i < count; ++i) points.push_back(SquareBorder(start + dir * crossings[i]));
     points.push_back(SquareBorder(start + dir * sweep));
-    return points;
 }
 
 SceneRenderer::Quad SceneRenderer::ToOutput(const DrawItem& item) const {
@@ -81,22 +148,97 @@ SceneRenderer::Quad SceneRenderer::ToOutput(const DrawItem& item) const {
     return q;
 }
 
+void SceneRenderer::ClearFrame(const ViewRect& game) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SetGameClip(game);
+    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+    const SDL_Rect area{game.x, game.y, game.width, game.height};
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::SetGameClip(const ViewRect& game) {
+    const SDL_Rect clip{game.x, game.y, game.width, game.height};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+bool SceneRenderer::EnsurePicture(int width, int height) {
+    if (picture_ && pictureWidth_ == width && pictureHeight_ == height) return true;
+    if (picture_) SDL_DestroyTexture(picture_);
+    picture_ = nullptr;
+    // The picture has the window surface's format, so that showing it is a plain copy.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+        const Uint32 windowFormat = SDL_GetWindowPixelFormat(window);
+        SDL_RendererInfo info{};
+        if (windowFormat != SDL_PIXELFORMAT_UNKNOWN && SDL_GetRendererInfo(renderer_, &info) == 0) {
+            for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+                if (info.texture_formats[i] == windowFormat) format = windowFormat;
+            }
+        }
+    }
+    picture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!picture_) {
+        log::Warning(std::string("renderer: no frame picture, drawing every item each frame: ") + SDL_GetError());
+        frameCacheEnabled_ = false;
+        return false;
+    }
+    SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    return true;
+}
+
 void SceneRenderer::Draw(Engine& engine, const ViewLayout& layout) {
     const ViewRect& game = layout.gameRect();
     gameOrigin_ = {static_cast<float>(game.x), static_cast<float>(game.y)};
     world_ = WorldToScreen::For(engine.camera());
 
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect clip{game.x, game.y, game.width, game.height};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-
     queue_.Build(engine);
-    for (const DrawItem& item : queue_.items()) DrawItemNow(item);
+    const std::vector<DrawItem>& items = queue_.items();
+
+    FramePrefixCache::Plan plan;
+    int outputW = 0;
+    int outputH = 0;
+    if (frameCacheEnabled_ && SDL_GetRenderTarget(renderer_) == nullptr &&
+        SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) == 0) {
+        signatures_.clear();
+        for (const DrawItem& item : items) signatures_.push_back(Signature(item));
+        uint64_t frameKey = 0xCBF29CE484222325ull;
+        const int frame[6] = {outputW, outputH, game.x, game.y, game.width, game.height};
+        frameKey = FramePrefixCache::MixBytes(frameKey, frame, sizeof frame);
+        plan = prefix_.Next(frameKey, signatures_);
+        if (plan.covered > 0 && !EnsurePicture(outputW, outputH)) {
+            prefix_.Invalidate();
+            plan = {};
+        }
+    }
+
+    size_t first = 0;
+    if (plan.covered > 0) {
+        SDL_SetRenderTarget(renderer_, picture_);
+        if (plan.restart) {
+            ClearFrame(game);
+        } else {
+            SetGameClip(game);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        }
+        for (size_t i = plan.drawFrom; i < plan.covered; ++i) DrawItemNow(items[i]);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+        SetGameClip(game);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        first = plan.covered;
+    } else {
+        ClearFrame(game);
+    }
+    itemsFromCache_ = first;
+    for (size_t i = first; i < items.size(); ++i) DrawItemNow(items[i]);
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.EndFrame();
@@ -139,15 +281,16 @@ void SceneRenderer::DrawItemNow(const DrawItem& item) {
     }
 
     if (item.kind == DrawKind::Image && item.imageType == ImageType::Filled && item.fillAmount < 1.f) {
-        const auto polygon = FillPolygon(item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise);
-        if (!polygon.empty()) {
-            DrawPolygon(texture, shown, polygon, item.fillMethod == FillMethod::Radial360, item.color, item.flipX,
+        FillPolygon(item.fillMethod, item.fillOrigin, item.fillAmount, item.fillClockwise, polygon_);
+        if (!polygon_.empty()) {
+            DrawPolygon(texture, shown, polygon_, item.fillMethod == FillMethod::Radial360, item.color, item.flipX,
                         item.flipY);
         }
         return;
     }
     if (!texture) {
-        DrawPolygon(nullptr, shown, {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}, false, item.color, false, false);
+        static constexpr std::array<Vec2, 4> kWhole{{{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}}};
+        DrawPolygon(nullptr, shown, kWhole, false, item.color, false, false);
         return;
     }
     DrawTexture(texture, shown, item.color, item.flipX, item.flipY);
@@ -167,7 +310,7 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, const Quad& quad, Color co
     }
 }
 
-void SceneRenderer::DrawPolygon(SDL_Texture* texture, const Quad& quad, const std::vector<Vec2>& uv, bool fan,
+void SceneRenderer::DrawPolygon(SDL_Texture* texture, const Quad& quad, std::span<const Vec2> uv, bool fan,
                                 Color color, bool flipX, bool flipY) {
     const float r = quad.rotation * kDegToRad;
     const float c = std::cos(r);
@@ -242,14 +385,17 @@ void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad) {
         DrawTexture(r.texture, shadow, sc, false, false);
     }
     if (text->outline && text->outlineWidth > 0.f) {
-        const float o = text->outlineWidth * unit;
-        Color oc = text->outlineColor;
-        oc.a *= item.color.a;
-        static constexpr float kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-        for (const auto& d : kDirs) {
+        // The outline is the text moved around itself, drawn as one prepared texture.
+        const int radius = static_cast<int>(std::lround(text->outlineWidth * unit));
+        const TextRenderer::Rendered ring =
+            texts_.RenderOutline(text->text, text->font, pixelSize, text->bold, radius);
+        if (ring.texture) {
+            const float k = w / static_cast<float>(r.width);
             Quad around = shown;
-            around.center = around.center + Vec2{d[0] * o, d[1] * o};
-            DrawTexture(r.texture, around, oc, false, false);
+            around.size = {static_cast<float>(ring.width) * k, static_cast<float>(ring.height) * k};
+            Color oc = text->outlineColor;
+            oc.a *= item.color.a;
+            DrawTexture(ring.texture, around, oc, false, false);
         }
     }
     DrawTexture(r.texture, shown, item.color, false, false);

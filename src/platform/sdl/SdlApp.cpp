@@ -111,6 +111,7 @@ bool SdlApp::Open(std::string* error) {
     events_ = std::make_unique<SdlEventRouter>(engine_, layout_);
     if (settings_.fullscreen) SetFullscreen(true);
     UpdateLayout();
+    ApplySleepTimeout();
 
     if (settings_.audio && !settings_.offscreen) {
         Resources* resources = &engine_.resources();
@@ -147,9 +148,29 @@ void SdlApp::SetFullscreen(bool fullscreen) {
     UpdateLayout();
 }
 
+void SdlApp::ApplySleepTimeout() {
+    if (!window_) return;
+    const SleepTimeout wanted = engine_.platform().sleepTimeout();
+    if (appliedSleep_ == wanted) return;
+    // SDL holds the screen saver off by default once a window is open; the system's own
+    // setting applies only when it is enabled again.
+    if (wanted == SleepTimeout::NeverSleep) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+    appliedSleep_ = wanted;
+    log::Info(std::string("window: screen sleep ") +
+              (wanted == SleepTimeout::NeverSleep ? "off while playing" : "as the system decides"));
+}
+
 bool SdlApp::PumpEvents() {
+    ApplySleepTimeout();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if ((e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) && scene_) {
+            scene_->InvalidateFrameCache();  // the kept picture is gone with the targets
+        }
         const auto r = events_->Handle(e);
         if (r.quit) quit_ = true;
         if (r.toggleFullscreen) SetFullscreen(!fullscreen_);

@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/Platform.h"
 #include "platform/sdl/ViewLayout.h"
 
 struct SDL_Window;
@@ -71,6 +73,10 @@ public:
 
     // Reads the window and output size and tells the engine the game's screen size.
     void UpdateLayout();
+    // Gives the window the screen-sleep rule the game asked for: with NeverSleep the screen
+    // saver is held off while the game runs, otherwise the system decides. Called by
+    // PumpEvents, so a change takes effect within a frame.
+    void ApplySleepTimeout();
 
 private:
     Engine& engine_;
@@ -85,6 +91,7 @@ private:
     bool fullscreen_ = false;
     bool vsync_ = false;
     bool quit_ = false;
+    std::optional<SleepTimeout> appliedSleep_;
 };
 
 }  // namespace eng

@@ -4,6 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 
 #include "engine/Log.h"
 
@@ -26,12 +28,7 @@ TextRenderer::~TextRenderer() {
     }
 }
 
-void TextRenderer::Clear() {
-    for (auto& [key, cached] : texts_) {
-        if (cached.rendered.texture) SDL_DestroyTexture(cached.rendered.texture);
-    }
-    texts_.clear();
-}
+void TextRenderer::Clear() { texts_.Clear(); }
 
 std::vector<char32_t> TextRenderer::DecodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
@@ -206,24 +203,99 @@ std::vector<TextRenderer::Run> TextRenderer::Itemize(std::string_view line, cons
 
 TextRenderer::Rendered TextRenderer::Render(const std::string& text, const std::string& font, int pixelSize,
                                             bool bold) {
-    if (text.empty() || pixelSize <= 0) return {};
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    TextKey key{text, font, pixelSize, bold};
-    auto it = texts_.find(key);
-    if (it == texts_.end()) {
-        it = texts_.emplace(std::move(key), CachedText{Build(text, font, pixelSize, bold), frame_}).first;
-    }
-    it->second.lastUsed = frame_;
-    return it->second.rendered;
+    return Cached(text, font, pixelSize, bold, 0);
 }
 
-TextRenderer::Rendered TextRenderer::Build(const std::string& text, const std::string& font, int pixelSize,
-                                           bool bold) {
+TextRenderer::Rendered TextRenderer::RenderOutline(const std::string& text, const std::string& font, int pixelSize,
+                                                   bool bold, int radius) {
+    if (radius <= 0) return {};
+    return Cached(text, font, pixelSize, bold, std::min(radius, 64));
+}
+
+TextRenderer::Rendered TextRenderer::Cached(const std::string& text, const std::string& font, int pixelSize, bool bold,
+                                            int outline) {
+    if (text.empty() || pixelSize <= 0) return {};
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const TextKeyView key{text, font, pixelSize, bold, outline};
+    auto* entry = texts_.Find(key);
+    if (!entry) {
+        SDL_Texture* texture = nullptr;
+        if (SDL_Surface* surface = BuildSurface(text, font, pixelSize, bold)) {
+            if (outline > 0) {
+                SDL_Surface* ring = OutlineSurface(surface, outline);
+                SDL_FreeSurface(surface);
+                surface = ring;
+            }
+            texture = surface ? ToTexture(surface) : nullptr;
+            if (surface) SDL_FreeSurface(surface);
+        }
+        ++builtCount_;
+        // A text that draws nothing is remembered too, so it is not built again every frame.
+        entry = &texts_.Insert(TextKey{text, font, pixelSize, bold, outline}, texture);
+    }
+    Rendered r;
+    r.texture = entry->texture;
+    if (r.texture) {
+        r.width = entry->width;
+        r.height = entry->height;
+        r.pad = outline;
+    }
+    return r;
+}
+
+std::vector<std::pair<int, int>> TextRenderer::OutlineOffsets(int radius) {
+    const int d = static_cast<int>(std::lround(0.7f * static_cast<float>(radius)));
+    return {{radius, 0}, {-radius, 0}, {0, radius}, {0, -radius}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+}
+
+SDL_Surface* TextRenderer::OutlineSurface(SDL_Surface* text, int radius) {
+    const int w = text->w + 2 * radius;
+    const int h = text->h + 2 * radius;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    // Coverage of the union of the moved copies: 1 - product of (1 - coverage), which is what
+    // drawing the copies one over another in one colour gives.
+    std::vector<int> clear(static_cast<size_t>(w) * static_cast<size_t>(h), 255 * 255);
+    const auto offsets = OutlineOffsets(radius);
+    const auto* src = static_cast<const Uint8*>(text->pixels);
+    for (const auto& [ox, oy] : offsets) {
+        for (int y = 0; y < text->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(src + static_cast<ptrdiff_t>(y) * text->pitch);
+            int* dst = clear.data() + static_cast<size_t>(y + radius + oy) * static_cast<size_t>(w) +
+                       static_cast<size_t>(radius + ox);
+            for (int x = 0; x < text->w; ++x) {
+                const int a = static_cast<int>(row[x] >> 24);
+                if (a != 0) dst[x] = dst[x] * (255 - a) / 255;
+            }
+        }
+    }
+    auto* pixels = static_cast<Uint8*>(out->pixels);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * out->pitch);
+        const int* c = clear.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+        for (int x = 0; x < w; ++x) {
+            const int alpha = 255 - (c[x] + 127) / 255;
+            row[x] = (static_cast<Uint32>(alpha) << 24) | 0x00FFFFFFu;
+        }
+    }
+    return out;
+}
+
+SDL_Texture* TextRenderer::ToTexture(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
+SDL_Surface* TextRenderer::BuildSurface(const std::string& text, const std::string& font, int pixelSize, bool bold) {
     const auto& chain = ChainFor(font);
     if (chain.empty()) {
         if (!warnedNoFonts_) log::Warning("text: no font is installed; texts are not drawn");
         warnedNoFonts_ = true;
-        return {};
+        return nullptr;
     }
 
     struct Piece {
@@ -271,9 +343,9 @@ TextRenderer::Rendered TextRenderer::Build(const std::string& text, const std::s
         width = std::max(width, l.width);
         height += l.ascent + l.descent;
     }
-    Rendered result;
+    SDL_Surface* target = nullptr;
     if (width > 0 && height > 0) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (target) {
             SDL_FillRect(target, nullptr, SDL_MapRGBA(target->format, 255, 255, 255, 0));
             int y = 0;
@@ -286,32 +358,14 @@ TextRenderer::Rendered TextRenderer::Build(const std::string& text, const std::s
                 }
                 y += l.ascent + l.descent;
             }
-            result.texture = SDL_CreateTextureFromSurface(renderer_, target);
-            if (result.texture) {
-                SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
-                result.width = width;
-                result.height = height;
-            }
-            SDL_FreeSurface(target);
         }
     }
     for (Line& l : lines) {
         for (Piece& p : l.pieces) SDL_FreeSurface(p.surface);
     }
-    return result;
+    return target;
 }
 
-void TextRenderer::EndFrame() {
-    ++frame_;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            if (it->second.rendered.texture) SDL_DestroyTexture(it->second.rendered.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+void TextRenderer::EndFrame() { texts_.EndFrame(); }
 
 }  // namespace eng

@@ -2,8 +2,10 @@
 // with one face, so a text is cut into runs: each character goes to the first face of the
 // chain that has its glyph (spaces and punctuation stay with the run they are in), and each
 // run is shaped with its script (Thai needs it, else its marks collide). Lines are split on
-// '\n'. The result is one white texture per text, tinted when drawn, cached by text, font and
-// pixel size, and dropped when unused for a while.
+// '\n'. The result is one white texture per text, tinted when drawn, cached by text, font,
+// pixel size and style (colour is applied when drawing), least recently used first out under
+// a byte budget, and dropped when unused for a while. An outline is one more white texture
+// per text, the union of the text moved around it, so that it draws in one go.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +14,12 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/Fonts.h"
+#include "platform/sdl/TextureLru.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -31,6 +33,7 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
+        int pad = 0;  // outlines: extra pixels on each side around the text
     };
 
     // A stretch of one line drawn with one face and one script.
@@ -48,6 +51,12 @@ public:
 
     // The text drawn in white at `pixelSize`; null texture for an empty text or no fonts.
     Rendered Render(const std::string& text, const std::string& font, int pixelSize, bool bold);
+    // The outline of the same text `radius` pixels wide in white (pad = radius); null
+    // texture when the text draws nothing or the radius is not positive.
+    Rendered RenderOutline(const std::string& text, const std::string& font, int pixelSize, bool bold, int radius);
+
+    // The eight offsets of an outline `radius` pixels wide (sides and diagonals).
+    static std::vector<std::pair<int, int>> OutlineOffsets(int radius);
 
     // The chain used for a font path: its own faces, then the default and the localised
     // fonts (each face once).
@@ -64,26 +73,49 @@ public:
     void EndFrame();
     void Clear();
     size_t cachedTexts() const { return texts_.size(); }
+    size_t cachedBytes() const { return texts_.bytes(); }
+    void SetBudget(size_t bytes) { texts_.SetBudget(bytes); }
+    uint64_t builtCount() const { return builtCount_; }
 
     static constexpr uint64_t kKeepFrames = 90;
+    static constexpr size_t kDefaultBudget = size_t{32} << 20;
 
 private:
     using FontKey = std::tuple<std::string, int, int, bool>;  // file, face index, size, bold
-    using TextKey = std::tuple<std::string, std::string, int, bool>;
-    struct CachedText {
-        Rendered rendered;
-        uint64_t lastUsed = 0;
+    // text, font, pixel size, bold, outline radius (0: the text itself)
+    template <typename S>
+    struct BasicTextKey {
+        S text;
+        S font;
+        int size = 0;
+        bool bold = false;
+        int outline = 0;
+    };
+    using TextKey = BasicTextKey<std::string>;
+    using TextKeyView = BasicTextKey<std::string_view>;
+    struct TextKeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            if (const int c = std::string_view(a.text).compare(std::string_view(b.text)); c != 0) return c < 0;
+            if (const int c = std::string_view(a.font).compare(std::string_view(b.font)); c != 0) return c < 0;
+            return std::tie(a.size, a.bold, a.outline) < std::tie(b.size, b.bold, b.outline);
+        }
     };
 
     TTF_Font* Open(const FontFace& face, int pixelSize, bool bold);
-    Rendered Build(const std::string& text, const std::string& font, int pixelSize, bool bold);
+    // The text in white on transparent (ARGB8888), or null.
+    SDL_Surface* BuildSurface(const std::string& text, const std::string& font, int pixelSize, bool bold);
+    static SDL_Surface* OutlineSurface(SDL_Surface* text, int radius);
+    SDL_Texture* ToTexture(SDL_Surface* surface);
+    Rendered Cached(const std::string& text, const std::string& font, int pixelSize, bool bold, int outline);
 
     SDL_Renderer* renderer_;
     FontLoader loader_;
     std::map<std::string, std::vector<FontFace>> chains_;
     std::map<FontKey, TTF_Font*> fonts_;
-    std::map<TextKey, CachedText> texts_;
-    uint64_t frame_ = 0;
+    TextureLru<TextKey, TextKeyLess> texts_{kDefaultBudget, kKeepFrames};
+    uint64_t builtCount_ = 0;
     bool warnedNoFonts_ = false;
 };
 

@@ -14,12 +14,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, Resolver resolver)
 
 TextureCache::~TextureCache() { Clear(); }
 
-void TextureCache::Clear() {
-    for (auto& [key, entry] : entries_) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    }
-    entries_.clear();
-}
+void TextureCache::Clear() { entries_.Clear(); }
 
 int TextureCache::QuantizeSize(int pixels) {
     if (pixels <= 16) return std::max(pixels, 1);
@@ -32,39 +27,39 @@ int TextureCache::QuantizeSize(int pixels) {
 SDL_Texture* TextureCache::Get(const std::string& path, int width, int height) {
     if (path.empty()) return nullptr;
     auto file = files_.find(path);
-    if (file == files_.end()) file = files_.emplace(path, resolver_ ? resolver_(path) : std::nullopt).first;
-    if (!file->second) {
-        if (failed_.emplace(path, true).second) log::Warning("renderer: no art for '" + path + "'");
+    if (file == files_.end()) {
+        File f;
+        f.path = resolver_ ? resolver_(path) : std::nullopt;
+        f.svg = f.path && f.path->extension() == ".svg";
+        file = files_.emplace(path, std::move(f)).first;
+    }
+    File& art = file->second;
+    if (!art.path) {
+        if (!art.warned) log::Warning("renderer: no art for '" + path + "'");
+        art.warned = true;
         return nullptr;
     }
-    const bool svg = file->second->extension() == ".svg";
-    Key key{path, svg ? QuantizeSize(width) : 0, svg ? QuantizeSize(height) : 0};
-    auto it = entries_.find(key);
-    if (it == entries_.end() && svg) {
+    const KeyView key{path, art.svg ? QuantizeSize(width) : 0, art.svg ? QuantizeSize(height) : 0};
+    if (auto* entry = entries_.Find(key)) return entry->texture;
+    if (art.svg) {
         // A raster of this art up to twice as large is scaled down instead of rasterising
         // again (shrinking sprites and particles would otherwise rasterise every frame).
-        const int w = std::get<1>(key);
-        const int h = std::get<2>(key);
-        for (auto c = entries_.lower_bound(Key{path, w, 0}); c != entries_.end() && std::get<0>(c->first) == path; ++c) {
-            const int cw = std::get<1>(c->first);
-            const int ch = std::get<2>(c->first);
-            if (cw > 2 * w) break;
-            if (ch >= h && ch <= 2 * h) {
-                it = c;
-                break;
+        for (auto c = entries_.LowerBound(KeyView{path, key.width, 0}); c != entries_.end() && c->first.path == path;
+             ++c) {
+            if (c->first.width > 2 * key.width) break;
+            if (c->first.height >= key.height && c->first.height <= 2 * key.height) {
+                entries_.Touch(c);
+                return c->second.texture;
             }
         }
     }
-    if (it == entries_.end()) {
-        SDL_Texture* texture = Load(*file->second, svg, std::get<1>(key), std::get<2>(key));
-        if (!texture) {
-            files_[path] = std::nullopt;  // do not try this file again
-            return nullptr;
-        }
-        it = entries_.emplace(std::move(key), Entry{texture, frame_}).first;
+    SDL_Texture* texture = Load(*art.path, art.svg, key.width, key.height);
+    if (!texture) {
+        art.path = std::nullopt;  // do not try this file again
+        art.warned = true;        // Load said why
+        return nullptr;
     }
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+    return entries_.Insert(Key{path, key.width, key.height}, texture).texture;
 }
 
 SDL_Texture* TextureCache::Load(const std::filesystem::path& file, bool svg, int width, int height) {
@@ -94,16 +89,6 @@ SDL_Texture* TextureCache::Load(const std::filesystem::path& file, bool svg, int
     return texture;
 }
 
-void TextureCache::EndFrame() {
-    ++frame_;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+void TextureCache::EndFrame() { entries_.EndFrame(); }
 
 }  // namespace eng

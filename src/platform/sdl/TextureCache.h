@@ -1,7 +1,9 @@
 // Textures of the game's art by resource path. SVG art is rasterised at the size it has on
 // screen (rounded up to a few steps per octave, so that a growing or shrinking sprite does
 // not rasterise every frame) and cached by path and pixel size; PNG art is loaded once and
-// scaled. Entries not drawn for a while are dropped, so a window resize frees the old sizes.
+// scaled. The textures are kept least recently used first out under a byte budget, and
+// entries not drawn for a while are dropped, so a window resize frees the old sizes.
+// Finding a texture that is already there allocates nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +12,9 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <string_view>
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include "platform/sdl/TextureLru.h"
 
 namespace eng {
 
@@ -39,25 +40,47 @@ public:
     void EndFrame();
     void Clear();
     size_t size() const { return entries_.size(); }
+    size_t bytes() const { return entries_.bytes(); }
+    void SetBudget(size_t bytes) { entries_.SetBudget(bytes); }
     uint64_t rasterCount() const { return rasterCount_; }
 
     static constexpr uint64_t kKeepFrames = 90;
+    static constexpr size_t kDefaultBudget = size_t{160} << 20;
 
 private:
-    struct Entry {
-        SDL_Texture* texture = nullptr;
-        uint64_t lastUsed = 0;
+    // path, raster width, height (0, 0 for bitmaps)
+    struct Key {
+        std::string path;
+        int width = 0;
+        int height = 0;
     };
-    using Key = std::tuple<std::string, int, int>;  // path, width, height (0, 0 for bitmaps)
+    struct KeyView {
+        std::string_view path;
+        int width = 0;
+        int height = 0;
+    };
+    struct KeyLess {
+        using is_transparent = void;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const {
+            const int c = std::string_view(a.path).compare(std::string_view(b.path));
+            if (c != 0) return c < 0;
+            if (a.width != b.width) return a.width < b.width;
+            return a.height < b.height;
+        }
+    };
+    struct File {
+        std::optional<std::filesystem::path> path;
+        bool svg = false;
+        bool warned = false;
+    };
 
     SDL_Texture* Load(const std::filesystem::path& file, bool svg, int width, int height);
 
     SDL_Renderer* renderer_;
     Resolver resolver_;
-    std::map<Key, Entry> entries_;
-    std::map<std::string, std::optional<std::filesystem::path>, std::less<>> files_;
-    std::map<std::string, bool, std::less<>> failed_;
-    uint64_t frame_ = 0;
+    TextureLru<Key, KeyLess> entries_{kDefaultBudget, kKeepFrames};
+    std::map<std::string, File, std::less<>> files_;
     uint64_t rasterCount_ = 0;
 };
 
