@@ -6,6 +6,7 @@
 
 #include "app/AppMain.h"
 #include "app/ads/AdsManager.h"
+#include "app/ads/AdsReward.h"
 #include "app/ads/HouseAdNetwork.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
@@ -267,12 +268,25 @@ json DriveSession::Grant(const DriveCommand& c) {
 json DriveSession::Ad(const DriveCommand& c) {
     auto* house = dynamic_cast<HouseAdNetwork*>(&AdsManager::network());
     if (!house) return Error("ad: the installed ad network is not the local house-ad network");
-    switch (c.ad) {
-        case AdAnswer::Reward: house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Reward); break;
-        case AdAnswer::Close: house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Close); break;
-        case AdAnswer::Unavailable: house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Unavailable); break;
+    if (c.ad == AdAnswer::Unavailable) {
+        house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Unavailable);
+        return json{{"ok", true}, {"time", engine_.time().time}};
     }
-    return Ok();
+    // The answer is meant for an ad the script is about to show, so one has to be there to
+    // show: the network starts a moment after launch and loads the next ad a moment after
+    // the last one closed (or its countdown is still running). Step until one is ready.
+    const double until = engine_.time().time + AD_READY_WAIT_LIMIT;
+    const auto ready = [house] {
+        const AdsReward* reward = AdsManager::reward;
+        return reward && house->IsRewardedAdReady(reward->adUnitId);
+    };
+    while (!ready()) {
+        if (engine_.time().time >= until) return Error("ad: no rewarded ad became ready within 10 s");
+        backend_.Step();
+    }
+    house->SetNextRewardOutcome(c.ad == AdAnswer::Reward ? HouseAdNetwork::RewardOutcome::Reward
+                                                         : HouseAdNetwork::RewardOutcome::Close);
+    return json{{"ok", true}, {"time", engine_.time().time}};
 }
 
 json DriveSession::Pref(const DriveCommand& c) {

@@ -32,10 +32,14 @@ public:
     // Longest wait for a put's line clear, and for a new game's first tray.
     static constexpr double CLEAR_WAIT_LIMIT = 5.0;
     static constexpr double NEW_GAME_WAIT_LIMIT = 10.0;
+    // Longest wait for a rewarded ad to be ready before `ad reward|close`.
+    static constexpr double AD_READY_WAIT_LIMIT = 10.0;
     // Frames a drag glides over, and the most frames it spends settling on its target.
     static constexpr int DRAG_FRAMES = 20;
     static constexpr int SETTLE_FRAMES = 20;
     static constexpr float TARGET_TOLERANCE = 0.02f;
+    // Points per side of the grid over a piece's touch area that a press may choose from.
+    static constexpr int PRESS_GRID = 8;
 
     // Drives `engine` (which must outlive the session) through a headless backend laid
     // over it; the screen has the backend's size.
@@ -74,8 +78,11 @@ private:
     GameManager* Game(std::string* error) const;
     // The piece of a slot ready to be touched, or null with `error` set.
     BlockSet* TouchablePiece(int slot, std::string* error);
-    // Presses on the piece, returning where the finger is (screen pixels).
-    eng::Vec2 Press(BlockSet& piece);
+    // Where a finger can press the piece (a world point its touch area holds and no UI
+    // covers), or nothing when all of it is covered.
+    std::optional<eng::Vec2> PressPoint(GameManager& game, BlockSet& piece);
+    // Presses at a world point, returning where the finger is (screen pixels).
+    eng::Vec2 Press(eng::Vec2 world);
     // Moves the finger in frames until `tracked()` (a world point) reaches `target`.
     template <typename Tracked>
     eng::Vec2 Glide(eng::Vec2 finger, eng::Vec2 target, Tracked tracked);

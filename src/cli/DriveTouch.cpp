@@ -2,6 +2,8 @@
 // input as a finger would.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "board/Block.h"
 #include "board/Board.h"
@@ -12,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
+#include "engine/UISystem.h"
 #include "game/GameManager.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
@@ -42,6 +45,10 @@ bool PutCompletesLines(const Board& board, const BlockSet& piece) {
 // waits for the tap limit first).
 constexpr double PICK_UP_LIMIT = 1.0;
 
+std::string CoveredError(int slot) {
+    return "the piece in slot " + std::to_string(slot) + " is covered (by the screen's UI or another piece)";
+}
+
 }  // namespace
 
 eng::Vec2 DriveSession::ToScreen(eng::Vec2 world) const {
@@ -67,9 +74,36 @@ BlockSet* DriveSession::TouchablePiece(int slot, std::string* error) {
     return piece;
 }
 
-eng::Vec2 DriveSession::Press(BlockSet& piece) {
-    // The centre of the piece's touch area, where a finger would go.
-    eng::Vec2 world = piece.col ? piece.col->bounds().center : piece.gameObject()->position().xy();
+std::optional<eng::Vec2> DriveSession::PressPoint(GameManager& game, BlockSet& piece) {
+    // A finger goes where the piece can be seen: the centre of its touch area, else the
+    // free point of it nearest the centre. Part of a piece may lie under the screen's
+    // UI (the ad banner along the bottom edge covers the lower half of the spare slot on
+    // tall screens), and a press there belongs to the UI, not to the game.
+    const eng::Rect area = piece.col ? piece.col->bounds()
+                                     : eng::Rect{piece.gameObject()->position().xy(), {0.f, 0.f}};
+    std::vector<eng::Vec2> candidates;
+    constexpr int kSteps = PRESS_GRID;
+    for (int iy = 0; iy <= kSteps; ++iy) {
+        for (int ix = 0; ix <= kSteps; ++ix) {
+            // The inner 90 % of the area, so that a point never sits on its very edge.
+            const float fx = (static_cast<float>(ix) / kSteps - 0.5f) * 0.9f;
+            const float fy = (static_cast<float>(iy) / kSteps - 0.5f) * 0.9f;
+            candidates.push_back({area.center.x + fx * area.size.x, area.center.y + fy * area.size.y});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(), [&](eng::Vec2 a, eng::Vec2 b) {
+        return std::hypot(a.x - area.center.x, a.y - area.center.y) < std::hypot(b.x - area.center.x, b.y - area.center.y);
+    });
+    GameInput* input = game.gameInput();
+    for (const eng::Vec2& world : candidates) {
+        if (input && input->FindBlockSetAt(world) != &piece) continue;
+        if (engine_.ui().Raycast(ToScreen(world))) continue;
+        return world;
+    }
+    return std::nullopt;
+}
+
+eng::Vec2 DriveSession::Press(eng::Vec2 world) {
     const eng::Vec2 finger = ToScreen(world);
     backend_.PointerDown(finger);
     backend_.Step();
@@ -172,8 +206,10 @@ json DriveSession::Drag(const DriveCommand& c) {
         }
     }
 
+    const auto pressAt = PressPoint(game, *piece);
+    if (!pressAt) return Error("drag: " + CoveredError(c.slot));
     eng::Ref<BlockSet> held(piece);
-    eng::Vec2 finger = Press(*piece);
+    eng::Vec2 finger = Press(*pressAt);
     const double until = engine_.time().time + PICK_UP_LIMIT;
     while (held && !held->isSelected() && engine_.time().time < until) backend_.Step();
     if (!held || !held->isSelected()) {
@@ -196,8 +232,10 @@ json DriveSession::TapPiece(const DriveCommand& c) {
     BlockSet* piece = TouchablePiece(c.slot, &error);
     if (!piece) return Error("tap-piece: " + error);
     GameManager& game = *GameManager::instance();
+    const auto pressAt = PressPoint(game, *piece);
+    if (!pressAt) return Error("tap-piece: " + CoveredError(c.slot));
     eng::Ref<BlockSet> held(piece);
-    const eng::Vec2 finger = Press(*piece);
+    const eng::Vec2 finger = Press(*pressAt);
     backend_.Advance(std::max(0.0, c.seconds - eng::HeadlessBackend::kFrameSeconds));
     if (!held) return Error("tap-piece: the piece went away while pressed");
     const std::string result = Release(game, *held, finger);

@@ -1,74 +1,11 @@
 // End to end: scripts piped into the built executable's "drive" command, answers read back.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
+#include "drive/DriveScriptTest.h"
 
 namespace {
 
-using nlohmann::json;
-namespace fs = std::filesystem;
+using namespace drive_test;
 
-struct DriveRun {
-    int status = -1;
-    std::vector<json> answers;
-    std::string raw;
-};
-
-class DriveProtocolTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("tenfold_drive_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    // Runs `tenfold drive` on `script` with a data directory of this test (a fresh one
-    // unless `dataDir` is given) and extra arguments.
-    DriveRun Drive(const std::string& script, const std::string& args = "--seed 7", std::string dataDir = {}) {
-        if (dataDir.empty()) dataDir = (dir_ / ("data" + std::to_string(runs_))).string();
-        const fs::path input = dir_ / ("script" + std::to_string(runs_++) + ".txt");
-        std::ofstream(input) << script;
-        const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" + std::string(TENFOLD_BINARY) +
-                                    "' drive --data-dir '" + dataDir + "' " + args + " < '" + input.string() +
-                                    "' 2>/dev/null";
-        DriveRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.raw.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(run.raw);
-        std::string line;
-        while (std::getline(lines, line)) {
-            // Every line of standard output is one JSON answer.
-            run.answers.push_back(json::parse(line));
-        }
-        return run;
-    }
-
-    fs::path dir_;
-    int runs_ = 0;
-};
-
-std::string ErrorOf(const json& answer) { return answer.value("error", std::string()); }
-
-// A fresh game with the entrance and the first-play hint over.
-constexpr const char* kNewGame = "new-game\nstep 2\n";
+class DriveProtocolTest : public DriveScriptTest {};
 
 TEST_F(DriveProtocolTest, AnswersEveryCommandLineAndSkipsCommentsAndBlankLines) {
     const DriveRun run = Drive(
@@ -226,6 +163,37 @@ TEST_F(DriveProtocolTest, TheSpareSlotTakesAPieceOnlyWithASpareItem) {
     EXPECT_EQ(parked["tray"][3]["id"], "1");
     EXPECT_EQ(parked["items"]["spare"], 0);
     EXPECT_EQ(parked["remainBlock"], 2);
+}
+
+TEST_F(DriveProtocolTest, AParkedPieceComesOutOfTheSpareSlotOntoTheBoard) {
+    // The slot sits low beside the tray, partly under the ad banner on a tall screen: the
+    // finger takes the part of the parked piece that can be seen.
+    const DriveRun run = Drive(std::string(kNewGame) +
+                               "grant spare 2\n"
+                               "set-tray i3 i2 1\n"
+                               "fill-col 9 2 7 8 9\n"
+                               "drag 0 spare\n"
+                               "state\n"
+                               "drag 3 off\n"
+                               "drag 3 spare\n"
+                               "drag 3 9 7\n"  // upright, it completes column 9
+                               "state\n");
+    ASSERT_EQ(run.answers.size(), 11u) << run.raw;
+    EXPECT_EQ(run.answers[5]["result"], "spare");
+    const json& parked = run.answers[6];
+    EXPECT_EQ(parked["tray"][3]["id"], "i3");
+    EXPECT_EQ(parked["items"]["spare"], 1);
+    // Let go elsewhere, it goes back to the slot at no cost.
+    for (int i : {7, 8}) EXPECT_EQ(run.answers[i]["result"], "canceled") << run.answers[i].dump();
+    EXPECT_EQ(run.answers[9]["result"], "put") << run.answers[9].dump();
+    // The slot is free again and the Spare item stays spent; the put scores as any other:
+    // 2 x streak 0 + 10 x 1 line + 3 blocks.
+    const json& put = run.answers[10];
+    EXPECT_TRUE(put["tray"][3].is_null());
+    EXPECT_EQ(put["items"]["spare"], 1);
+    for (const auto& row : put["board"]) EXPECT_EQ(row, "..........");
+    EXPECT_EQ(put["score"], 13);
+    EXPECT_EQ(put["remainBlock"], 2);
 }
 
 TEST_F(DriveProtocolTest, ATapTurnsAPieceInRotateModeAndThePutSpendsARotateItem) {
