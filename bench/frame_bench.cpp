@@ -1,6 +1,8 @@
 // Drawing cost of the window front end with the software renderer at 1080 x 2340 (the
 // offscreen mode of screenshots): CPU time per frame while a line clear with particles plays,
-// and the time from nothing to the first presented frame.
+// and the time from nothing to the first presented frame. The frame benchmark runs with the
+// kept picture of the unchanged start of the frame (argument 1, the default of the software
+// renderer) and without it (argument 0: every item drawn every frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -103,6 +105,7 @@ void BM_FrameLineClearWithParticles(benchmark::State& state) {
         state.SkipWithError("no offscreen renderer");
         return;
     }
+    app.sceneRenderer().SetFrameCacheEnabled(state.range(0) != 0);
     tenfold::cli::LoadFirstScene(engine);
     engine.scene().CreateObject("LineClear")->AddComponent<LineClearLoop>();
     for (int i = 0; i < 120; ++i) {  // warm the caches: every size of every art is rasterised
@@ -119,8 +122,9 @@ void BM_FrameLineClearWithParticles(benchmark::State& state) {
     const double cpu = CpuSeconds() - cpuStart;
     state.counters["cpu_ms_per_frame"] = 1e3 * cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
     state.counters["draw_items"] = static_cast<double>(app.sceneRenderer().queue().items().size());
+    state.counters["items_from_picture"] = static_cast<double>(app.sceneRenderer().itemsFromCache());
 }
-BENCHMARK(BM_FrameLineClearWithParticles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLineClearWithParticles)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     double total = 0.0;
