@@ -184,7 +184,10 @@ void UICollectCell::Init(int feature) {
 
     if (eng::UIText* name = txtName.get())
         name->text = has ? StringTable::Get("collect_" + std::to_string(feature)) : std::string();
-    if (eng::UIText* desc = txtBubbleMsg.get()) desc->text = StringTable::Get("collect_" + std::to_string(feature) + "_desc");
+    if (eng::UIText* desc = txtBubbleMsg.get()) {
+        desc->text = UIKit::Wrap(StringTable::Get("collect_" + std::to_string(feature) + "_desc"), desc->fontSize,
+                                 desc->rectTransform() ? desc->rectTransform()->sizeDelta.x : 400.f);
+    }
     if (eng::UIImage* bg = imgBG.get()) bg->sprite = spBG[has ? 0 : 1];
     if (eng::UIImage* animal = imgAnimal.get()) animal->sprite = GameResLoader::LoadCollectAnimal(has, feature);
 }

@@ -249,6 +249,101 @@ void UIKit::Click() {
     if (SoundManager* sound = SoundManager::instance()) sound->ButtonClick();
 }
 
+namespace {
+
+// The code point starting at text[i] and the number of bytes it takes (a bad byte counts as one).
+std::pair<char32_t, size_t> DecodeUtf8(const std::string& text, size_t i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+    if (i + length > text.size()) length = 1;
+    if (length == 1) return {lead, 1};
+    char32_t cp = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return {lead, 1};
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    }
+    return {cp, length};
+}
+
+// Wide characters: CJK ideographs, kana, Hangul and full-width forms take about a full em.
+bool IsWide(char32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
+}
+
+// Thai vowel and tone marks sit on their base letter and take no width of their own.
+bool IsCombining(char32_t cp) {
+    return cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E) ||
+           (cp >= 0x0300 && cp <= 0x036F);
+}
+
+float EstimatedWidth(char32_t cp, float fontSize) {
+    if (IsCombining(cp)) return 0.f;
+    if (IsWide(cp)) return fontSize;
+    if (cp == ' ') return fontSize * 0.28f;
+    return fontSize * 0.56f;
+}
+
+}  // namespace
+
+std::string UIKit::Wrap(const std::string& text, float fontSize, float width) {
+    if (fontSize <= 0.f || width <= 0.f) return text;
+    std::string out;
+    std::string line;       // the line being built
+    float lineWidth = 0.f;
+    std::string word;       // the word being read (a single wide character is a word too)
+    float wordWidth = 0.f;
+    const auto flushWord = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && lineWidth + wordWidth > width) {
+            // Break before the word; the space that ended the line goes.
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            out += line;
+            out += '\n';
+            line.clear();
+            lineWidth = 0.f;
+        }
+        line += word;
+        lineWidth += wordWidth;
+        word.clear();
+        wordWidth = 0.f;
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto [cp, length] = DecodeUtf8(text, i);
+        const std::string piece = text.substr(i, length);
+        i += length;
+        if (cp == '\n') {
+            flushWord();
+            out += line;
+            out += '\n';
+            line.clear();
+            lineWidth = 0.f;
+            continue;
+        }
+        if (cp == ' ') {
+            flushWord();
+            if (!line.empty()) {
+                line += ' ';
+                lineWidth += EstimatedWidth(cp, fontSize);
+            }
+            continue;
+        }
+        if (IsWide(cp)) {
+            flushWord();
+            word = piece;
+            wordWidth = EstimatedWidth(cp, fontSize);
+            flushWord();
+            continue;
+        }
+        word += piece;
+        wordWidth += EstimatedWidth(cp, fontSize);
+    }
+    flushWord();
+    out += line;
+    return out;
+}
+
 std::string UIKit::Format(const std::string& pattern, std::initializer_list<std::string> args) {
     std::string out;
     out.reserve(pattern.size());

@@ -148,6 +148,12 @@ public:
     // Plays the button click sound when the sound manager exists.
     static void Click();
 
+    // Breaks `text` into lines ("\n") that fit `width` canvas units at `fontSize`, by an
+    // estimate of each character's width: Latin, Cyrillic and Thai text breaks at spaces,
+    // Chinese, Japanese and Korean text between any two characters. Existing line breaks
+    // stay; a single word wider than the line stays whole (the renderer shrinks it to fit).
+    static std::string Wrap(const std::string& text, float fontSize, float width);
+
     // Replaces "{0}", "{1}", ... in a string-table pattern by the arguments; other braces stay.
     static std::string Format(const std::string& pattern, std::initializer_list<std::string> args);
 };

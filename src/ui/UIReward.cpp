@@ -58,7 +58,7 @@ UIReward* UIReward::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {0.f, -20.f}, PANEL_SIZE);
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {0.f, 10.f}, PANEL_SIZE);
     eng::UIText* title = UIKit::Title(panel, "", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
     title->text = StringTable::Get(TAB_TITLES[0]);
     view->txtTitle = title;
