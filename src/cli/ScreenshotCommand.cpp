@@ -10,6 +10,7 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlApp.h"
+#include "platform/sdl/ViewLayout.h"
 
 namespace tenfold::cli {
 
@@ -46,8 +47,10 @@ int RunScreenshot(const Options& options) {
     ConfigureEngine(options, engine);
     const int width = args.window ? args.window->width : eng::Camera::kDefaultWidth;
     const int height = args.window ? args.window->height : eng::Camera::kDefaultHeight;
-    // The camera and UI lay out for the final size before the scene is built.
-    engine.camera().SetScreenSize(width, height);
+    // The camera and UI lay out for the final size before the scene is built: the game's
+    // part of the window (letterboxed on a wide one), so a drive script taps what is drawn.
+    const eng::ViewRect game = eng::ViewLayout::FitGame(width, height);
+    engine.camera().SetScreenSize(game.width, game.height);
     LoadGameScene(engine);
     std::string error;
     if (!args.drive.empty()) {
