@@ -27,6 +27,9 @@ constexpr const char* kCommonOptions =
     "  --lang CODE       play in this language instead of the system's:\n"
     "                    en cn tw fr de id jp kr pt ru es th tr vn\n"
     "  --assets DIR      load the game's assets from DIR\n"
+    "  --remote-config URL\n"
+    "                    fetch the remote balancing values from this http, https or file URL\n"
+    "                    (default: $TENFOLD_REMOTE_CONFIG, else the build's own address)\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n";
 
@@ -140,6 +143,7 @@ int Run(const std::vector<std::string>& args, const CommandRegistry& registry, s
 
     if (options.seed) eng::Random::Seed(*options.seed);
     if (!PrepareDataDir(options, err)) return kExitFailure;
+    ApplyRemoteConfigUrl(options);
     try {
         return command->function(options);
     } catch (const std::exception& e) {

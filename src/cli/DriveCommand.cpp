@@ -247,6 +247,8 @@ const std::map<std::string_view, std::pair<DriveVerb, Reader>>& Verbs() {
               if (t.size() != 3) throw ArgError{"usage: clock YYYY-MM-DD HH:MM | clock system"};
               c.clock = ClockArg(t[1], t[2]);
           }}},
+        {"remote-config",
+         {DriveVerb::RemoteConfig, [](const Tokens& t, DriveCommand&) { ExpectCount(t, 1, "remote-config"); }}},
         {"quit", {DriveVerb::Quit, [](const Tokens& t, DriveCommand&) { ExpectCount(t, 1, "quit"); }}},
     };
     return verbs;

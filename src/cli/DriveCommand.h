@@ -39,6 +39,7 @@ enum class DriveVerb {
     Ad,
     Pref,
     Clock,
+    RemoteConfig,
     Quit,
 };
 

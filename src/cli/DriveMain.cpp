@@ -96,7 +96,8 @@ void RegisterDriveCommand(CommandRegistry& registry) {
                     "  fill-row ROW GROUP [EXCEPT_COL ...] | fill-col COL GROUP [EXCEPT_ROW ...]\n"
                     "  clear-board | attach COL ROW TYPE | drag SLOT COL ROW | drag SLOT spare|off\n"
                     "  tap-piece SLOT SECONDS | tap NAME | buttons | grant rotate|regen|spare N\n"
-                    "  ad reward|close|unavailable | pref KEY | clock YYYY-MM-DD HH:MM | clock system | quit\n"
+                    "  ad reward|close|unavailable | pref KEY | clock YYYY-MM-DD HH:MM | clock system\n"
+                    "  remote-config | quit\n"
                     "See docs/drive.md for the answers.\n",
          .hidden = false});
 }

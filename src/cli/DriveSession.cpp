@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/AppMain.h"
+#include "app/AppRemoteConfig.h"
 #include "app/ads/AdsManager.h"
 #include "app/ads/AdsReward.h"
 #include "app/ads/HouseAdNetwork.h"
@@ -126,6 +127,7 @@ json DriveSession::Execute(const DriveCommand& c) {
         case DriveVerb::Ad: return Ad(c);
         case DriveVerb::Pref: return Pref(c);
         case DriveVerb::Clock: return Clock(c);
+        case DriveVerb::RemoteConfig: return RemoteConfig();
         case DriveVerb::Quit:
             quit_ = true;
             return Ok();
@@ -314,6 +316,19 @@ json DriveSession::Clock(const DriveCommand& c) {
         return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
     });
     return json{{"ok", true}, {"now", eng::LocalTime::FromTimePoint(platform.Now()).ToTicks()}};
+}
+
+json DriveSession::RemoteConfig() {
+    // The fetch runs beside the game (the lobby starts it); wait for it to land, so that
+    // what the answer shows is what the game goes on with.
+    AppRemoteConfig& config = AppRemoteConfig::instance();
+    if (!config.WaitForFetch(REMOTE_CONFIG_WAIT_LIMIT)) {
+        return Error("remote-config: the fetch did not end within 15 s");
+    }
+    return json{{"ok", true},
+                {AppRemoteConfig::KEY_GAME_LEVEL_TYPE, config.gameLevelType()},
+                {AppRemoteConfig::KEY_BLOCK_LEVEL_5, config.blockLevel5()},
+                {AppRemoteConfig::KEY_BONUS_COL_BLOCK, config.bonusColBlock()}};
 }
 
 }  // namespace tenfold::cli

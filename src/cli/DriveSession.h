@@ -32,6 +32,8 @@ public:
     // Longest wait for a put's line clear, and for a new game's first tray.
     static constexpr double CLEAR_WAIT_LIMIT = 5.0;
     static constexpr double NEW_GAME_WAIT_LIMIT = 10.0;
+    // Longest wait (real time) for a running remote-configuration fetch.
+    static constexpr std::chrono::milliseconds REMOTE_CONFIG_WAIT_LIMIT{15000};
     // Longest wait for a rewarded ad to be ready before `ad reward|close`.
     static constexpr double AD_READY_WAIT_LIMIT = 10.0;
     // Frames a drag glides over, and the most frames it spends settling on its target.
@@ -72,6 +74,7 @@ private:
     nlohmann::json Ad(const DriveCommand& c);
     nlohmann::json Pref(const DriveCommand& c);
     nlohmann::json Clock(const DriveCommand& c);
+    nlohmann::json RemoteConfig();
 
     // --- touches on pieces (DriveTouch.cpp) ---
     // The live session with a board, or null with `error` set.

@@ -1,7 +1,9 @@
 #include "cli/Options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 
 #include "cli/CommandRegistry.h"
 
@@ -32,6 +34,35 @@ std::optional<uint64_t> ParseSeed(std::string_view text) {
 
 bool IsLanguageCode(std::string_view code) {
     return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();
+}
+
+std::string RemoteConfigUrlProblem(std::string_view url) {
+    const size_t colon = url.find("://");
+    std::string scheme(url.substr(0, colon == std::string_view::npos ? 0 : colon));
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https" && scheme != "file") return "an http, https or file URL";
+    const std::string_view rest = url.substr(colon + 3);
+    if (rest.empty()) return "a URL with a host or a path after '" + scheme + "://'";
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; })) {
+        return "a URL without spaces or control characters";
+    }
+    if (scheme == "file") {
+        // file:///path or file://localhost/path
+        if (rest.front() != '/' && rest.substr(0, rest.find('/')) != "localhost") {
+            return "a file URL of a local path (file:///path)";
+        }
+        return {};
+    }
+    const std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string_view::npos) return "a URL without a user name or password";
+    if (authority.empty() || authority.front() == ':') return "an " + scheme + " URL with a host";
+    return {};
+}
+
+void ApplyRemoteConfigUrl(const Options& options) {
+    if (options.remoteConfigUrl.empty()) return;
+    ::setenv("TENFOLD_REMOTE_CONFIG", options.remoteConfigUrl.c_str(), 1);
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args, const CommandRegistry& registry) {
@@ -104,6 +135,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
             if (!text) return fail("option --lang needs a language code");
             if (!IsLanguageCode(*text)) return fail("unknown language '" + *text + "' (one of " + LanguageList() + ")");
             o.lang = *text;
+        } else if (name == "--remote-config") {
+            const auto text = value();
+            if (!text || text->empty()) return fail("option --remote-config needs a URL");
+            if (const std::string problem = RemoteConfigUrlProblem(*text); !problem.empty()) {
+                // A URL with a password is not repeated on the screen.
+                const bool secret = text->find('@') != std::string::npos;
+                return fail("--remote-config takes " + problem + (secret ? std::string() : ", not '" + *text + "'"));
+            }
+            o.remoteConfigUrl = *text;
         } else if (name == "--fullscreen" && o.command.empty() && registry.Find("play")) {
             o.command = "play";  // `tenfold --fullscreen` plays in full screen
             o.commandArgs.push_back(arg);

@@ -31,6 +31,7 @@ struct Options {
     std::string lang;                      // --lang; empty: the system's language
     std::filesystem::path assetsDir;       // --assets; empty: the usual search
     std::filesystem::path screenshot;      // --screenshot FILE
+    std::string remoteConfigUrl;           // --remote-config; empty: TENFOLD_REMOTE_CONFIG, else the build's
     bool help = false;
     bool version = false;
 };
@@ -47,5 +48,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
 // A decimal unsigned 64-bit integer: digits only, no sign, no spaces, no overflow.
 std::optional<uint64_t> ParseSeed(std::string_view text);
 bool IsLanguageCode(std::string_view code);
+// Why `url` cannot serve as the remote configuration's address, or empty when it can: an
+// http, https or file URL (the scheme in any case) with something after "//", a host for
+// http and https, no user name or password (they would end up in the cache file), and no
+// spaces or control characters.
+std::string RemoteConfigUrlProblem(std::string_view url);
+// Hands --remote-config to the remote configuration as its environment variable does (the
+// option wins over the variable). Nothing happens without the option.
+void ApplyRemoteConfigUrl(const Options& options);
 
 }  // namespace tenfold::cli

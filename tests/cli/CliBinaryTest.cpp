@@ -82,7 +82,7 @@ TEST_F(CliBinaryTest, HelpListsCommandsAndOptions) {
         EXPECT_EQ(r.status, 0) << flag;
         EXPECT_TRUE(r.err.empty()) << r.err;
         for (const char* word : {"usage: tenfold", "drive", "sim", "reminders", "--screenshot FILE", "--data-dir DIR",
-                                 "--seed N", "--lang CODE", "--assets DIR", "--version"}) {
+                                 "--seed N", "--lang CODE", "--assets DIR", "--remote-config URL", "--version"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << flag << " lacks " << word;
         }
     }

@@ -51,18 +51,27 @@ TEST(OptionsTest, ValidCommandLines) {
         std::string lang;
         std::string assets;
         std::string screenshot;
+        std::string remoteConfig;
     };
     const std::vector<Case> cases = {
-        {{}, "", {}, "", std::nullopt, "", "", ""},
-        {{"--seed", "7", "--lang", "jp"}, "", {}, "", 7u, "jp", "", ""},
-        {{"--seed=9", "--lang=vn", "--data-dir=/tmp/x", "--assets=/a"}, "", {}, "/tmp/x", 9u, "vn", "/a", ""},
-        {{"--data-dir", "/d", "sim", "--games", "100", "--seed", "3"}, "sim", {"--games", "100"}, "/d", 3u, "", "", ""},
-        {{"drive", "--lang", "th", "script.txt"}, "drive", {"script.txt"}, "", std::nullopt, "th", "", ""},
-        {{"--screenshot", "out.png", "--lang", "kr"}, "screenshot", {}, "", std::nullopt, "kr", "", "out.png"},
-        {{"--lang", "es", "--screenshot=shot.png"}, "screenshot", {}, "", std::nullopt, "es", "", "shot.png"},
-        {{"sim", "--", "--seed", "5"}, "sim", {"--seed", "5"}, "", std::nullopt, "", "", ""},
-        {{"--seed", "1", "--seed", "2"}, "", {}, "", 2u, "", "", ""},  // the last one counts
-        {{"--fullscreen", "--lang", "de"}, "play", {"--fullscreen"}, "", std::nullopt, "de", "", ""},
+        {{}, "", {}, "", std::nullopt, "", "", "", ""},
+        {{"--seed", "7", "--lang", "jp"}, "", {}, "", 7u, "jp", "", "", ""},
+        {{"--seed=9", "--lang=vn", "--data-dir=/tmp/x", "--assets=/a"}, "", {}, "/tmp/x", 9u, "vn", "/a", "", ""},
+        {{"--data-dir", "/d", "sim", "--games", "100", "--seed", "3"}, "sim", {"--games", "100"}, "/d", 3u, "", "", "",
+         ""},
+        {{"drive", "--lang", "th", "script.txt"}, "drive", {"script.txt"}, "", std::nullopt, "th", "", "", ""},
+        {{"--screenshot", "out.png", "--lang", "kr"}, "screenshot", {}, "", std::nullopt, "kr", "", "out.png", ""},
+        {{"--lang", "es", "--screenshot=shot.png"}, "screenshot", {}, "", std::nullopt, "es", "", "shot.png", ""},
+        {{"sim", "--", "--seed", "5"}, "sim", {"--seed", "5"}, "", std::nullopt, "", "", "", ""},
+        {{"--seed", "1", "--seed", "2"}, "", {}, "", 2u, "", "", "", ""},  // the last one counts
+        {{"--fullscreen", "--lang", "de"}, "play", {"--fullscreen"}, "", std::nullopt, "de", "", "", ""},
+        {{"drive", "--remote-config", "file:///tmp/rc.json"}, "drive", {}, "", std::nullopt, "", "", "",
+         "file:///tmp/rc.json"},
+        {{"--remote-config=https://config.example.com/tenfold.json?v=2"}, "", {}, "", std::nullopt, "", "", "",
+         "https://config.example.com/tenfold.json?v=2"},
+        {{"--remote-config", "HTTP://127.0.0.1:8080/c"}, "", {}, "", std::nullopt, "", "", "", "HTTP://127.0.0.1:8080/c"},
+        {{"--remote-config", "file://localhost/etc/rc.json"}, "", {}, "", std::nullopt, "", "", "",
+         "file://localhost/etc/rc.json"},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -78,6 +87,7 @@ TEST(OptionsTest, ValidCommandLines) {
         EXPECT_EQ(o.lang, c.lang);
         EXPECT_EQ(o.assetsDir.string(), c.assets);
         EXPECT_EQ(o.screenshot.string(), c.screenshot);
+        EXPECT_EQ(o.remoteConfigUrl, c.remoteConfig);
         EXPECT_FALSE(o.help);
         EXPECT_FALSE(o.version);
     }
@@ -111,12 +121,26 @@ TEST(OptionsTest, InvalidCommandLinesSayWhatIsWrong) {
         {{"--screenshot"}, "--screenshot needs a path"},
         {{"sim", "--screenshot", "a.png"}, "cannot be combined"},
         {{"--help=yes"}, "takes no value"},
+        {{"--remote-config"}, "--remote-config needs a URL"},
+        {{"--remote-config="}, "--remote-config needs a URL"},
+        {{"--remote-config", "ftp://host/c.json"}, "an http, https or file URL, not 'ftp://host/c.json'"},
+        {{"--remote-config", "/tmp/c.json"}, "an http, https or file URL"},
+        {{"--remote-config", "config.example.com"}, "an http, https or file URL"},
+        {{"--remote-config", "https://"}, "with a host or a path"},
+        {{"--remote-config", "http:///c.json"}, "with a host"},
+        {{"--remote-config", "https://:443/c.json"}, "with a host"},
+        {{"--remote-config", "https://host/a b.json"}, "without spaces"},
+        {{"--remote-config", "file://server/share/c.json"}, "local path"},
+        {{"--remote-config", "https://me:secret@host/c.json"}, "without a user name or password"},
     };
     for (const auto& [args, message] : cases) {
         const auto result = ParseCommandLine(args, registry);
         ASSERT_FALSE(result.ok()) << args[0];
         EXPECT_NE(result.error.find(message), std::string::npos) << "'" << result.error << "' lacks '" << message << "'";
     }
+    // A password given in the URL is not repeated in the message.
+    const auto secret = ParseCommandLine({"--remote-config", "https://me:secret@host/c.json"}, registry);
+    EXPECT_EQ(secret.error.find("secret"), std::string::npos) << secret.error;
 }
 
 TEST(OptionsTest, HelpAndVersionAnywhere) {

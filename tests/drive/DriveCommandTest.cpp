@@ -32,6 +32,7 @@ TEST(DriveCommandTest, ReadsEveryVerbWithItsArguments) {
         {"ad close", DriveVerb::Ad},          {"pref user.cscore", DriveVerb::Pref},
         {"clock 2024-02-29 23:59", DriveVerb::Clock}, {"clock system", DriveVerb::Clock},
         {"quit", DriveVerb::Quit},            {"  state\r", DriveVerb::State},
+        {"remote-config", DriveVerb::RemoteConfig},
     };
     for (const Case& c : cases) {
         const DriveParse parsed = ParseDriveCommand(c.line);
@@ -110,6 +111,7 @@ TEST(DriveCommandTest, RefusesBadCommandsAndArgumentsWithAReason) {
         {"clock 2024-1-1 1:00", "clock takes"},
         {"clock tomorrow", "usage: clock"},
         {"quit now", "usage: quit"},
+        {"remote-config now", "usage: remote-config"},
     };
     for (const Case& c : cases) {
         const DriveParse parsed = ParseDriveCommand(c.line);

@@ -129,22 +129,26 @@ TEST_F(DriveProtocolTest, APutThatCompletesAColumnClearsItAndScores) {
 }
 
 TEST_F(DriveProtocolTest, DragsOffTheBoardAndOntoAFullCellAreCanceled) {
+    // The bottom rows are full but for column 0, so that a piece lifted off the tray and let
+    // go where it was lifted to finds no free cell under it, wherever the tray sits.
     const DriveRun run = Drive(std::string(kNewGame) +
                                "set-tray o4 i2 1\n"
                                "fill 5 5 4\n"
+                               "fill-row 6 4 0\nfill-row 7 4 0\nfill-row 8 4 0\nfill-row 9 4 0\n"
                                "drag 0 off\n"
                                "drag 0 5 5\n"
                                "drag 1 0 9\n"  // upright: its lower block would be below the board
                                "tap-piece 2 0.05\n"  // not in rotate mode: picked up and let go
                                "state\n");
-    ASSERT_EQ(run.answers.size(), 9u) << run.raw;
-    for (int i = 4; i <= 7; ++i) EXPECT_EQ(run.answers[i]["result"], "canceled") << i;
-    EXPECT_EQ(run.answers[7]["rotateIdx"], 0);
-    const json& state = run.answers[8];
+    ASSERT_EQ(run.answers.size(), 13u) << run.raw;
+    for (int i = 8; i <= 11; ++i) EXPECT_EQ(run.answers[i]["result"], "canceled") << i;
+    EXPECT_EQ(run.answers[11]["rotateIdx"], 0);
+    const json& state = run.answers[12];
     EXPECT_EQ(state["score"], 0);
     EXPECT_EQ(state["remainBlock"], 3);
     EXPECT_EQ(state["tray"][0]["id"], "o4");
     EXPECT_EQ(state["board"][5], ".....4....");
+    EXPECT_EQ(state["board"][9], ".444444444");
 }
 
 TEST_F(DriveProtocolTest, TheSpareSlotTakesAPieceOnlyWithASpareItem) {
@@ -261,6 +265,28 @@ TEST_F(DriveProtocolTest, TheClockIsSetAndRunsOnWithGameTime) {
     EXPECT_TRUE(run.answers[0]["ok"]);
     EXPECT_FALSE(run.answers[2]["ok"]);
     EXPECT_TRUE(run.answers[3]["ok"]);
+}
+
+TEST_F(DriveProtocolTest, TheRemoteConfigOptionReachesTheGame) {
+    const fs::path document = dir_ / "balance.json";
+    std::ofstream(document) << R"({"game_level_type": 12, "block_lv5": false, "bonus_col_block": false})";
+    const std::string script = "step 0.5\nremote-config\n";
+
+    const DriveRun fetched = Drive(script, "--seed 7 --remote-config file://" + document.string());
+    ASSERT_EQ(fetched.answers.size(), 2u) << fetched.raw;
+    EXPECT_EQ(fetched.answers[1],
+              json({{"ok", true}, {"game_level_type", 12}, {"block_lv5", false}, {"bonus_col_block", false}}));
+
+    // Without the option (and without the variable) the built-in values hold.
+    const DriveRun defaults = Drive(script, "--seed 7");
+    ASSERT_EQ(defaults.answers.size(), 2u) << defaults.raw;
+    EXPECT_EQ(defaults.answers[1],
+              json({{"ok", true}, {"game_level_type", 10}, {"block_lv5", true}, {"bonus_col_block", true}}));
+
+    // A URL the game cannot use stops the run before it starts.
+    const DriveRun refused = Drive(script, "--remote-config ftp://example.com/balance.json");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(refused.answers.empty());
 }
 
 }  // namespace
