@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/AppMain.h"
+#include "app/ads/AdsManager.h"
+#include "app/ads/HouseAdNetwork.h"
 #include "board/BlockColor.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
@@ -85,6 +87,12 @@ json DriveState::Piece(const GameManager& game, BlockSet* piece) {
             {"fits", game.board ? game.board->IsPutEnable(*piece) : false}};
 }
 
+json DriveState::RewardedAd() {
+    const auto* house = dynamic_cast<const HouseAdNetwork*>(&AdsManager::network());
+    if (!house || !house->rewardedView()) return nullptr;
+    return json{{"secondsLeft", house->secondsLeft()}};
+}
+
 json DriveState::Serialize(eng::Engine& engine) {
     const UIViewManager* views = UIViewManager::instance();
     GameManager* game = GameManager::instance();
@@ -121,6 +129,7 @@ json DriveState::Serialize(eng::Engine& engine) {
     state["allCombo"] = gameValue([](const GameManager& g) { return g.allCombo; });
     state["remainBlock"] = gameValue([](const GameManager& g) { return g.remainBlock; });
     state["collected"] = Collected(user);
+    state["rewardedAd"] = RewardedAd();
     return state;
 }
 

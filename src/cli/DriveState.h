@@ -28,6 +28,8 @@ public:
     // Parts, for tests and the driver's own answers.
     static nlohmann::json Board(const GameManager* game);
     static nlohmann::json Piece(const GameManager& game, BlockSet* piece);
+    // The rewarded ad on the screen, {"secondsLeft"}, or null when none shows.
+    static nlohmann::json RewardedAd();
 };
 
 }  // namespace tenfold::cli

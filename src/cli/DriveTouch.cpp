@@ -91,9 +91,9 @@ std::optional<eng::Vec2> DriveSession::PressPoint(GameManager& game, BlockSet& p
             candidates.push_back({area.center.x + fx * area.size.x, area.center.y + fy * area.size.y});
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](eng::Vec2 a, eng::Vec2 b) {
-        return std::hypot(a.x - area.center.x, a.y - area.center.y) < std::hypot(b.x - area.center.x, b.y - area.center.y);
-    });
+    const auto fromCentre = [&](eng::Vec2 p) { return std::hypot(p.x - area.center.x, p.y - area.center.y); };
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](eng::Vec2 a, eng::Vec2 b) { return fromCentre(a) < fromCentre(b); });
     GameInput* input = game.gameInput();
     for (const eng::Vec2& world : candidates) {
         if (input && input->FindBlockSetAt(world) != &piece) continue;

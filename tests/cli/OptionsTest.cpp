@@ -69,7 +69,8 @@ TEST(OptionsTest, ValidCommandLines) {
          "file:///tmp/rc.json"},
         {{"--remote-config=https://config.example.com/tenfold.json?v=2"}, "", {}, "", std::nullopt, "", "", "",
          "https://config.example.com/tenfold.json?v=2"},
-        {{"--remote-config", "HTTP://127.0.0.1:8080/c"}, "", {}, "", std::nullopt, "", "", "", "HTTP://127.0.0.1:8080/c"},
+        {{"--remote-config", "HTTP://127.0.0.1:8080/c"}, "", {}, "", std::nullopt, "", "", "",
+         "HTTP://127.0.0.1:8080/c"},
         {{"--remote-config", "file://localhost/etc/rc.json"}, "", {}, "", std::nullopt, "", "", "",
          "file://localhost/etc/rc.json"},
     };

@@ -47,7 +47,9 @@ TEST_F(DriveAdsTest, BackToBackPurchasesWaitForTheNextAdToLoad) {
     ASSERT_EQ(run.answers.size(), 14u) << run.raw;
     const json& before = run.answers[5];
     const json& after = run.answers[13];
-    for (const char* item : {"regen", "spare", "rotate"}) EXPECT_EQ(Items(after, item) - Items(before, item), 2) << item;
+    for (const char* item : {"regen", "spare", "rotate"}) {
+        EXPECT_EQ(Items(after, item) - Items(before, item), 2) << item;
+    }
     EXPECT_EQ(after["viewAd"].get<int>() - before["viewAd"].get<int>(), 3);
     // The second and third wait for a load (half a second) after the previous show.
     const double first = run.answers[6]["time"].get<double>();
@@ -61,10 +63,13 @@ TEST_F(DriveAdsTest, AnAdLeftToRunCountsDownFiveSecondsBeforeItRewards) {
                                "state\ntap store.rotate\nbuttons\nstep 4.5\nstate\nstep 1\nstate\nbuttons\n");
     ASSERT_EQ(run.answers.size(), 13u) << run.raw;
     const json& before = run.answers[5];
+    EXPECT_TRUE(before["rewardedAd"].is_null());
     // The ad covers the screen: its close button is the only one to reach.
     EXPECT_EQ(run.answers[7]["buttons"], json::array({"HouseAd.Rewarded.close"}));
     EXPECT_EQ(Items(run.answers[9], "rotate"), Items(before, "rotate"));
+    EXPECT_NEAR(run.answers[9]["rewardedAd"]["secondsLeft"].get<double>(), 0.5, 0.15);
     EXPECT_EQ(Items(run.answers[11], "rotate") - Items(before, "rotate"), 2);
+    EXPECT_TRUE(run.answers[11]["rewardedAd"].is_null());
     EXPECT_NE(run.answers[12]["buttons"].dump().find("store.close"), std::string::npos);
 }
 

@@ -27,7 +27,8 @@ TEST_F(DriveProtocolTest, AnswersEveryCommandLineAndSkipsCommentsAndBlankLines) 
     EXPECT_EQ(lobby["views"], json::array({"lobby"}));
     for (const char* field : {"inputLocked", "playing", "gameOver", "time", "board", "features", "tray", "score",
                               "bestScore", "cumulativeScore", "level", "exp", "maxExp", "items", "viewAd",
-                              "continueCount", "tryContinueCount", "allCombo", "remainBlock", "collected"}) {
+                              "continueCount", "tryContinueCount", "allCombo", "remainBlock", "collected",
+                              "rewardedAd"}) {
         EXPECT_TRUE(lobby.contains(field)) << field;
     }
     EXPECT_EQ(lobby["tray"].size(), 4u);
