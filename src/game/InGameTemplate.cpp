@@ -131,9 +131,15 @@ eng::GameObject* InGameTemplate::Build(eng::Scene& scene, eng::GameObject* paren
     eng::GameObject* root = scene.CreateObject("InGame", parent);
 
     eng::GameObject* boardObject = scene.CreateObject("Board", root);
+    // The board takes this child as its background and scales it by the playing-area width.
+    scene.CreateObject("BoardBG", boardObject)
+        ->AddComponent<eng::SpriteRenderer>(BACKDROP, eng::Vec2{BACKDROP_WIDTH, BACKDROP_HEIGHT});
     auto* board = boardObject->AddComponent<Board>();
 
     eng::GameObject* tray = scene.CreateObject("Tray", root);
+    eng::GameObject* dock = scene.CreateObject("Dock", tray);
+    dock->SetLocalPosition({0.f, DOCK_Y, 0.f});
+    dock->AddComponent<eng::SpriteRenderer>(DOCK, eng::Vec2{DOCK_WIDTH, DOCK_HEIGHT})->sortingOrder = -15;
     eng::GameObject* genObject = scene.CreateObject("BlockGenerator", tray);
     auto* generator = genObject->AddComponent<BlockGenerator>();
     for (int i = 0; i < BlockGenerator::TRAY_SIZE; ++i) {
@@ -142,7 +148,7 @@ eng::GameObject* InGameTemplate::Build(eng::Scene& scene, eng::GameObject* paren
 
     eng::GameObject* spareObject = scene.CreateObject("Spare", tray);
     spareObject->SetLocalPosition({SPARE_X, SPARE_Y, 0.f});
-    auto* spareLook = spareObject->AddComponent<eng::SpriteRenderer>("Img/Block/Blk_Empty", eng::Vec2{1.f, 1.f});
+    auto* spareLook = spareObject->AddComponent<eng::SpriteRenderer>("Img/Block/Blk_Empty", eng::Vec2{SPARE_LOOK, SPARE_LOOK});
     spareLook->sortingOrder = -5;
     auto* spare = spareObject->AddComponent<BlockSetSpareController>();
 

@@ -15,9 +15,11 @@
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
 #include "game/GameManager.h"
+#include "game/InGameTemplate.h"
 #include "pieces/BlockGenerator.h"
 #include "pieces/BlockSetSpareController.h"
 #include "content/SoundManager.h"
+#include "ui/UIGameHudLayout.h"
 #include "ui/UIGameScreen.h"
 #include "ui/UIKit.h"
 #include "ui/UIViewManager.h"
@@ -28,25 +30,28 @@ namespace {
 
 constexpr float ITEM_SIZE = 150.f;
 constexpr float STORE_SIZE = 130.f;
-constexpr float SPARE_FACE = 210.f;
+constexpr float SPARE_FACE = InGameTemplate::SPARE_LOOK * UIGameHudLayout::UNITS_PER_WORLD;
 constexpr float HELP_BOMB_SIZE = 120.f;
 constexpr float ROTATE_MARK_SIZE = 80.f;
 constexpr float BADGE = 76.f;
-// World places of the buttons, in the session's units (the spare slot has its own place).
-constexpr float ITEM_ROW_Y = -3.88f;
-constexpr float STORE_X = -1.85f;
-constexpr float ROTATE_X = -0.75f;
-constexpr float REGEN_X = 0.4f;
-// Above and below-right of each tray slot.
-constexpr eng::Vec3 HELP_BOMB_OFFSET{0.f, 1.1f, 0.f};
+// World places of the buttons, in the session's units: the item row of the game screen's
+// layout (the spare button lies over the spare slot itself).
+constexpr float ITEM_ROW_Y = InGameTemplate::ITEM_ROW_Y;
+constexpr float STORE_X = InGameTemplate::STORE_X;
+constexpr float ROTATE_X = InGameTemplate::ROTATE_X;
+constexpr float REGEN_X = InGameTemplate::REGEN_X;
+// Above and below-right of each tray slot (the help bomb floats over the board's lower edge).
+constexpr eng::Vec3 HELP_BOMB_OFFSET{0.f, 0.82f, 0.f};
 constexpr eng::Vec3 ROTATE_MARK_OFFSET{0.5f, -0.5f, 0.f};
 constexpr const char* STORE_VIEW = "store";
+constexpr const char* COUNT_BADGE = "Img/UI/Count_Badge";
 
 // A count on a round badge at the lower right of a button.
 eng::UIText* CountBadge(eng::GameObject* parent, float buttonSize) {
-    eng::UIImage* back = UIKit::Image(parent, "CountBack", UIKit::BADGE, {buttonSize * 0.34f, -buttonSize * 0.34f},
-                                      {BADGE, BADGE});
-    eng::UIText* count = UIKit::Text(back->gameObject(), "Count", "0", {0.f, 2.f}, {BADGE * 1.6f, BADGE},
+    const eng::Vec2 size{BADGE * 100.f / 76.f, BADGE};
+    eng::UIImage* back = UIKit::Image(parent, "CountBack", COUNT_BADGE, {buttonSize * 0.34f, -buttonSize * 0.34f},
+                                      size);
+    eng::UIText* count = UIKit::Text(back->gameObject(), "Count", "0", {0.f, 3.f}, {size.x * 0.8f, BADGE * 0.8f},
                                      UIKit::SMALL_SIZE, UIKit::BADGE_TEXT);
     count->bold = true;
     return count;
@@ -74,7 +79,7 @@ UIGameBlockGen* UIGameBlockGen::Build(eng::GameObject* canvas, GameManager& sess
     eng::GameObject* tray = session.blockGen ? session.blockGen->gameObject()->parent() : session.gameObject();
     if (!tray) tray = session.gameObject();
     const eng::Vec3 spareAt = session.blockSetSpare ? session.blockSetSpare->gameObject()->localPosition()
-                                                    : eng::Vec3{1.85f, ITEM_ROW_Y, 0.f};
+                                                    : eng::Vec3{InGameTemplate::SPARE_X, InGameTemplate::SPARE_Y, 0.f};
 
     // Regen, Rotate, Spare: where their buttons sit and where flying items land.
     const eng::Vec3 places[3] = {{REGEN_X, ITEM_ROW_Y, 0.f}, {ROTATE_X, ITEM_ROW_Y, 0.f}, spareAt};

@@ -17,7 +17,8 @@
 namespace tenfold {
 
 namespace {
-constexpr eng::Vec2 PANEL_SIZE{900.f, 1000.f};
+constexpr eng::Vec2 PANEL_SIZE{900.f, 1100.f};
+constexpr const char* PANEL = "Img/UI/Popup_Continue";
 }  // namespace
 
 UIGameContinue* UIGameContinue::Build(eng::Scene& scene, eng::GameObject* parent) {
@@ -26,17 +27,23 @@ UIGameContinue* UIGameContinue::Build(eng::Scene& scene, eng::GameObject* parent
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
-    view->txtTitle = UIKit::Title(panel, "", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
+    eng::UIText* title = UIKit::Title(panel, "", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
+    // The title carries the counts ("Continue? (0/2)"): keep it inside the band.
+    title->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta = {PANEL_SIZE.x - 120.f, 120.f};
+    view->txtTitle = title;
     // A bomb over the board: what the ad buys.
-    UIKit::Image(panel, "Bomb", GameResLoader::BlockSkinPath(GameResLoader::BOMB_GROUP), {0.f, 150.f}, {240.f, 240.f});
-    UIKit::Label(panel, "Desc", "resurrection_desc", {0.f, -60.f}, {760.f, 170.f});
+    const float top = UIKit::PanelWellTop(PANEL_SIZE);
+    UIKit::Image(panel, "Bomb", GameResLoader::BlockSkinPath(GameResLoader::BOMB_GROUP), {0.f, top - 150.f},
+                 {220.f, 220.f});
+    UIKit::Label(panel, "Desc", "resurrection_desc", {0.f, top - 370.f}, {740.f, 160.f});
 
+    const float bottom = UIKit::PanelWellBottom(PANEL_SIZE);
     eng::Button* watch = UIKit::TextButton(panel, AD_BUTTON, UIKit::ButtonKind::Accent, "resurrection_continue",
-                                           {0.f, -230.f}, [view] { view->OnClickBtn(); }, {560.f, 170.f});
-    UIKit::Image(watch->gameObject(), "Ad", "Img/UI/Btn_Ad", {-220.f, 0.f}, {90.f, 90.f});
-    UIKit::TextButton(panel, CLOSE_BUTTON, UIKit::ButtonKind::Disabled, "resurrection_no_thanks", {0.f, -400.f},
-                      [view] { view->OnClickClose(); }, UIKit::SMALL_BUTTON_SIZE);
+                                           {0.f, bottom + 270.f}, [view] { view->OnClickBtn(); }, {600.f, 170.f});
+    UIKit::AdIconCaption(watch);
+    UIKit::TextButton(panel, CLOSE_BUTTON, UIKit::ButtonKind::Disabled, "resurrection_no_thanks",
+                      {0.f, bottom + 95.f}, [view] { view->OnClickClose(); }, UIKit::SMALL_BUTTON_SIZE);
     return view;
 }
 

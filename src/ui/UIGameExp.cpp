@@ -30,7 +30,7 @@ namespace tenfold {
 namespace {
 
 constexpr float EXP_TOP = -236.f;
-constexpr eng::Vec2 EXP_SIZE{1080.f, 130.f};
+constexpr eng::Vec2 EXP_SIZE{1040.f, UIGameExp::EXP_HEIGHT};
 constexpr eng::Vec2 BAR_POS{50.f, 0.f};
 constexpr eng::Vec2 BAR_SIZE{860.f, 50.f};
 constexpr float FILL_HEIGHT = 36.f;

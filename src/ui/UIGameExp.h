@@ -28,6 +28,8 @@ class UIGameExp : public eng::Component, public IGameExp {
 public:
     static constexpr int MARKER_COUNT = 5;
     static constexpr float BAR_WIDTH_SHARE = 0.98f;
+    // Height of the whole row (level, bar and markers), in HUD canvas units.
+    static constexpr float EXP_HEIGHT = 130.f;
     static constexpr const char* ANI_TRIGGING = "Collect_Trigging";
     static constexpr const char* ANI_PUTTING = "Collect_Putting";
     static constexpr float TRIGGING_TIME = 1.f;

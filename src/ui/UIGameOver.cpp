@@ -23,8 +23,10 @@ namespace tenfold {
 namespace {
 
 constexpr eng::Vec2 PANEL_SIZE{900.f, 1240.f};
-constexpr float SCORE_Y = 250.f;
-constexpr float BEST_Y = -40.f;
+constexpr const char* PANEL = "Img/UI/Popup_GameOver";
+constexpr float SCORE_Y = 290.f;
+constexpr float NEW_BEST_Y = 130.f;
+constexpr float BEST_Y = 0.f;
 constexpr const char* STORE_VIEW = "store";
 
 eng::UIText* Number(eng::GameObject* parent, const std::string& name, eng::Vec2 at, float size) {
@@ -44,25 +46,25 @@ UIGameOver* UIGameOver::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
-    UIKit::Title(panel, "gameover_title", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
+    UIKit::Title(panel, "gameover_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
     eng::GameObject* scoreRow = UIKit::Node(panel, "ScoreRow", {0.f, SCORE_Y}, {800.f, 260.f});
     UIKit::Label(scoreRow, "Caption", "gameover_score", {0.f, 80.f}, {700.f, 70.f});
     view->txtScore = Number(scoreRow, "Score", {0.f, -30.f}, 130.f);
-    eng::GameObject* bestRow = UIKit::Row(panel, "BestRow", {0.f, BEST_Y}, {760.f, 220.f});
-    UIKit::Label(bestRow, "Caption", "gameover_best", {0.f, 60.f}, {700.f, 60.f});
-    view->txtBestScore = Number(bestRow, "BestScore", {0.f, -30.f}, 84.f);
-    eng::UIText* newBest = UIKit::Label(panel, "NewBest", "gameover_new_best", {0.f, BEST_Y + 150.f}, {700.f, 60.f},
+    eng::GameObject* bestRow = UIKit::Node(panel, "BestRow", {0.f, BEST_Y}, {760.f, 200.f});
+    UIKit::Label(bestRow, "Caption", "gameover_best", {0.f, 50.f}, {700.f, 60.f});
+    view->txtBestScore = Number(bestRow, "BestScore", {0.f, -40.f}, 84.f);
+    eng::UIText* newBest = UIKit::Label(panel, "NewBest", "gameover_new_best", {0.f, NEW_BEST_Y}, {700.f, 60.f},
                                         UIKit::LABEL_SIZE, {0.95f, 0.35f, 0.2f, 1.f});
     newBest->bold = true;
     view->goNewBest = newBest->gameObject();
     newBest->gameObject()->SetActive(false);
 
-    UIKit::PrimaryButton(panel, PLAY_BUTTON, "gameover_play_again", {0.f, -300.f}, [view] { view->OnClickPlay(); },
+    UIKit::PrimaryButton(panel, PLAY_BUTTON, "gameover_play_again", {0.f, -250.f}, [view] { view->OnClickPlay(); },
                          {560.f, 170.f});
-    UIKit::SecondaryButton(panel, HOME_BUTTON, "gameover_lobby", {-170.f, -490.f}, [view] { view->OnClickBtn(0); },
+    UIKit::SecondaryButton(panel, HOME_BUTTON, "gameover_lobby", {-175.f, -445.f}, [view] { view->OnClickBtn(0); },
                            UIKit::SMALL_BUTTON_SIZE);
-    UIKit::SecondaryButton(panel, STORE_BUTTON, "gameover_store", {170.f, -490.f}, [view] { view->OnClickBtn(1); },
+    UIKit::SecondaryButton(panel, STORE_BUTTON, "gameover_store", {175.f, -445.f}, [view] { view->OnClickBtn(1); },
                            UIKit::SMALL_BUTTON_SIZE);
     return view;
 }

@@ -24,6 +24,7 @@ namespace tenfold {
 namespace {
 
 constexpr eng::Vec2 PANEL_SIZE{900.f, 1400.f};
+constexpr const char* PANEL = "Img/UI/Popup_Pause";
 constexpr eng::Vec2 ROW_SIZE{780.f, 140.f};
 constexpr float KNOB = 110.f;
 constexpr const char* COLLECT_VIEW = "collect";
@@ -63,8 +64,8 @@ UIGamePause* UIGamePause::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
-    UIKit::Title(panel, "pause_title", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
+    UIKit::Title(panel, "pause_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
     UIKit::CloseButton(panel, "pause.x", [view] {
         UIKit::Click();
         view->Close();
@@ -94,7 +95,7 @@ UIGamePause* UIGamePause::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->collectBadge = UIKit::Badge(collect->gameObject(), "CollectBadge");
     if (eng::GameObject* badge = view->collectBadge.get()) IButtonBadge::Attach(IButtonBadge::COLLECT, *badge);
 
-    UIKit::PrimaryButton(panel, CLOSE_BUTTON, "pause_resume", {0.f, -PANEL_SIZE.y * 0.5f + 130.f}, [view] {
+    UIKit::PrimaryButton(panel, CLOSE_BUTTON, "pause_resume", {0.f, UIKit::PanelWellBottom(PANEL_SIZE) + 110.f}, [view] {
         UIKit::Click();
         view->Close();
     });

@@ -12,7 +12,8 @@
 namespace tenfold {
 
 namespace {
-constexpr eng::Vec2 PANEL_SIZE{900.f, 1000.f};
+constexpr eng::Vec2 PANEL_SIZE{900.f, 1040.f};
+constexpr const char* PANEL = "Img/UI/Popup_GameReward";
 }  // namespace
 
 UIGameReward* UIGameReward::Build(eng::Scene& scene, eng::GameObject* parent) {
@@ -21,17 +22,21 @@ UIGameReward* UIGameReward::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->tweenType = TweenType::Popup;
     view->showDim = true;
 
-    eng::GameObject* panel = UIKit::Panel(root, "Panel", {}, PANEL_SIZE);
-    view->txtTitle = UIKit::Title(panel, "", {0.f, PANEL_SIZE.y * 0.5f - 110.f});
-    eng::GameObject* place = UIKit::Node(panel, "ItemPlace", {0.f, 110.f}, {300.f, 300.f});
+    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
+    eng::UIText* title = UIKit::Title(panel, "", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
+    title->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta = {PANEL_SIZE.x - 120.f, 120.f};
+    view->txtTitle = title;
+    eng::GameObject* place = UIKit::Node(panel, "ItemPlace", {0.f, UIKit::PanelWellTop(PANEL_SIZE) - 190.f},
+                                         {300.f, 300.f});
     UIKit::Image(place, "Shine", "Img/Effect/Particle_Star", {}, {380.f, 380.f})->color = {1.f, 0.9f, 0.5f, 0.5f};
     UIKit::Image(place, "Item", UIKit::ItemSprite(ItemType::Rotate), {}, {240.f, 240.f});
     view->trItemPlace = place;
 
+    const float bottom = UIKit::PanelWellBottom(PANEL_SIZE);
     eng::Button* ad = UIKit::TextButton(panel, AD_BUTTON, UIKit::ButtonKind::Accent, "gamereward_double",
-                                        {0.f, -190.f}, [view] { view->OnClickBtn(0); }, {560.f, 170.f});
-    UIKit::Image(ad->gameObject(), "Ad", "Img/UI/Btn_Ad", {-220.f, 0.f}, {90.f, 90.f});
-    UIKit::PrimaryButton(panel, GET_BUTTON, "gamereward_get", {0.f, -370.f}, [view] { view->OnClickBtn(1); },
+                                        {0.f, bottom + 270.f}, [view] { view->OnClickBtn(0); }, {600.f, 170.f});
+    UIKit::AdIconCaption(ad);
+    UIKit::PrimaryButton(panel, GET_BUTTON, "gamereward_get", {0.f, bottom + 95.f}, [view] { view->OnClickBtn(1); },
                          UIKit::SMALL_BUTTON_SIZE);
     return view;
 }

@@ -7,6 +7,7 @@
 #include "app/ads/CommandADReward.h"
 #include "content/StringUtil.h"
 #include "data/User.h"
+#include "board/Board.h"
 #include "engine/Camera.h"
 #include "engine/Ease.h"
 #include "engine/Engine.h"
@@ -23,6 +24,7 @@
 #include "ui/UIGameBlockGen.h"
 #include "ui/UIGameContinue.h"
 #include "ui/UIGameExp.h"
+#include "ui/UIGameHudLayout.h"
 #include "ui/UIGameOver.h"
 #include "ui/UIGamePause.h"
 #include "ui/UIGameReward.h"
@@ -32,7 +34,8 @@
 namespace tenfold {
 
 namespace {
-// The HUD is laid out on the same design canvas as the views: a tall phone, scaled by width.
+// The HUD's design canvas: the design phone. UIGameHudLayout then ties its scale to the
+// camera, so that it keeps its size beside the board on every screen.
 constexpr eng::Vec2 HUD_REFERENCE{1080.f, 2340.f};
 }  // namespace
 
@@ -53,9 +56,18 @@ void UIGameScreen::BuildHud(GameManager& session) {
     canvas->matchWidthOrHeight = 0.f;
     canvas->sortingOrder = HUD_SORTING_ORDER;
 
-    session.uiTopHud = UIGameTopHud::Build(hud);
-    session.uiExp = UIGameExp::Build(hud);
+    auto* topHud = UIGameTopHud::Build(hud);
+    auto* exp = UIGameExp::Build(hud);
+    session.uiTopHud = topHud;
+    session.uiExp = exp;
     session.uiBlockGen = UIGameBlockGen::Build(hud, session);
+
+    auto* layout = hud->AddComponent<UIGameHudLayout>();
+    layout->canvas = canvas;
+    layout->topBar = topHud->bar;
+    layout->expBar = exp->gameObject();
+    layout->board = session.board;
+    layout->Apply();
 }
 
 GameManager* UIGameScreen::Session() { return GameManager::instance(); }

@@ -2,7 +2,6 @@
 
 #include "content/StringUtil.h"
 #include "data/User.h"
-#include "engine/Camera.h"
 #include "engine/Ease.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -17,8 +16,7 @@
 namespace tenfold {
 
 namespace {
-constexpr eng::Vec2 BAR_SIZE{1080.f, 210.f};
-constexpr float BAR_TOP = -16.f;
+constexpr eng::Vec2 BAR_SIZE{1040.f, UIGameTopHud::BAR_HEIGHT};
 constexpr float PAUSE_SIZE = 130.f;
 constexpr float SCORE_SIZE = 110.f;
 }  // namespace
@@ -76,16 +74,6 @@ void UIGameTopHud::FirstFrame() {
     prevTopScore = user ? user->bestScore() : 0;
     UpdateScore(0);
     UpdateTopScore(false);
-    // Keep the bar below the top of the safe area (a notch, a status bar).
-    if (eng::GameObject* object = bar.get()) {
-        if (auto* rect = object->GetComponent<eng::RectTransform>()) {
-            const eng::Camera& camera = engine().camera();
-            const eng::Canvas* canvas = rect->canvas();
-            const float scale = canvas ? canvas->scaleFactor() : 1.f;
-            const float inset = scale > 0.f ? camera.safeAreaInsets().top / scale : 0.f;
-            rect->anchoredPosition = {0.f, BAR_TOP - inset};
-        }
-    }
 }
 
 void UIGameTopHud::OnDestroy() {

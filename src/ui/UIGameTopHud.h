@@ -24,10 +24,13 @@ public:
     static constexpr float COUNT_TIME = 0.2f;
     static constexpr const char* PAUSE_BUTTON = "game.pause";
     static constexpr const char* PAUSE_VIEW = "gamePause";
+    // The bar hangs this far below the top of the safe area (HUD canvas units) and is this high.
+    static constexpr float BAR_TOP = -16.f;
+    static constexpr float BAR_HEIGHT = 210.f;
 
     eng::Ref<eng::UIText> txtTopScore;
     eng::Ref<eng::UIText> txtCurrentScore;
-    // The bar itself (moved below the top of the safe area on the first frame).
+    // The bar itself (the HUD layout keeps it below the top of the safe area).
     eng::Ref<eng::GameObject> bar;
     User* user = nullptr;
     uint64_t prevScore = 0;
