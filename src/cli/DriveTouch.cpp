@@ -77,8 +77,8 @@ BlockSet* DriveSession::TouchablePiece(int slot, std::string* error) {
 std::optional<eng::Vec2> DriveSession::PressPoint(GameManager& game, BlockSet& piece) {
     // A finger goes where the piece can be seen: the centre of its touch area, else the
     // free point of it nearest the centre. Part of a piece may lie under the screen's
-    // UI (the ad banner along the bottom edge covers the lower half of the spare slot on
-    // tall screens), and a press there belongs to the UI, not to the game.
+    // UI (the ad banner along the bottom edge can reach over the lowest pieces, such as the
+    // parked one), and a press there belongs to the UI, not to the game.
     const eng::Rect area = piece.col ? piece.col->bounds()
                                      : eng::Rect{piece.gameObject()->position().xy(), {0.f, 0.f}};
     std::vector<eng::Vec2> candidates;

@@ -171,8 +171,8 @@ TEST_F(DriveProtocolTest, TheSpareSlotTakesAPieceOnlyWithASpareItem) {
 }
 
 TEST_F(DriveProtocolTest, AParkedPieceComesOutOfTheSpareSlotOntoTheBoard) {
-    // The slot sits low beside the tray, partly under the ad banner on a tall screen: the
-    // finger takes the part of the parked piece that can be seen.
+    // The slot sits low beside the tray, near the ad banner: the finger takes a part of the
+    // parked piece that can be seen.
     const DriveRun run = Drive(std::string(kNewGame) +
                                "grant spare 2\n"
                                "set-tray i3 i2 1\n"
