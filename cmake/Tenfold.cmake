@@ -5,8 +5,8 @@ target_compile_options(tenfold_options INTERFACE
   -Wall -Wextra -Wpedantic -Werror
   -Wno-error=deprecated-declarations
   # g++ 12 raises false alarms of these at -O2 and above inside the standard library.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized -Wno-error=restrict
-    -Wno-error=stringop-overflow -Wno-error=array-bounds>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized -Wno-restrict
+    -Wno-stringop-overflow -Wno-array-bounds>)
 target_include_directories(tenfold_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 
 if(TENFOLD_SANITIZE)
