@@ -311,7 +311,10 @@ void SimHost::Run() {
             continue;
         }
         idle = 0.f;
-        Step(settings_.moveTime);
+        // One frame lets the put's objects start and the frame's end run; the loop then
+        // steps on while the session holds the input (a clear, a flight, a popup) and moves
+        // again as soon as it takes one.
+        Step(std::max(settings_.moveTime, settings_.frame));
     }
     EndPut();
     record_.score = game_->score;

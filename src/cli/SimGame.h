@@ -19,11 +19,11 @@ struct SimSettings {
     int levelType = 10;        // "game_level_type"
     bool blockLevel5 = true;   // "block_lv5"
     bool bonusCol = true;      // "bonus_col_block"
-    // Game time between two moves of the bot, and the frame it is stepped in: a quick
-    // player at the game's usual 60 frames a second. (Much longer frames would skip the
-    // moments the board's effects act on, such as the continue blast's clearing ring.)
-    float moveTime = 0.25f;
-    float frame = 1.f / 60.f;
+    // Least game time between two moves of the bot (at least one frame), and the frame the
+    // engine is stepped in. The bot moves as soon as the session takes input again; the
+    // game's effects do not depend on the frame length.
+    float moveTime = 0.f;
+    float frame = 0.1f;
     // Game time without a possible move after which a game is given up as stalled.
     float stallTime = 30.f;
 };

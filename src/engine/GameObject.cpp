@@ -27,6 +27,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled || destroyed_) return;
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
+    if (enabled) gameObject_->scene().startPending_ = true;
     if (enabled && !onEnableCalled_) {
         onEnableCalled_ = true;
         OnEnable();
@@ -62,6 +63,7 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::HierarchyActiveChanged(bool nowActive) {
     if (nowActive) {
+        scene_->startPending_ = true;
         AwakeComponents();
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
@@ -100,6 +102,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     if (activeInHierarchy() && !isDestroyed()) {
+        scene_->startPending_ = true;
         c->awoken_ = true;
         c->Awake();
         if (c->enabled_ && !c->destroyed_ && !c->onEnableCalled_ && activeInHierarchy()) {

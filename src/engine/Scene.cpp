@@ -145,9 +145,11 @@ void ForEachActive(GameObject* o, F& f) {
 void Scene::RunStart() {
     // Start may create objects whose components must start this same frame, as in a
     // freshly loaded scene; loop until every active component has started.
+    if (!startPending_) return;
     bool any = true;
     while (any) {
         any = false;
+        startPending_ = false;
         auto f = [&any](Component* c) {
             if (c->enabled_ && !c->destroyed_ && c->awoken_ && !c->started_) {
                 c->started_ = true;

@@ -64,6 +64,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
 
     template <typename F>
     static void Visit(GameObject* o, F& f) {
@@ -81,6 +82,9 @@ private:
     std::function<void(Scene&)> builder_;
     bool loadRequested_ = false;
     uint64_t loadCount_ = 0;
+    // Some component may be waiting for Start: one was awoken, enabled, or its object came
+    // active since the last start pass. Most frames nothing is, and the pass is skipped.
+    bool startPending_ = true;
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "features/BlockSearch.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Physics2D.h"
@@ -41,15 +43,23 @@ void BlockSearch::Step(Run& run) {
     if (!gameObject()) return;
     const eng::Vec2 centre{pos.x, pos.y};
     engine().physics().OverlapCircleAll(centre, value_, layerMask, hits_);
-    const float progress = radius > 0.f ? value_ / radius : 1.f;
     // Copy: a report may start another query through this object.
     const std::vector<eng::Collider2D*> hits = hits_;
     for (eng::Collider2D* hit : hits) {
         eng::GameObject* object = hit->gameObject();
         if (!found_.insert(object).second) continue;
-        if (run.onSearch) run.onSearch(object, progress);
+        if (run.onSearch) run.onSearch(object, ReachProgress(hit->WorldShape().DistanceTo(centre)));
         if (&run != run_.get()) return;  // replaced by a search started from the report
     }
+}
+
+float BlockSearch::ReachProgress(float distance) const {
+    if (radius <= 0.f) return 1.f;
+    // The radius at which the growth first touched the area. A long frame moves the radius
+    // far in one step; the cells it passed on the way were still reached at their own
+    // distance, so what a search reports does not depend on the frame length.
+    const float reach = std::min(value_, std::max(distance, std::min(startRadius, value_)));
+    return reach / radius;
 }
 
 void BlockSearch::Finish(const std::shared_ptr<Run>& run) {

@@ -29,7 +29,8 @@ public:
     // Seconds the radius takes to grow from startRadius to radius.
     float duration = 0.f;
     eng::LayerMask layerMask = eng::LayerMask::Of({LAYER});
-    // Once for each cell object reached, with the present radius / radius.
+    // Once for each cell object reached, with the radius at which the growth reached its
+    // area / radius (the same whatever the frame length).
     std::function<void(eng::GameObject*, float)> onSearch;
     // When the growth ends.
     std::function<void()> onComplete;
@@ -60,6 +61,8 @@ private:
 
     void Step(Run& run);
     void Finish(const std::shared_ptr<Run>& run);
+    // Progress of the growth when it first reached an area `distance` from the centre.
+    float ReachProgress(float distance) const;
 
     std::unordered_set<const eng::GameObject*> found_;
     std::vector<eng::Collider2D*> hits_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,73 @@ TEST(SceneTest, InactiveObjectAwakesWhenFirstActivated) {
     EXPECT_TRUE(log.empty());
     parent->SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"Awake", "OnEnable"}));
+}
+
+// Frames in which nothing new could start skip the start pass; whatever way a component
+// becomes ready, it still starts on the next frame, before its first Update.
+TEST(SceneTest, ComponentReadyAfterQuietFramesStartsOnTheNextFrame) {
+    struct Spawner : Component {
+        std::vector<std::string>* log = nullptr;
+        bool spawn = false;
+        void Update() override {
+            if (!spawn) return;
+            spawn = false;
+            gameObject()->scene().CreateObject("spawned")->AddComponent<Recorder>(log);
+        }
+    };
+    struct Case {
+        const char* name;
+        // Prepares the component so that it cannot start yet, and returns how to make it ready.
+        std::function<std::function<void()>(Engine&, std::vector<std::string>*)> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"added to an active object",
+         [](Engine& e, std::vector<std::string>* log) -> std::function<void()> {
+             GameObject* o = e.scene().CreateObject("o");
+             return [o, log] { o->AddComponent<Recorder>(log); };
+         }},
+        {"enabled", [](Engine& e, std::vector<std::string>* log) -> std::function<void()> {
+             auto* r = e.scene().CreateObject("o")->AddComponent<Recorder>(log);
+             r->SetEnabled(false);
+             return [r] { r->SetEnabled(true); };
+         }},
+        {"its object activated", [](Engine& e, std::vector<std::string>* log) -> std::function<void()> {
+             GameObject* o = e.scene().CreateObject("o");
+             o->SetActive(false);
+             o->AddComponent<Recorder>(log);
+             return [o] { o->SetActive(true); };
+         }},
+        {"moved under an active parent", [](Engine& e, std::vector<std::string>* log) -> std::function<void()> {
+             GameObject* hidden = e.scene().CreateObject("hidden");
+             hidden->SetActive(false);
+             GameObject* o = e.scene().CreateObject("o", hidden);
+             o->AddComponent<Recorder>(log);
+             GameObject* shown = e.scene().CreateObject("shown");
+             return [o, shown] { o->SetParent(shown, true); };
+         }},
+        {"created by another component's Update", [](Engine& e, std::vector<std::string>* log) -> std::function<void()> {
+             auto* spawner = e.scene().CreateObject("spawner")->AddComponent<Spawner>();
+             spawner->log = log;
+             return [spawner] { spawner->spawn = true; };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> log;
+        Engine engine;
+        const std::function<void()> ready = c.prepare(engine, &log);
+        for (int i = 0; i < 3; ++i) engine.Step(1.f / 60);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 0);
+        ready();
+        engine.Step(1.f / 60);
+        engine.Step(1.f / 60);
+        const auto start = std::find(log.begin(), log.end(), "Start");
+        ASSERT_NE(start, log.end());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "Start"), 1);
+        EXPECT_EQ(std::find(log.begin(), start, "Update"), start);  // no Update before Start
+        EXPECT_NE(std::find(start, log.end(), "Update"), log.end());
+        engine.scene().Clear();
+    }
 }
 
 TEST(SceneTest, DestroyedObjectReadsAsNullAtEndOfFrame) {

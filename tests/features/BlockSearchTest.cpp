@@ -14,6 +14,7 @@
 namespace tenfold {
 namespace {
 
+using testing::CellSet;
 using testing::FeatureFixture;
 
 // Unit squares on a line along x, on the search layer, plus one on another layer.
@@ -165,6 +166,52 @@ TEST_F(ContinueBlastTest, ClearsWhatTheRadiusReachedBelowOneAndShakesTheRest) {
     EXPECT_GT(cleared, 8);
     EXPECT_GT(shakenOnly, 20);
 }
+
+TEST_F(BlockSearchTest, ReportsTheRadiusThatReachedEachCellWhateverTheFrameLength) {
+    // Cells 0, 1 and 2 have their nearest edges 0, 0.5 and 1.5 from the centre.
+    const std::vector<std::pair<std::string, float>> expected = {{"cell0", 0.f}, {"cell1", 0.25f}, {"cell2", 0.75f}};
+    for (const float frame : {1.f / 60.f, 0.1f, 0.25f, 0.5f, 2.f}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        reached.clear();
+        completed = 0;
+        Prepare(2.f, 1.f);
+        search->Search();
+        engine.Advance(1.5, frame);
+        EXPECT_EQ(completed, 1);
+        ASSERT_EQ(reached.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(reached[i].first, expected[i].first);
+            EXPECT_FLOAT_EQ(reached[i].second, expected[i].second) << expected[i].first;
+        }
+    }
+}
+
+// A slow device steps the game in long frames: the blast must clear and shake the same cells.
+class ContinueBlastFrameTest : public FeatureFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ContinueBlastFrameTest, ClearsBelowRadiusOneAndShakesUpToTwoWhateverTheFrameLength) {
+    FillAll();
+    int completed = 0;
+    feature().Blast([&completed] { ++completed; });
+    engine.Advance(1.0, GetParam());
+    EXPECT_EQ(completed, 1);
+
+    const eng::Vec3 middle = Cell(4, 4)->gameObject()->position();
+    const eng::Vec2 centre{middle.x + 0.25f, middle.y};
+    CellSet cleared;
+    CellSet shaken;
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            const float d = Cell(x, y)->col->WorldShape().DistanceTo(centre);
+            if (d < BlockSpecialFeature::BLAST_CLEAR_RADIUS) cleared.insert({x, y});
+            if (d <= BlockSpecialFeature::BLAST_RADIUS) shaken.insert({x, y});
+        }
+    }
+    EXPECT_EQ(EmptyCells(), cleared);
+    EXPECT_EQ(ShakenCells(), shaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameLengths, ContinueBlastFrameTest, ::testing::Values(1.f / 60.f, 1.f / 30.f, 0.1f, 0.2f, 0.5f));
 
 }  // namespace
 }  // namespace tenfold
