@@ -24,7 +24,7 @@ namespace {
 
 constexpr eng::Vec2 PANEL_SIZE{900.f, 1240.f};
 constexpr const char* PANEL = "Img/UI/Popup_GameOver";
-constexpr float SCORE_Y = 290.f;
+constexpr float SCORE_Y = 272.f;
 constexpr float NEW_BEST_Y = 130.f;
 constexpr float BEST_Y = 0.f;
 constexpr const char* STORE_VIEW = "store";

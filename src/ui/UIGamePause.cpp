@@ -82,7 +82,7 @@ UIGamePause* UIGamePause::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->xIcon = {se.offIcon, haptic.offIcon, bgm.offIcon};
 
     // Home, Retry and the collection side by side; Resume below them.
-    y -= 210.f;
+    y -= 250.f;
     UIKit::IconButton(panel, MENU_BUTTONS[MENU_LOBBY], "Img/UI/Btn_Home", {-250.f, y},
                       [view] { view->OnClickMenu(MENU_LOBBY); });
     UIKit::Label(panel, "HomeLabel", "pause_lobby", {-250.f, y - 110.f}, {240.f, 60.f}, UIKit::SMALL_SIZE);
