@@ -325,7 +325,7 @@ void GameManager::ReGenerateBlock() {
 void GameManager::Resurrection() { OpenContinuePopup(); }
 
 void GameManager::OpenContinuePopup() {
-    if (input) input->inputLock = true;
+    if (input) input->Lock();
     UIViewManager* views = UIViewManager::instance();
     ViewController* view = views ? views->Find(VIEW_CONTINUE) : nullptr;
     if (!view) {

@@ -230,7 +230,7 @@ bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
 
     if (!gameOver) return true;
     eng::log::Info(GAME_OVER_LOG);
-    if (input) input->inputLock = true;
+    if (input) input->Lock();
     ExecuteAfter(BLOCKED_WAIT, [this] {
         if (tryContinueCount >= MAX_CONTINUE) {
             GameOver();
@@ -395,7 +395,7 @@ void GameManagerImpl::ShakeCamera() {
 
 void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
                                        std::function<void()> onFinish) {
-    if (input) input->inputLock = true;
+    if (input) input->Lock();
     BoardCell* centre = nullptr;
     if (matchedCells.size() > BOMB_CENTRE_INDEX) {
         centre = matchedCells[BOMB_CENTRE_INDEX];

@@ -12,6 +12,11 @@
 
 namespace tenfold {
 
+void GameInput::Lock() {
+    unlockTimer_.Cancel();
+    inputLock = true;
+}
+
 void GameInput::UnLock(float delay) {
     unlockTimer_.Cancel();
     unlockTimer_ = engine().scheduler().ExecuteAfter(this, delay, [this] { inputLock = false; });

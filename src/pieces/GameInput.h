@@ -14,7 +14,9 @@ class GameInput : public eng::Component {
 public:
     enum class Phase { Began, Moved, Stationary, Ended, Canceled };
 
-    void Lock() { inputLock = true; }
+    // A lock taken after a timed unlock was asked for is not lifted by that timer: the
+    // newer holder (a line clear, a blast, the blocked state) lifts it itself.
+    void Lock();
     void UnLock() { inputLock = false; }
     void UnLock(float delay);
     bool isInputLock() const { return inputLock; }
