@@ -10,6 +10,8 @@ public:
     // Starts the game's entrance animation. Called right after the session object was
     // built, before its first frame.
     virtual void AutoPlayEntranceAni() = 0;
+    // Starts the entrance of a session that is already waiting (the one behind the lobby).
+    virtual void PlayEntranceAni() = 0;
 };
 
 }  // namespace tenfold

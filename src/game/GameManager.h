@@ -70,7 +70,7 @@ public:
     bool gameOver() const { return gameOver_; }
 
     void AutoPlayEntranceAni() override;
-    void PlayEntranceAni();
+    void PlayEntranceAni() override;
     void OnFinishEntranceAnimation();
     void ReGenerateBlock();
     void OpenRewardPopup(const std::string& title, std::function<void()> onStartAdReward);

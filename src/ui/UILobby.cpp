@@ -267,7 +267,7 @@ void UILobby::StartLogoAniIdle() {
 void UILobby::OnFinishAnimation(int idx) {
     if (idx == 0) {
         if (eng::GameObject* game = inGame.get()) {
-            if (auto* session = game->GetComponent<IGameSession>()) session->AutoPlayEntranceAni();
+            if (auto* session = game->GetComponent<IGameSession>()) session->PlayEntranceAni();
         }
         return;
     }

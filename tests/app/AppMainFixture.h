@@ -28,11 +28,14 @@
 
 namespace tenfold::testing {
 
-// The session component of the test template: counts its entrance calls.
+// The session component of the test template: counts its entrance calls, those asked
+// for before its start and those of a session already waiting apart.
 class TestSession : public eng::Component, public IGameSession {
 public:
     void AutoPlayEntranceAni() override { ++entrances; }
+    void PlayEntranceAni() override { ++entrances; ++waitingEntrances; }
     int entrances = 0;
+    int waitingEntrances = 0;
 };
 
 struct LogLine {

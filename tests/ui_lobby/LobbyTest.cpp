@@ -56,6 +56,9 @@ TEST_F(LobbyTest, PlayStartsTheGamesEntranceThenClosesTheLobby) {
 
     engine->Advance(UILobby::GOTO_INGAME_TIME * UILobby::GAME_APPEARS_AT + 0.05);
     EXPECT_EQ(session->entrances, 1);
+    // The session behind the lobby has long started: its entrance is played now, not
+    // merely asked for at a start that already happened.
+    EXPECT_EQ(session->waitingEntrances, 1);
     EXPECT_TRUE(lobby->IsOpen());
 
     engine->Advance(UILobby::GOTO_INGAME_TIME);
