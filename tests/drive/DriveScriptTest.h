@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "support/ScratchDir.h"
 
 namespace drive_test {
 
@@ -28,16 +29,6 @@ struct DriveRun {
 
 class DriveScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("tenfold_drive_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // Runs `tenfold drive` on `script` with a data directory of this test (a fresh one
     // unless `dataDir` is given) and extra arguments.
     DriveRun Drive(const std::string& script, const std::string& args = "--seed 7", std::string dataDir = {}) {
@@ -64,7 +55,7 @@ protected:
         return run;
     }
 
-    fs::path dir_;
+    tenfold::testing::ScratchDir dir_{"tenfold-drive"};
     int runs_ = 0;
 };
 

@@ -2,8 +2,6 @@
 // where the piece can be seen, and says so when it cannot be seen at all.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -27,21 +25,18 @@
 #include "engine/UISystem.h"
 #include "game/GameManager.h"
 #include "pieces/BlockSet.h"
+#include "support/ScratchDir.h"
 
 namespace tenfold::cli {
 namespace {
 
 using nlohmann::json;
-namespace fs = std::filesystem;
 
 class DriveTouchTest : public ::testing::Test {
 protected:
     DriveTouchTest() {
         eng::log::SetQuiet(true);
-        std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("tenfold_touch_" + std::to_string(rd()) + "_" + std::to_string(rd()));
-        fs::create_directories(dir_);
-        engine_.platform().SetDataDir(dir_);
+        engine_.platform().SetDataDir(dir_.path());
         session_ = std::make_unique<DriveSession>(engine_);
         LoadGameScene(engine_);
         session_->backend().Step();
@@ -60,8 +55,6 @@ protected:
         Analytics::Reset();
         StringTable::Reset();
         eng::log::SetQuiet(false);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     json Run(const std::string& line) { return session_->ExecuteLine(line).value_or(json()); }
@@ -91,7 +84,7 @@ protected:
         return engine_.ui().Raycast(engine_.camera().WorldToScreenPoint(eng::Vec3(world, 0.f))) != nullptr;
     }
 
-    fs::path dir_;
+    tenfold::testing::ScratchDir dir_{"tenfold-touch"};  // removed after the engine is gone
     eng::Engine engine_;
     std::unique_ptr<DriveSession> session_;
 };

@@ -15,6 +15,9 @@
 
 #include "engine/Log.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "support/FileBytes.h"
+#include "support/LogRecorder.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -22,49 +25,15 @@ namespace fs = std::filesystem;
 using eng::SqlitePreferenceStore;
 using Outcome = SqlitePreferenceStore::OpenOutcome;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tenfold::testing::ReadBytes;
+using tenfold::testing::WriteBytes;
 
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<fs::path> DamagedCopies(const fs::path& dir) {
-    std::vector<fs::path> copies;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.db.damaged-", 0) == 0 && name.find("-wal") == std::string::npos) {
-            copies.push_back(entry.path());
-        }
-    }
-    return copies;
-}
+// The damaged copies of the store file "prefs.db" in `dir`.
+std::vector<fs::path> DamagedCopies(const fs::path& dir) { return tenfold::testing::DamagedCopies(dir / "prefs.db"); }
 
 class SqlitePreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tenfold-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        file_ = dir_ / "prefs.db";
-        eng::log::SetSink([this](eng::LogLevel, std::string_view line) { logLines_.emplace_back(line); });
-    }
-    void TearDown() override {
-        eng::log::SetSink({});
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, ec);
-        fs::remove_all(dir_, ec);
-    }
-
-    bool LogMentions(const std::string& word) const {
-        for (const auto& line : logLines_) {
-            if (line.find(word) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool LogMentions(const std::string& word) const { return log_.Mentions(word); }
 
     // A closed store file holding enough entries to span many database pages.
     void WriteLargeStore() {
@@ -74,9 +43,10 @@ protected:
         store.Close();
     }
 
-    fs::path dir_;
-    fs::path file_;
-    std::vector<std::string> logLines_;
+    tenfold::testing::ScratchDir scratch_{"tenfold-prefs"};
+    tenfold::testing::LogRecorder log_;
+    fs::path dir_ = scratch_.path();
+    fs::path file_ = dir_ / "prefs.db";
 };
 
 TEST_F(SqlitePreferenceStoreTest, ValuesRoundTripThroughMemoryAndDisk) {
@@ -239,7 +209,7 @@ TEST_F(SqlitePreferenceStoreTest, DamagedFileIsKeptAsideAndAFreshStoreCreated) {
         for (const auto& copy : DamagedCopies(dir_)) fs::remove(copy);
         const std::string damaged = c.make(valid);
         WriteBytes(file_, damaged);
-        logLines_.clear();
+        log_.Clear();
 
         SqlitePreferenceStore store;
         const auto result = store.Open(file_);

@@ -1,68 +1,11 @@
 #include "reliability/ReliabilitySupport.h"
 
-#include <stdlib.h>
-
-#include <fstream>
 #include <random>
-#include <iterator>
 #include <sstream>
 
 #include "features/UserCollect.h"
 
 namespace tenfold::reliability {
-
-namespace fs = std::filesystem;
-
-ScratchDir::ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "tenfold-reliability-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder");
-    path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, ec);
-    }
-    fs::permissions(path_, fs::perms::owner_all, ec);
-    fs::remove_all(path_, ec);
-}
-
-LogRecorder::LogRecorder() {
-    eng::log::SetSink([this](eng::LogLevel, std::string_view line) { lines_.emplace_back(line); });
-}
-
-LogRecorder::~LogRecorder() { eng::log::SetSink({}); }
-
-bool LogRecorder::Mentions(const std::string& words) const {
-    for (const auto& line : lines_) {
-        if (line.find(words) != std::string::npos) return true;
-    }
-    return false;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<fs::path> DamagedCopies(const fs::path& store) {
-    std::vector<fs::path> copies;
-    const std::string prefix = store.filename().string() + ".damaged-";
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(store.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
-        const bool isLog = name.size() > 4 && (name.ends_with("-wal") || name.ends_with("-shm"));
-        if (name.rfind(prefix, 0) == 0 && !isLog) copies.push_back(entry.path());
-    }
-    return copies;
-}
 
 std::vector<std::string> ProgressKeys() {
     std::vector<std::string> keys = {User::KEY_ROTATE,     User::KEY_REGEN,

@@ -1,10 +1,8 @@
-// Helpers of the reliability tests: a scratch folder, a log recorder, and the player's
-// progress as the game writes it (profile, collection, item boxes) over any store.
+// Helpers of the reliability tests: the player's progress as the game writes it (profile, collection, item boxes) over any store.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -15,42 +13,20 @@
 
 #include "app/GameServices.h"
 #include "data/User.h"
-#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "features/GameItemProvide.h"
+#include "support/FileBytes.h"
+#include "support/LogRecorder.h"
+#include "support/ScratchDir.h"
 
 namespace tenfold::reliability {
 
-// A fresh folder under the system's temporary folder, removed (permissions restored) at the end.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Records every log line while alive.
-class LogRecorder {
-public:
-    LogRecorder();
-    ~LogRecorder();
-    bool Mentions(const std::string& words) const;
-    const std::vector<std::string>& lines() const { return lines_; }
-
-private:
-    std::vector<std::string> lines_;
-};
-
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
-// Files next to `store` whose names begin with "<store name>.damaged-" (their logs excluded).
-std::vector<std::filesystem::path> DamagedCopies(const std::filesystem::path& store);
+// The scratch folder, the log recorder and the file helpers are the shared ones.
+using testing::DamagedCopies;
+using testing::LogRecorder;
+using testing::ReadBytes;
+using testing::ScratchDir;
+using testing::WriteBytes;
 
 // Every key the progress below writes, with what the store holds for it.
 using Snapshot = std::map<std::string, std::pair<std::optional<int32_t>, std::optional<std::string>>>;

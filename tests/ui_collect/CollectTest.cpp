@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppMainFixture.h"
 #include "data/CurrentPrefs.h"
 #include "data/User.h"
 #include "engine/UI.h"
@@ -16,41 +15,34 @@
 #include "ui/UICollectToastMessage.h"
 #include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
+#include "support/ViewSceneFixture.h"
 
 namespace tenfold::testing {
 namespace {
 
-class CollectTest : public AppMainFixture {
+class CollectTest : public ViewSceneFixture {
 protected:
     void SetUp() override {
-        AppMainFixture::SetUp();
+        ViewSceneFixture::SetUp();
         engine->ui().SetScreenSize({1080.f, 1920.f});
         StringTable::Parsing(R"([{"id":"collect_ad_get","value":"Watch {0} ads"},
             {"id":"collect_score_get","value":"Score {0} in total"},{"id":"collect_2","value":"Bunny"},
             {"id":"collect_2_desc","value":"Clears a cross."}])");
-        ViewRegistry::Clear();
         UICollect::Register();
         UICollectToastMessage::Register();
     }
     void TearDown() override {
-        ViewRegistry::Clear();
         IButtonBadge::UnregisterFactory(IButtonBadge::COLLECT);
-        AppMainFixture::TearDown();
+        ViewSceneFixture::TearDown();
     }
 
     void StartScene() {
         root = StartRoot();
-        eng::GameObject* canvasObject = engine->scene().CreateObject("UICanvas");
-        eng::RequireRectTransform(*canvasObject);
-        canvasObject->AddComponent<eng::Canvas>();
-        views = canvasObject->AddComponent<UIViewManager>();
-        views->BuildRegisteredViews();
-        canvas = canvasObject;
+        StartViews();
         collect = views->Get<UICollect>("collect");
         toast = views->Get<UICollectToastMessage>("collectToastMessage");
         Frame();
     }
-    void Frame() { engine->Step(1.f / 60.f); }
     void OpenCollect() {
         views->Open("collect");
         Frame();
@@ -65,8 +57,6 @@ protected:
     }
 
     AppMain* root = nullptr;
-    UIViewManager* views = nullptr;
-    eng::GameObject* canvas = nullptr;
     UICollect* collect = nullptr;
     UICollectToastMessage* toast = nullptr;
 };

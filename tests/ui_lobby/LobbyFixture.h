@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AppMainFixture.h"
 #include "app/GameServices.h"
 #include "app/IGameServicesPlatform.h"
 #include "content/SoundManager.h"
@@ -26,6 +25,7 @@
 #include "ui/UIStore.h"
 #include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
+#include "support/ViewSceneFixture.h"
 
 namespace tenfold::testing {
 
@@ -80,10 +80,10 @@ public:
     int updates = 0;
 };
 
-class LobbyFixture : public AppMainFixture {
+class LobbyFixture : public ViewSceneFixture {
 protected:
     void SetUp() override {
-        AppMainFixture::SetUp();
+        ViewSceneFixture::SetUp();
         auto platform = std::make_unique<RecordingPlatform>();
         recording = platform.get();
         engine->SetPlatform(std::move(platform));
@@ -92,7 +92,6 @@ protected:
             {"id":"store_block_rotate","value":"Rotate"},{"id":"store_block_change","value":"Refresh"},
             {"id":"store_block_spare","value":"Spare"},{"id":"lobby_best","value":"Best {0}"}])");
 
-        ViewRegistry::Clear();
         IButtonBadge::RegisterFactory(IButtonBadge::REWARD, [](eng::GameObject& badge) -> IButtonBadge* {
             return badge.AddComponent<RecordingBadge>();
         });
@@ -121,11 +120,10 @@ protected:
     }
 
     void TearDown() override {
-        ViewRegistry::Clear();
         IButtonBadge::UnregisterFactory(IButtonBadge::REWARD);
         IButtonBadge::UnregisterFactory(IButtonBadge::COLLECT);
         UIStore::SetRewardedAdRunner(nullptr);
-        AppMainFixture::TearDown();
+        ViewSceneFixture::TearDown();
         services.reset();
     }
 
@@ -134,27 +132,11 @@ protected:
         AppServices appServices;
         appServices.gameServices = services.get();
         root = StartRoot(std::move(appServices));
-        eng::GameObject* canvasObject = engine->scene().CreateObject("UICanvas");
-        eng::RequireRectTransform(*canvasObject);
-        canvasObject->AddComponent<eng::Canvas>();
-        views = canvasObject->AddComponent<UIViewManager>();
-        views->BuildRegisteredViews();
-        canvas = canvasObject;
+        StartViews();
         lobby = views->Get<UILobby>("lobby");
         option = views->Get<UIOption>("option");
         store = views->Get<UIStore>("store");
         Frame();
-    }
-
-    void Frame() { engine->Step(1.f / 60.f); }
-
-    // Taps the button with this object name.
-    void Tap(const std::string& name) {
-        eng::GameObject* object = canvas->Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        auto* button = object->GetComponent<eng::Button>();
-        ASSERT_NE(button, nullptr) << name;
-        button->onClick.Raise();
     }
 
     int Clicks() const {
@@ -168,8 +150,6 @@ protected:
     std::shared_ptr<std::vector<std::string>> screens;
     SoundManager* sound = nullptr;
     AppMain* root = nullptr;
-    UIViewManager* views = nullptr;
-    eng::GameObject* canvas = nullptr;
     UILobby* lobby = nullptr;
     UIOption* option = nullptr;
     UIStore* store = nullptr;

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "app/AppMainFixture.h"
 #include "app/ads/AdsManager.h"
 #include "app/ads/AdsReward.h"
 #include "app/ads/HouseAdNetwork.h"
@@ -25,17 +24,17 @@
 #include "ui/UIRewardWeekly.h"
 #include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
+#include "support/ViewSceneFixture.h"
 
 namespace tenfold::testing {
 
-class RewardFixture : public AppMainFixture {
+class RewardFixture : public ViewSceneFixture {
 protected:
     void SetUp() override {
-        AppMainFixture::SetUp();
+        ViewSceneFixture::SetUp();
         engine->ui().SetScreenSize({1080.f, 1920.f});
         StringTable::Parsing(R"([{"id":"reward_tabmenu_1","value":"Daily"},{"id":"reward_tabmenu_2","value":"Weekly"}])");
         EffectTemplates::Register(*engine);
-        ViewRegistry::Clear();
         UIReward::Register();
         auto owned = std::make_unique<HouseAdNetwork>(engine.get());
         network = owned.get();
@@ -43,9 +42,8 @@ protected:
     }
 
     void TearDown() override {
-        ViewRegistry::Clear();
         IButtonBadge::UnregisterFactory(IButtonBadge::REWARD);
-        AppMainFixture::TearDown();
+        ViewSceneFixture::TearDown();
         AdsManager::Reset();
     }
 
@@ -53,12 +51,7 @@ protected:
         AppServices services;
         services.ads = std::make_unique<AdsManager>();
         root = StartRoot(std::move(services));
-        eng::GameObject* canvasObject = engine->scene().CreateObject("UICanvas");
-        eng::RequireRectTransform(*canvasObject);
-        canvasObject->AddComponent<eng::Canvas>();
-        views = canvasObject->AddComponent<UIViewManager>();
-        views->BuildRegisteredViews();
-        canvas = canvasObject;
+        StartViews();
         reward = views->Get<UIReward>("reward");
         Frame();
         daily = reward->GetDaily();
@@ -74,20 +67,10 @@ protected:
     // Lets a rewarded ad run to its end (or to its close).
     void FinishAd() { engine->Advance(HouseAdNetwork::REWARDED_SECONDS + 0.5); }
 
-    void Frame() { engine->Step(1.f / 60.f); }
-
     void OpenOn(int tab) {
         reward->SetOpenTab(tab);
         views->Open("reward");
         Frame();
-    }
-
-    void Tap(const std::string& name) {
-        eng::GameObject* object = canvas->Find(name);
-        ASSERT_NE(object, nullptr) << name;
-        auto* button = object->GetComponent<eng::Button>();
-        ASSERT_NE(button, nullptr) << name;
-        button->onClick.Raise();
     }
 
     static int64_t Ticks(const eng::LocalTime& t) { return t.ToTicks(); }
@@ -96,8 +79,6 @@ protected:
 
     HouseAdNetwork* network = nullptr;
     AppMain* root = nullptr;
-    UIViewManager* views = nullptr;
-    eng::GameObject* canvas = nullptr;
     UIReward* reward = nullptr;
     UIRewardDaily* daily = nullptr;
     UIRewardWeekly* weekly = nullptr;
