@@ -1,5 +1,7 @@
 #include "cli/BotGreedy.h"
 
+#include <bit>
+#include <cstdint>
 #include <tuple>
 
 #include "board/Board.h"
@@ -34,18 +36,26 @@ int BotGreedy::PlaceAndClear(Grid& grid, const std::vector<std::pair<int, int>>&
 }
 
 int BotGreedy::HolePenalty(const Grid& grid) {
-    auto closed = [&grid](int x, int y) {
-        return x < 0 || y < 0 || x >= SIZE || y >= SIZE || grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
-    };
+    // Rows as bit masks (bit x: cell x filled); the walls count as closed sides.
+    constexpr size_t N = SIZE;
+    constexpr uint32_t ALL = (1u << N) - 1u;
+    std::array<uint32_t, N> rows{};
+    for (size_t y = 0; y < N; ++y) {
+        for (size_t x = 0; x < N; ++x) rows[y] |= grid[y][x] ? 1u << x : 0u;
+    }
     int penalty = 0;
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            if (grid[static_cast<size_t>(y)][static_cast<size_t>(x)]) continue;
-            const int sides = (closed(x - 1, y) ? 1 : 0) + (closed(x + 1, y) ? 1 : 0) + (closed(x, y - 1) ? 1 : 0) +
-                              (closed(x, y + 1) ? 1 : 0);
-            if (sides == 4) penalty += ISOLATED_PENALTY;
-            else if (sides == 3) penalty += NOOK_PENALTY;
-        }
+    for (size_t y = 0; y < N; ++y) {
+        const uint32_t row = rows[y];
+        const uint32_t empty = ~row & ALL;
+        if (!empty) continue;
+        const uint32_t left = (row << 1) | 1u;
+        const uint32_t right = (row >> 1) | (1u << (N - 1));
+        const uint32_t up = y == 0 ? ALL : rows[y - 1];
+        const uint32_t down = y + 1 == N ? ALL : rows[y + 1];
+        const uint32_t four = empty & left & right & up & down;
+        const uint32_t three = empty & ~four &
+                               ((left & right & (up | down)) | ((left | right) & up & down));
+        penalty += ISOLATED_PENALTY * std::popcount(four) + NOOK_PENALTY * std::popcount(three);
     }
     return penalty;
 }

@@ -27,6 +27,8 @@ void Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* object) {
+    // A start pass walking this list could now pass over an object: walk it again.
+    startPending_ = true;
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [object](const auto& p) { return p.get() == object; });
     if (it == list.end()) return nullptr;
@@ -145,15 +147,12 @@ void ForEachActive(GameObject* o, F& f) {
 void Scene::RunStart() {
     // Start may create objects whose components must start this same frame, as in a
     // freshly loaded scene; loop until every active component has started.
-    if (!startPending_) return;
-    bool any = true;
-    while (any) {
-        any = false;
+    // A pass needs repeating only when a Start made another component ready.
+    while (startPending_) {
         startPending_ = false;
-        auto f = [&any](Component* c) {
+        auto f = [](Component* c) {
             if (c->enabled_ && !c->destroyed_ && c->awoken_ && !c->started_) {
                 c->started_ = true;
-                any = true;
                 c->Start();
             }
         };
