@@ -1,4 +1,5 @@
-// Helpers of the reliability tests: the player's progress as the game writes it (profile, collection, item boxes) over any store.
+// Helpers of the reliability tests: the player's progress as the game writes it (profile,
+// collection, item boxes) over any store, and the shared scratch folder and log recorder.
 #pragma once
 
 #include <gtest/gtest.h>
