@@ -25,6 +25,18 @@ bool Accepts(Component* c, PointerEventType type) {
     return true;
 }
 
+// Whether a transparent hit area (a slot's invisible button) shows a face: a visible image
+// it holds, such as a padlock. A label alone does not make a faded-out button shown.
+bool ShowsImageInside(const GameObject* object) {
+    for (const auto& child : object->children()) {
+        if (!child->activeInHierarchy()) continue;
+        const auto* image = child->GetComponent<UIImage>();
+        if (image && image->enabled() && image->EffectiveAlpha() > 0.01f) return true;
+        if (ShowsImageInside(child.get())) return true;
+    }
+    return false;
+}
+
 // The nearest object from `from` up its parents with a live handler of this kind.
 template <typename Handler>
 GameObject* FindHandler(GameObject* from, PointerEventType type) {
@@ -230,7 +242,7 @@ bool UISystem::IsClickable(GameObject* object) {
     if (!group.interactable || !group.blocksRaycasts) return false;
     const auto* graphic = object->GetComponent<Graphic>();
     const float alpha = graphic && graphic->enabled() ? graphic->EffectiveAlpha() : group.alpha;
-    if (alpha <= 0.01f) return false;
+    if (alpha <= 0.01f && !(group.alpha > 0.01f && ShowsImageInside(object))) return false;
     const Vec2 center = rt->WorldCenter();
     const Vec2 screen = screenSize();
     if (center.x < 0.f || center.y < 0.f || center.x > screen.x || center.y > screen.y) return false;

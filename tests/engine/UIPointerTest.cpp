@@ -262,6 +262,27 @@ TEST_F(UIPointerTest, ProgrammaticClickGoesThroughTheHitTest) {
     }
     EXPECT_EQ(clicks.size(), 2u);
 
+    // A transparent hit area counts as shown while a face inside it shows (a padlock over a
+    // slot), and not once that face is hidden or the whole group fades out.
+    b->GetComponent<UIImage>()->SetAlpha(0.f);
+    GameObject* face = engine.scene().CreateObject("face", b);
+    face->AddComponent<RectTransform>()->sizeDelta = {20, 20};
+    face->AddComponent<UIImage>()->raycastTarget = false;
+    EXPECT_TRUE(engine.ui().IsClickable(b));
+    EXPECT_TRUE(engine.ui().Click(b));
+    EXPECT_EQ(clicks.size(), 3u);
+    auto* fade = b->AddComponent<CanvasGroup>();
+    fade->alpha = 0.f;
+    EXPECT_FALSE(engine.ui().IsClickable(b));
+    fade->alpha = 1.f;
+    face->SetActive(false);
+    EXPECT_FALSE(engine.ui().IsClickable(b));
+    face->SetActive(true);
+    face->GetComponent<UIImage>()->SetAlpha(0.f);
+    EXPECT_FALSE(engine.ui().IsClickable(b));
+    b->GetComponent<UIImage>()->SetAlpha(1.f);
+    EXPECT_EQ(clicks.size(), 3u);
+
     // Covered by a popup on a higher canvas.
     GameObject* popupCanvas = MakeCanvas("popup", 10);
     GameObject* dim = engine.scene().CreateObject("dim", popupCanvas);
@@ -271,7 +292,7 @@ TEST_F(UIPointerTest, ProgrammaticClickGoesThroughTheHitTest) {
     EXPECT_FALSE(engine.ui().Click(b));
     EXPECT_FALSE(engine.ui().IsClickable(nullptr));
     EXPECT_FALSE(engine.ui().IsClickable(dim));  // no click handler
-    EXPECT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks.size(), 3u);
 }
 
 class ScrollRectTest : public UIPointerTest {
