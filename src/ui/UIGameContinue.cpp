@@ -22,28 +22,22 @@ constexpr const char* PANEL = "Img/UI/Popup_Continue";
 }  // namespace
 
 UIGameContinue* UIGameContinue::Build(eng::Scene& scene, eng::GameObject* parent) {
-    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    auto* view = root->AddComponent<UIGameContinue>();
-    view->tweenType = TweenType::Popup;
-    view->showDim = true;
-
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
-    eng::UIText* title = UIKit::Title(panel, "", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
-    // The title carries the counts ("Continue? (0/2)"): keep it inside the band.
-    title->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta = {PANEL_SIZE.x - 120.f, 120.f};
-    view->txtTitle = title;
+    // The title carries the counts ("Continue? (0/2)"): it keeps inside the band.
+    const auto popup = UIKit::PopupView<UIGameContinue>(
+        scene, parent,
+        {.objectName = OBJECT_NAME, .panelSprite = PANEL, .panelSize = PANEL_SIZE, .titleInBand = true});
+    UIGameContinue* view = popup.view;
+    eng::GameObject* panel = popup.panel;
+    view->txtTitle = popup.title;
     // A bomb over the board: what the ad buys.
     const float top = UIKit::PanelWellTop(PANEL_SIZE);
     UIKit::Image(panel, "Bomb", GameResLoader::BlockSkinPath(GameResLoader::BOMB_GROUP), {0.f, top - 150.f},
                  {220.f, 220.f});
     UIKit::Label(panel, "Desc", "resurrection_desc", {0.f, top - 370.f}, {740.f, 160.f});
 
-    const float bottom = UIKit::PanelWellBottom(PANEL_SIZE);
-    eng::Button* watch = UIKit::TextButton(panel, AD_BUTTON, UIKit::ButtonKind::Accent, "resurrection_continue",
-                                           {0.f, bottom + 270.f}, [view] { view->OnClickBtn(); }, {600.f, 170.f});
-    UIKit::AdIconCaption(watch);
-    UIKit::TextButton(panel, CLOSE_BUTTON, UIKit::ButtonKind::Disabled, "resurrection_no_thanks",
-                      {0.f, bottom + 95.f}, [view] { view->OnClickClose(); }, UIKit::SMALL_BUTTON_SIZE);
+    UIKit::OfferChoices(panel, PANEL_SIZE, {AD_BUTTON, "resurrection_continue", [view] { view->OnClickBtn(); }},
+                        UIKit::ButtonKind::Disabled,
+                        {CLOSE_BUTTON, "resurrection_no_thanks", [view] { view->OnClickClose(); }});
     return view;
 }
 

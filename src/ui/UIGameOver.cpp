@@ -41,13 +41,11 @@ eng::UIText* Number(eng::GameObject* parent, const std::string& name, eng::Vec2 
 }  // namespace
 
 UIGameOver* UIGameOver::Build(eng::Scene& scene, eng::GameObject* parent) {
-    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    auto* view = root->AddComponent<UIGameOver>();
-    view->tweenType = TweenType::Popup;
-    view->showDim = true;
-
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
-    UIKit::Title(panel, "gameover_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
+    const auto popup = UIKit::PopupView<UIGameOver>(
+        scene, parent,
+        {.objectName = OBJECT_NAME, .panelSprite = PANEL, .panelSize = PANEL_SIZE, .titleId = "gameover_title"});
+    UIGameOver* view = popup.view;
+    eng::GameObject* panel = popup.panel;
     eng::GameObject* scoreRow = UIKit::Node(panel, "ScoreRow", {0.f, SCORE_Y}, {800.f, 260.f});
     UIKit::Label(scoreRow, "Caption", "gameover_score", {0.f, 80.f}, {700.f, 70.f});
     view->txtScore = Number(scoreRow, "Score", {0.f, -30.f}, 130.f);

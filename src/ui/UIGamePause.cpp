@@ -5,7 +5,6 @@
 #include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "content/SoundManager.h"
-#include "content/StringTable.h"
 #include "data/GameSettings.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -26,55 +25,30 @@ namespace {
 constexpr eng::Vec2 PANEL_SIZE{900.f, 1400.f};
 constexpr const char* PANEL = "Img/UI/Popup_Pause";
 constexpr eng::Vec2 ROW_SIZE{780.f, 140.f};
-constexpr float KNOB = 110.f;
 constexpr const char* COLLECT_VIEW = "collect";
 
-std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+// The switch rows: a 110-unit knob, the caption a little left of the row's centre.
+constexpr UIKit::SwitchStyle SWITCH_STYLE{ROW_SIZE, 110.f, -90.f, 110.f};
 
-struct Switch {
-    eng::GameObject* onIcon;
-    eng::GameObject* offIcon;
-    eng::UIText* label;
-};
-
-// A switch row: the caption on the left, the knob on the right (the off face over the on face
-// while the switch is off).
-Switch AddSwitch(eng::GameObject* panel, UIGamePause* view, int menu, const char* stringId, float y) {
-    eng::Button* button = UIKit::TextButton(panel, UIGamePause::MENU_BUTTONS[static_cast<size_t>(menu)],
-                                            UIKit::ButtonKind::Secondary, "", {0.f, y},
-                                            [view, menu] { view->OnClickMenu(menu); }, ROW_SIZE);
-    eng::GameObject* row = button->gameObject();
-    eng::UIText* label = UIKit::Label(row, "Label", stringId, {-90.f, 4.f}, {560.f, 110.f}, UIKit::BUTTON_TEXT_SIZE,
-                                      UIKit::TEXT_LIGHT);
-    label->alignment = eng::TextAlignment::MiddleLeft;
-    label->bold = true;
-    label->outline = true;
-    label->outlineColor = UIKit::OUTLINE.WithAlpha(0.6f);
-    const eng::Vec2 knob{ROW_SIZE.x * 0.5f - KNOB * 0.5f - 24.f, 4.f};
-    eng::GameObject* on = UIKit::Image(row, "On", "Img/UI/Switch_On", knob, {KNOB, KNOB})->gameObject();
-    eng::GameObject* off = UIKit::Image(row, "Off", "Img/UI/Switch_Off", knob, {KNOB, KNOB})->gameObject();
-    return {on, off, label};
+UIKit::Switch AddSwitch(eng::GameObject* panel, UIGamePause* view, int menu, const char* stringId, float y) {
+    return UIKit::SwitchRow(panel, UIGamePause::MENU_BUTTONS[static_cast<size_t>(menu)], stringId, y, SWITCH_STYLE,
+                            [view, menu] { view->OnClickMenu(menu); });
 }
 
 }  // namespace
 
 UIGamePause* UIGamePause::Build(eng::Scene& scene, eng::GameObject* parent) {
-    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    auto* view = root->AddComponent<UIGamePause>();
-    view->tweenType = TweenType::Popup;
-    view->showDim = true;
-
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
-    UIKit::Title(panel, "pause_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
-    UIKit::CloseButton(panel, "pause.x", [view] {
-        UIKit::Click();
-        view->Close();
-    });
+    const auto popup = UIKit::PopupView<UIGamePause>(
+        scene, parent,
+        {.objectName = OBJECT_NAME, .panelSprite = PANEL, .panelSize = PANEL_SIZE, .titleId = "pause_title",
+         .closeButton = "pause.x"});
+    UIGamePause* view = popup.view;
+    eng::GameObject* panel = popup.panel;
 
     float y = 380.f;
-    const Switch se = AddSwitch(panel, view, MENU_SE, "", y);
-    const Switch bgm = AddSwitch(panel, view, MENU_BGM, "", y -= 160.f);
-    const Switch haptic = AddSwitch(panel, view, MENU_HAPTIC, "option_haptic", y -= 160.f);
+    const UIKit::Switch se = AddSwitch(panel, view, MENU_SE, "", y);
+    const UIKit::Switch bgm = AddSwitch(panel, view, MENU_BGM, "", y -= 160.f);
+    const UIKit::Switch haptic = AddSwitch(panel, view, MENU_HAPTIC, "option_haptic", y -= 160.f);
     view->seOnIcon = se.onIcon;
     view->bgmOnIcon = bgm.onIcon;
     view->txtSE = se.label;
@@ -130,8 +104,8 @@ void UIGamePause::Refresh() {
     }
     if (eng::GameObject* icon = seOnIcon.get()) icon->SetActive(se);
     if (eng::GameObject* icon = bgmOnIcon.get()) icon->SetActive(bgm);
-    if (eng::UIText* text = txtSE.get()) text->text = StringTable::Get("option_se") + " " + OnOff(se);
-    if (eng::UIText* text = txtBGM.get()) text->text = StringTable::Get("option_bgm") + " " + OnOff(bgm);
+    if (eng::UIText* text = txtSE.get()) text->text = UIKit::SwitchCaption("option_se", se);
+    if (eng::UIText* text = txtBGM.get()) text->text = UIKit::SwitchCaption("option_bgm", bgm);
 }
 
 void UIGamePause::OnClickMenu(int idx) {

@@ -17,27 +17,20 @@ constexpr const char* PANEL = "Img/UI/Popup_GameReward";
 }  // namespace
 
 UIGameReward* UIGameReward::Build(eng::Scene& scene, eng::GameObject* parent) {
-    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    auto* view = root->AddComponent<UIGameReward>();
-    view->tweenType = TweenType::Popup;
-    view->showDim = true;
-
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL, {}, PANEL_SIZE);
-    eng::UIText* title = UIKit::Title(panel, "", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
-    title->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta = {PANEL_SIZE.x - 120.f, 120.f};
-    view->txtTitle = title;
+    const auto popup = UIKit::PopupView<UIGameReward>(
+        scene, parent,
+        {.objectName = OBJECT_NAME, .panelSprite = PANEL, .panelSize = PANEL_SIZE, .titleInBand = true});
+    UIGameReward* view = popup.view;
+    eng::GameObject* panel = popup.panel;
+    view->txtTitle = popup.title;
     eng::GameObject* place = UIKit::Node(panel, "ItemPlace", {0.f, UIKit::PanelWellTop(PANEL_SIZE) - 190.f},
                                          {300.f, 300.f});
     UIKit::Image(place, "Shine", "Img/Effect/Particle_Star", {}, {380.f, 380.f})->color = {1.f, 0.9f, 0.5f, 0.5f};
     UIKit::Image(place, "Item", UIKit::ItemSprite(ItemType::Rotate), {}, {240.f, 240.f});
     view->trItemPlace = place;
 
-    const float bottom = UIKit::PanelWellBottom(PANEL_SIZE);
-    eng::Button* ad = UIKit::TextButton(panel, AD_BUTTON, UIKit::ButtonKind::Accent, "gamereward_double",
-                                        {0.f, bottom + 270.f}, [view] { view->OnClickBtn(0); }, {600.f, 170.f});
-    UIKit::AdIconCaption(ad);
-    UIKit::PrimaryButton(panel, GET_BUTTON, "gamereward_get", {0.f, bottom + 95.f}, [view] { view->OnClickBtn(1); },
-                         UIKit::SMALL_BUTTON_SIZE);
+    UIKit::OfferChoices(panel, PANEL_SIZE, {AD_BUTTON, "gamereward_double", [view] { view->OnClickBtn(0); }},
+                        UIKit::ButtonKind::Primary, {GET_BUTTON, "gamereward_get", [view] { view->OnClickBtn(1); }});
     return view;
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* CAPTION_NAME = "Caption";
 constexpr const char* COUNT_NAME = "Count";
+constexpr const char* SWITCH_ON = "Img/UI/Switch_On";
+constexpr const char* SWITCH_OFF = "Img/UI/Switch_Off";
 
 eng::UIText* MakeText(eng::GameObject* object, const std::string& text, float fontSize, eng::Color color) {
     auto* label = object->AddComponent<eng::UIText>(text);
@@ -202,6 +204,57 @@ eng::Button* UIKit::CloseButton(eng::GameObject* parent, const std::string& name
     rect->SetAnchors({1.f, 1.f}, {1.f, 1.f});
     rect->anchoredPosition = {-CLOSE_SIZE * 0.35f, -CLOSE_SIZE * 0.35f};
     return button;
+}
+
+UIKit::Popup<ViewController> UIKit::PopupFrame(ViewController& view, const PopupSpec& spec) {
+    eng::GameObject* panel = PopupPanel(view.gameObject(), "Panel", spec.panelSprite, spec.panelPosition,
+                                        spec.panelSize);
+    eng::UIText* title = Title(panel, spec.titleId, {0.f, PanelTitleY(spec.panelSize)});
+    if (spec.titleInBand) {
+        title->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta = {spec.panelSize.x - 120.f, 120.f};
+    }
+    if (!spec.closeButton.empty()) {
+        ViewController* owner = &view;
+        CloseButton(panel, spec.closeButton, [owner] {
+            if (owner->preventClose()) return;
+            Click();
+            owner->Close();
+        });
+    }
+    return {&view, panel, title};
+}
+
+UIKit::Switch UIKit::SwitchRow(eng::GameObject* parent, const std::string& name, const std::string& stringId, float y,
+                               const SwitchStyle& style, std::function<void()> onClick) {
+    eng::Button* button =
+        TextButton(parent, name, ButtonKind::Secondary, "", {0.f, y}, std::move(onClick), style.rowSize);
+    eng::GameObject* row = button->gameObject();
+    eng::UIText* label = Label(row, "Label", stringId, {style.labelX, 4.f}, {560.f, style.labelHeight},
+                               BUTTON_TEXT_SIZE, TEXT_LIGHT);
+    label->alignment = eng::TextAlignment::MiddleLeft;
+    label->bold = true;
+    label->outline = true;
+    label->outlineColor = OUTLINE.WithAlpha(0.6f);
+    const eng::Vec2 knob{style.rowSize.x * 0.5f - style.knob * 0.5f - 24.f, 4.f};
+    const eng::Vec2 knobSize{style.knob, style.knob};
+    eng::GameObject* on = Image(row, "On", SWITCH_ON, knob, knobSize)->gameObject();
+    eng::GameObject* off = Image(row, "Off", SWITCH_OFF, knob, knobSize)->gameObject();
+    return {button, on, off, label};
+}
+
+std::string UIKit::SwitchCaption(const std::string& stringId, bool on) {
+    return StringTable::Get(stringId) + (on ? " ON" : " OFF");
+}
+
+UIKit::OfferButtons UIKit::OfferChoices(eng::GameObject* panel, eng::Vec2 panelSize, Choice ad, ButtonKind plainKind,
+                                        Choice plain) {
+    const float bottom = PanelWellBottom(panelSize);
+    eng::Button* watch = TextButton(panel, ad.name, ButtonKind::Accent, ad.stringId, {0.f, bottom + 270.f},
+                                    std::move(ad.onClick), {600.f, 170.f});
+    AdIconCaption(watch);
+    eng::Button* other = TextButton(panel, plain.name, plainKind, plain.stringId, {0.f, bottom + 95.f},
+                                    std::move(plain.onClick), SMALL_BUTTON_SIZE);
+    return {watch, other};
 }
 
 eng::GameObject* UIKit::Badge(eng::GameObject* parent, const std::string& name) {

@@ -16,6 +16,7 @@
 
 #include "engine/Math.h"
 #include "board/GameTypes.h"
+#include "ui/ViewController.h"
 
 namespace eng {
 class Button;
@@ -133,6 +134,73 @@ public:
     // The round close button in the top-right corner of a panel.
     static eng::Button* CloseButton(eng::GameObject* parent, const std::string& name, std::function<void()> onClick);
 
+    // --- popups ------------------------------------------------------------------------------
+    // The frame every popup is built in.
+    struct PopupSpec {
+        std::string objectName{};   // the view's root object
+        std::string panelSprite{};  // panel art drawn for exactly panelSize
+        eng::Vec2 panelSize{};
+        std::string titleId{};      // empty: the view writes its title itself
+        std::string closeButton{};  // name of the close button on the band's corner; empty: none
+        eng::Vec2 panelPosition{};
+        bool titleInBand = false;   // a title the view composes (counts, names) keeps inside the band
+    };
+    template <class View>
+    struct Popup {
+        View* view;
+        eng::GameObject* panel;
+        eng::UIText* title;
+    };
+    // A popup view: the root (inactive until the view manager shows it) carrying the View, which
+    // pops in over a dim layer; the panel, the title in its band and, when named, the close
+    // button (a click, then Close; nothing at all while the view prevents closing).
+    template <class View>
+    static Popup<View> PopupView(eng::Scene& scene, eng::GameObject* parent, const PopupSpec& spec) {
+        eng::GameObject* root = ViewRoot(scene, parent, spec.objectName);
+        auto* view = root->AddComponent<View>();
+        view->tweenType = TweenType::Popup;
+        view->showDim = true;
+        const Popup<ViewController> frame = PopupFrame(*view, spec);
+        return {view, frame.panel, frame.title};
+    }
+
+    // The look of a switch row.
+    struct SwitchStyle {
+        eng::Vec2 rowSize;
+        float knob;         // side of the knob at the row's right end
+        float labelX;       // centre of the caption
+        float labelHeight;
+    };
+    struct Switch {
+        eng::Button* button;
+        eng::GameObject* onIcon;
+        eng::GameObject* offIcon;
+        eng::UIText* label;
+    };
+    // A switch row centred at `y`: the whole row is the button, with its caption on the left
+    // (from the string table, or written by the view when `stringId` is empty) and the knob on
+    // the right, the off face laid over the on face (the view shows one or the other).
+    static Switch SwitchRow(eng::GameObject* parent, const std::string& name, const std::string& stringId, float y,
+                            const SwitchStyle& style, std::function<void()> onClick);
+    // A switch caption that names its state: the string-table text, then " ON" or " OFF".
+    static std::string SwitchCaption(const std::string& stringId, bool on);
+
+    // One choice of an offer popup.
+    struct Choice {
+        std::string name;
+        std::string stringId;
+        std::function<void()> onClick;
+    };
+    struct OfferButtons {
+        eng::Button* ad;
+        eng::Button* plain;
+    };
+    // The two choices at the foot of the well of an offer popup of `panelSize`: the large
+    // orange rewarded-ad button with the ad mark, and the small plain choice of `plainKind`
+    // under it.
+    static OfferButtons OfferChoices(eng::GameObject* panel, eng::Vec2 panelSize, Choice ad, ButtonKind plainKind,
+                                     Choice plain);
+
     // A red badge on the top-right corner of `parent` (hidden until the screen shows it). The
     // badge's count text is its child "Count" (empty: a plain dot).
     static eng::GameObject* Badge(eng::GameObject* parent, const std::string& name = "Badge");
@@ -156,6 +224,10 @@ public:
 
     // Replaces "{0}", "{1}", ... in a string-table pattern by the arguments; other braces stay.
     static std::string Format(const std::string& pattern, std::initializer_list<std::string> args);
+
+private:
+    // The panel, title and close button of PopupView, for a view already on its root.
+    static Popup<ViewController> PopupFrame(ViewController& view, const PopupSpec& spec);
 };
 
 }  // namespace tenfold

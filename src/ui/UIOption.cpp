@@ -5,7 +5,6 @@
 #include "app/AppMain.h"
 #include "app/GameServices.h"
 #include "content/SoundManager.h"
-#include "content/StringTable.h"
 #include "data/BuildSettings.h"
 #include "data/GameSettings.h"
 #include "engine/Engine.h"
@@ -23,8 +22,6 @@ namespace tenfold {
 
 namespace {
 
-constexpr const char* SWITCH_ON = "Img/UI/Switch_On";
-constexpr const char* SWITCH_OFF = "Img/UI/Switch_Off";
 constexpr const char* PANEL_ART = "Img/UI/Popup_Option";
 constexpr eng::Vec2 PANEL_SIZE{900.f, 1516.f};
 // Four switch rows, then four link buttons, then the version line, top to bottom in the
@@ -35,9 +32,8 @@ constexpr eng::Vec2 LINK_SIZE{760.f, 112.f};
 constexpr float LINK_STEP = 130.f;
 constexpr float GROUP_GAP = 40.f;
 constexpr float MARGIN = 32.f;
-constexpr float KNOB = 104.f;
-
-std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
+// The switch rows: a 104-unit knob, the caption a little left of the row's centre.
+constexpr UIKit::SwitchStyle SWITCH_STYLE{ROW_SIZE, 104.f, -70.f, 100.f};
 
 // Only web addresses go to the browser, and only a plain address to the mail composer: a
 // damaged settings file must not hand the system opener a file path or another scheme.
@@ -56,50 +52,26 @@ bool IsMailAddress(const std::string& address) {
     return address.find('@', at + 1) == std::string::npos;
 }
 
-// One switch row: a caption on the left, the knob on the right (the on face, with the off
-// face laid over it while the switch is off). The whole row is the button.
-struct SwitchRow {
-    eng::GameObject* onIcon;
-    eng::GameObject* offIcon;
-    eng::UIText* label;
-};
-
-SwitchRow AddSwitch(eng::GameObject* panel, UIOption* view, int menu, const char* stringId, float y) {
-    eng::Button* button = UIKit::TextButton(panel, UIOption::MENU_BUTTONS[menu], UIKit::ButtonKind::Secondary, "",
-                                            {0.f, y}, [view, menu] { view->OnClickMenu(menu); }, ROW_SIZE);
-    eng::GameObject* row = button->gameObject();
-    eng::UIText* label = UIKit::Label(row, "Label", stringId, {-70.f, 4.f}, {560.f, 100.f}, UIKit::BUTTON_TEXT_SIZE,
-                                      UIKit::TEXT_LIGHT);
-    label->alignment = eng::TextAlignment::MiddleLeft;
-    label->bold = true;
-    label->outline = true;
-    label->outlineColor = UIKit::OUTLINE.WithAlpha(0.6f);
-    const eng::Vec2 knob{ROW_SIZE.x * 0.5f - KNOB * 0.5f - 24.f, 4.f};
-    eng::GameObject* on = UIKit::Image(row, "On", SWITCH_ON, knob, {KNOB, KNOB})->gameObject();
-    eng::GameObject* off = UIKit::Image(row, "Off", SWITCH_OFF, knob, {KNOB, KNOB})->gameObject();
-    return {on, off, label};
+UIKit::Switch AddSwitch(eng::GameObject* panel, UIOption* view, int menu, const char* stringId, float y) {
+    return UIKit::SwitchRow(panel, UIOption::MENU_BUTTONS[menu], stringId, y, SWITCH_STYLE,
+                            [view, menu] { view->OnClickMenu(menu); });
 }
 
 }  // namespace
 
 UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
-    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    auto* view = root->AddComponent<UIOption>();
-    view->tweenType = TweenType::Popup;
-    view->showDim = true;
-
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {}, PANEL_SIZE);
-    UIKit::Title(panel, "option_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
-    UIKit::CloseButton(panel, CLOSE_BUTTON, [view] {
-        UIKit::Click();
-        view->Close();
-    });
+    const auto popup = UIKit::PopupView<UIOption>(
+        scene, parent,
+        {.objectName = OBJECT_NAME, .panelSprite = PANEL_ART, .panelSize = PANEL_SIZE, .titleId = "option_title",
+         .closeButton = CLOSE_BUTTON});
+    UIOption* view = popup.view;
+    eng::GameObject* panel = popup.panel;
 
     float y = UIKit::PanelWellTop(PANEL_SIZE) - MARGIN - ROW_SIZE.y * 0.5f;
-    const SwitchRow se = AddSwitch(panel, view, MENU_SE, "", y);
-    const SwitchRow bgm = AddSwitch(panel, view, MENU_BGM, "", y -= ROW_STEP);
-    const SwitchRow push = AddSwitch(panel, view, MENU_PUSH, "option_push", y -= ROW_STEP);
-    const SwitchRow haptic = AddSwitch(panel, view, MENU_HAPTIC, "option_haptic", y -= ROW_STEP);
+    const UIKit::Switch se = AddSwitch(panel, view, MENU_SE, "", y);
+    const UIKit::Switch bgm = AddSwitch(panel, view, MENU_BGM, "", y -= ROW_STEP);
+    const UIKit::Switch push = AddSwitch(panel, view, MENU_PUSH, "option_push", y -= ROW_STEP);
+    const UIKit::Switch haptic = AddSwitch(panel, view, MENU_HAPTIC, "option_haptic", y -= ROW_STEP);
     view->seOnIcon = se.onIcon;
     view->bgmOnIcon = bgm.onIcon;
     view->txtSE = se.label;
@@ -177,8 +149,8 @@ void UIOption::Refresh() {
     }
     if (eng::GameObject* icon = seOnIcon.get()) icon->SetActive(se);
     if (eng::GameObject* icon = bgmOnIcon.get()) icon->SetActive(bgm);
-    if (eng::UIText* text = txtSE.get()) text->text = StringTable::Get("option_se") + " " + OnOff(se);
-    if (eng::UIText* text = txtBGM.get()) text->text = StringTable::Get("option_bgm") + " " + OnOff(bgm);
+    if (eng::UIText* text = txtSE.get()) text->text = UIKit::SwitchCaption("option_se", se);
+    if (eng::UIText* text = txtBGM.get()) text->text = UIKit::SwitchCaption("option_bgm", bgm);
 }
 
 void UIOption::OpenSupportMail() {

@@ -53,20 +53,16 @@ constexpr eng::Vec2 CONTENT_SIZE{880.f, 948.f};
 }  // namespace
 
 UIReward* UIReward::Build(eng::Scene& scene, eng::GameObject* parent) {
-    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    auto* view = root->AddComponent<UIReward>();
-    view->tweenType = TweenType::Popup;
-    view->showDim = true;
-
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {0.f, 10.f}, PANEL_SIZE);
-    eng::UIText* title = UIKit::Title(panel, "", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
-    title->text = StringTable::Get(TAB_TITLES[0]);
-    view->txtTitle = title;
-    UIKit::CloseButton(panel, CLOSE_BUTTON, [view] {
-        if (view->preventClose()) return;
-        UIKit::Click();
-        view->Close();
-    });
+    // The title follows the tab shown (the daily one first); the close button does nothing
+    // while a gift is handed out.
+    const auto popup = UIKit::PopupView<UIReward>(
+        scene, parent,
+        {.objectName = OBJECT_NAME, .panelSprite = PANEL_ART, .panelSize = PANEL_SIZE, .closeButton = CLOSE_BUTTON,
+         .panelPosition = {0.f, 10.f}});
+    UIReward* view = popup.view;
+    eng::GameObject* panel = popup.panel;
+    popup.title->text = StringTable::Get(TAB_TITLES[0]);
+    view->txtTitle = popup.title;
 
     // Tab buttons, each with its "not selected" overlay.
     for (int i = 0; i < 2; ++i) {

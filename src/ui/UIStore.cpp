@@ -54,17 +54,12 @@ void UIStore::SetRewardedAdRunner(RewardedAdRunner adRunner) { runner() = std::m
 const UIStore::RewardedAdRunner& UIStore::rewardedAdRunner() { return runner(); }
 
 UIStore* UIStore::Build(eng::Scene& scene, eng::GameObject* parent) {
-    eng::GameObject* root = UIKit::ViewRoot(scene, parent, OBJECT_NAME);
-    auto* view = root->AddComponent<UIStore>();
-    view->tweenType = TweenType::Popup;
-    view->showDim = true;
-
-    eng::GameObject* panel = UIKit::PopupPanel(root, "Panel", PANEL_ART, {}, PANEL_SIZE);
-    UIKit::Title(panel, "store_title", {0.f, UIKit::PanelTitleY(PANEL_SIZE)});
-    UIKit::CloseButton(panel, CLOSE_BUTTON, [view] {
-        UIKit::Click();
-        view->Close();
-    });
+    const auto popup = UIKit::PopupView<UIStore>(
+        scene, parent,
+        {.objectName = OBJECT_NAME, .panelSprite = PANEL_ART, .panelSize = PANEL_SIZE, .titleId = "store_title",
+         .closeButton = CLOSE_BUTTON});
+    UIStore* view = popup.view;
+    eng::GameObject* panel = popup.panel;
 
     eng::Ref<eng::UIText>* labels[] = {&view->txtRotateLabel, &view->txtRegenLabel, &view->txtSpareLabel};
     for (size_t i = 0; i < PACKS.size(); ++i) {
