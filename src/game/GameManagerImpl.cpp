@@ -329,7 +329,7 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
     eng::Ref<GameManagerImpl> self(this);
     auto onStart = [self](int combo) {
         if (!self || combo <= 0) return;
-        if (self->input) self->input->Lock();
+        if (self->input) self->input->Hold();
         self->ExecuteAfter(LINE_CLEAR_SOUND_DELAY, [combo] {
             if (SoundManager* sound = Sound()) sound->LineClear(combo);
         });
@@ -338,7 +338,7 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
         if (!self) return;
         GameManagerImpl& s = *self;
         if (combo != 0) {
-            if (s.input) s.input->UnLock();
+            if (s.input) s.input->Release();
             if (combo >= 2) {
                 s.ShakeCamera();
                 if (s.reactionEffect) s.reactionEffect->Execute(combo);
@@ -395,7 +395,7 @@ void GameManagerImpl::ShakeCamera() {
 
 void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
                                        std::function<void()> onFinish) {
-    if (input) input->Lock();
+    if (input) input->Hold();
     BoardCell* centre = nullptr;
     if (matchedCells.size() > BOMB_CENTRE_INDEX) {
         centre = matchedCells[BOMB_CENTRE_INDEX];
@@ -432,7 +432,7 @@ void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCel
         if (onFinish) onFinish();
     });
     ExecuteAfter(BOMB_UNLOCK_WAIT, [this] {
-        if (input) input->UnLock();
+        if (input) input->Release();
     });
     ExecuteAfter(BOMB_EFFECT_LIFE, [effect] {
         if (effect) effect->scene().Destroy(effect.get());

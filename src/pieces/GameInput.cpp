@@ -38,7 +38,7 @@ void GameInput::HandleScreenTouch(Phase phase, eng::Vec2 screen) {
 }
 
 void GameInput::Update() {
-    if (inputLock) return;
+    if (isInputLock()) return;
     eng::Input& in = engine().input();
     if (in.touchCount() > 0) {
         for (int i = 0; i < in.touchCount(); ++i) {
@@ -62,7 +62,7 @@ void GameInput::Update() {
 }
 
 void GameInput::HandleTouch(Phase phase, eng::Vec3 world) {
-    if (inputLock) return;
+    if (isInputLock()) return;
     world.z = 0.f;
     switch (phase) {
         case Phase::Ended:

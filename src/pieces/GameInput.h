@@ -15,11 +15,19 @@ public:
     enum class Phase { Began, Moved, Stationary, Ended, Canceled };
 
     // A lock taken after a timed unlock was asked for is not lifted by that timer: the
-    // newer holder (a line clear, a blast, the blocked state) lifts it itself.
+    // newer holder (the blocked state, a popup) lifts it itself.
     void Lock();
     void UnLock() { inputLock = false; }
     void UnLock(float delay);
-    bool isInputLock() const { return inputLock; }
+    // Holds for the game's own timed work (a line clear, a bomb blast), counted apart from the
+    // lock above: each Hold is ended by its own Release, so that closing a view or a timed
+    // unlock cannot free the input while lines are still clearing.
+    void Hold() { ++holds_; }
+    void Release() {
+        if (holds_ > 0) --holds_;
+    }
+    int holds() const { return holds_; }
+    bool isInputLock() const { return inputLock || holds_ > 0; }
 
     // Handles one touch at a world position (z is ignored).
     void HandleTouch(Phase phase, eng::Vec3 worldPosition);
@@ -41,6 +49,7 @@ private:
     void HandleScreenTouch(Phase phase, eng::Vec2 screen);
 
     eng::TimerHandle unlockTimer_;
+    int holds_ = 0;
     unsigned long long focusSubscription_ = 0;
 };
 

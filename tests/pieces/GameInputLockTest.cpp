@@ -60,3 +60,51 @@ TEST_F(GameInputLockTest, TheLatestTimedUnlockWins) {
 
 }  // namespace
 }  // namespace tenfold
+
+namespace tenfold {
+namespace {
+
+// A hold (a line clear, a bomb blast) ends only with its own release, whatever else frees the
+// lock meanwhile.
+TEST_F(GameInputLockTest, AHoldOutlivesEveryOtherUnlock) {
+    struct Case {
+        const char* name;
+        void (*other)(GameInput&);
+    };
+    const Case cases[] = {
+        {"a view opens and closes", [](GameInput& in) {
+             in.Lock();
+             in.UnLock();
+         }},
+        {"a plain unlock", [](GameInput& in) { in.UnLock(); }},
+        {"a timed unlock", [](GameInput& in) { in.UnLock(0.1f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input->Hold();
+        c.other(*input);
+        Step(0.5f);
+        EXPECT_TRUE(input->isInputLock());
+        input->Release();
+        EXPECT_FALSE(input->isInputLock());
+    }
+}
+
+TEST_F(GameInputLockTest, HoldsAreCountedAndTouchesWaitForTheLast) {
+    input->Hold();  // a bomb's blast
+    input->Hold();  // the line clear it starts
+    input->Release();
+    EXPECT_TRUE(input->isInputLock());
+    EXPECT_EQ(input->holds(), 1);
+    input->Release();
+    EXPECT_FALSE(input->isInputLock());
+    // A release with no hold left changes nothing.
+    input->Release();
+    EXPECT_EQ(input->holds(), 0);
+    input->Lock();
+    input->Release();
+    EXPECT_TRUE(input->isInputLock());
+}
+
+}  // namespace
+}  // namespace tenfold

@@ -1,6 +1,7 @@
 #include "reliability/SoakGame.h"
 
 #include <algorithm>
+
 #include <utility>
 
 #include "board/Board.h"
@@ -255,7 +256,9 @@ bool SoakHost::Put(const cli::BotMove& move) {
                " lines, " + std::to_string(blocks) + " blocks";
     linesExpected_ += lines;
     book_.AddPut(lines, blocks);
+
     piece->PutBlocks();
+
     if (panel_.rotateMode && !panel_.forced) {
         // The Rotate button again: rotate mode is on only for the put that turns.
         panel_.rotateMode = false;

@@ -25,11 +25,12 @@ class Bot;
 namespace tenfold::reliability {
 
 struct SoakSettings {
-    // The soak plays as a quick player does, whatever the simulator's defaults: a move every
-    // quarter second of game time at 60 frames a second.
+    // The soak plays as a quick player does, whatever the simulator's defaults: at 60 frames
+    // a second, a move a tenth of a second after the input is free (so that the next put
+    // often lands while the last one's clear is still fading out).
     SoakSettings() {
         sim.frame = 1.f / 60.f;
-        sim.moveTime = 0.25f;
+        sim.moveTime = 0.1f;
     }
     cli::SimSettings sim;
     float lockLimit = 10.f;

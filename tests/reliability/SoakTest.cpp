@@ -21,6 +21,8 @@
 #include "game/GameManager.h"
 #include "game/InGameTemplate.h"
 #include "pieces/BlockGenerator.h"
+#include "pieces/BlockPattern.h"
+#include "pieces/GameInput.h"
 #include "pieces/BlockSet.h"
 #include "reliability/SoakChecks.h"
 #include "reliability/SoakRunner.h"
@@ -135,6 +137,41 @@ TEST_F(SoakChecksTest, PiecesOutOfPlaceAreReported) {
         for (BlockSet* p : game_->blockGen->pool()) p->gameObject()->SetActive(shown[i++]);
         ASSERT_TRUE(SoakChecks::Pieces(*game_).empty());
     }
+}
+
+// A popup that opens and closes while a line with a feature is still clearing (a level-up
+// reward, say) leaves the input locked until the clear is over, and the put is scored then.
+TEST_F(SoakChecksTest, APopupClosedDuringAClearLeavesTheInputLockedUntilItEnds) {
+    Board& board = *game_->board;
+    for (const auto& row : board.GetBoardCells()) {
+        for (BoardCell* c : row) c->Reset();
+    }
+    for (int x = 1; x < BOARD_SIZE; ++x) board.FindCell(0, x)->Put(2);
+    board.FindCell(0, 5)->AttachSpecialFeature(CollectFeatureType::Feature1);
+    // A tray of one-block pieces through the generator's fixed-tray queue.
+    const auto* singles = game_->blockGen->blockPattern().GetPatternsAtBlockCount(1);
+    ASSERT_TRUE(singles && !singles->empty());
+    for (int i = 0; i < 3; ++i) game_->blockGen->nextPatterns.push_back(singles->front());
+    game_->GenerateBlock(false);
+    BlockSet* piece = game_->generateBlocks[0];
+    ASSERT_NE(piece, nullptr);
+    const uint64_t before = game_->score;
+    const auto* walk = board.FindCell(0, 0)->ValidatingPattern(piece->patternNavi(), false);
+    ASSERT_NE(walk, nullptr);
+    game_->OnSelected(piece);
+    piece->matchingCells = *walk;
+    piece->PutBlocks();
+    ASSERT_TRUE(game_->input->isInputLock());
+    // The popup's open and close, as the view manager locks and unlocks for it.
+    game_->input->Lock();
+    engine_.Step(1.f / 60.f);
+    game_->input->UnLock();
+    for (int i = 0; i < 30; ++i) engine_.Step(1.f / 60.f);
+    EXPECT_TRUE(game_->input->isInputLock()) << "the line is still clearing";
+    EXPECT_EQ(game_->score, before);
+    for (int i = 0; i < 90; ++i) engine_.Step(1.f / 60.f);
+    EXPECT_FALSE(game_->input->isInputLock());
+    EXPECT_EQ(game_->score, before + 11u);  // one line and one block, no streak
 }
 
 TEST(SoakScoreBook, PointsOfPutsInARow) {
