@@ -22,6 +22,7 @@
 #include "ui/IButtonBadge.h"
 #include "ui/IRewardView.h"
 #include "ui/UIKit.h"
+#include "ui/UIStoreStatusNotice.h"
 #include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
 
@@ -130,6 +131,8 @@ UILobby* UILobby::Build(eng::Scene& scene, eng::GameObject* parent) {
     }
     if (eng::GameObject* badge = lobby->rewardBadge.get()) IButtonBadge::Attach(IButtonBadge::REWARD, *badge);
     if (eng::GameObject* badge = lobby->collectBadge.get()) IButtonBadge::Attach(IButtonBadge::COLLECT, *badge);
+    // Last, so that it lies over everything else of the lobby.
+    UIStoreStatusNotice::Build(root);
     return lobby;
 }
 

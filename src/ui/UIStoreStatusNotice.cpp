@@ -1,0 +1,63 @@
+#include "ui/UIStoreStatusNotice.h"
+
+#include "content/StringTable.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/UI.h"
+#include "engine/UIWidgets.h"
+#include "ui/UIKit.h"
+
+namespace tenfold {
+
+namespace {
+// Across the top of the design canvas, above the lobby's title.
+constexpr eng::Vec2 NOTICE_POS{0.f, 800.f};
+constexpr eng::Vec2 NOTICE_SIZE{1000.f, 250.f};
+constexpr eng::Vec2 TEXT_SIZE{820.f, 190.f};
+constexpr float TEXT_SIZE_PT = 38.f;
+}  // namespace
+
+std::string UIStoreStatusNotice::TextIdFor(const eng::PreferenceStore& prefs) {
+    if (prefs.statusMessage().empty()) return {};
+    return prefs.IsPersistent() ? RECOVERED_TEXT : UNSAVED_TEXT;
+}
+
+UIStoreStatusNotice* UIStoreStatusNotice::Build(eng::GameObject* parent) {
+    eng::GameObject* root = UIKit::Node(parent, OBJECT_NAME, NOTICE_POS, NOTICE_SIZE);
+    auto* notice = root->AddComponent<UIStoreStatusNotice>();
+    eng::GameObject* body = UIKit::Panel(root, "Panel", {}, NOTICE_SIZE);
+    notice->panel = body;
+    eng::UIText* label = UIKit::Text(body, "Text", "", {-40.f, 0.f}, TEXT_SIZE, TEXT_SIZE_PT, UIKit::TEXT_DARK);
+    notice->text = label;
+    UIKit::CloseButton(body, CLOSE_BUTTON, [notice] { notice->OnClickClose(); });
+    body->SetActive(false);
+    return notice;
+}
+
+void UIStoreStatusNotice::Start() { ShowIfNeeded(); }
+
+bool UIStoreStatusNotice::ShowIfNeeded() {
+    if (closed_) return false;
+    eng::PreferenceStore& prefs = engine().prefs();
+    textId_ = TextIdFor(prefs);
+    if (textId_.empty()) return false;
+    eng::log::Warning("store status shown to the player (" + textId_ + "): " + prefs.statusMessage());
+    if (eng::UIText* label = text.get()) label->text = StringTable::Get(textId_);
+    if (eng::GameObject* body = panel.get()) body->SetActive(true);
+    return true;
+}
+
+void UIStoreStatusNotice::OnClickClose() {
+    UIKit::Click();
+    closed_ = true;
+    if (eng::GameObject* body = panel.get()) body->SetActive(false);
+}
+
+bool UIStoreStatusNotice::isShown() const {
+    const eng::GameObject* body = panel.get();
+    return body && body->activeInHierarchy();
+}
+
+}  // namespace tenfold
