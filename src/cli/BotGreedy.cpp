@@ -10,44 +10,57 @@
 
 namespace tenfold::cli {
 
-int BotGreedy::PlaceAndClear(Grid& grid, const std::vector<std::pair<int, int>>& cells) {
-    for (const auto& [x, y] : cells) grid[static_cast<size_t>(y)][static_cast<size_t>(x)] = true;
-    std::array<bool, SIZE> fullRow{};
-    std::array<bool, SIZE> fullCol{};
-    int lines = 0;
-    for (size_t i = 0; i < SIZE; ++i) {
-        bool row = true;
-        bool col = true;
-        for (size_t j = 0; j < SIZE; ++j) {
-            row = row && grid[i][j];
-            col = col && grid[j][i];
-        }
-        fullRow[i] = row;
-        fullCol[i] = col;
-        lines += (row ? 1 : 0) + (col ? 1 : 0);
-    }
-    for (size_t i = 0; i < SIZE; ++i) {
-        for (size_t j = 0; j < SIZE; ++j) {
-            if (fullRow[i]) grid[i][j] = false;
-            if (fullCol[i]) grid[j][i] = false;
-        }
-    }
-    return lines;
-}
+namespace {
+constexpr size_t N = BotGreedy::SIZE;
+constexpr uint32_t ALL = (1u << N) - 1u;
+}  // namespace
 
-int BotGreedy::HolePenalty(const Grid& grid) {
-    // Rows as bit masks (bit x: cell x filled); the walls count as closed sides.
-    constexpr size_t N = SIZE;
-    constexpr uint32_t ALL = (1u << N) - 1u;
-    std::array<uint32_t, N> rows{};
+BotGreedy::Rows BotGreedy::ToRows(const Grid& grid) {
+    Rows rows{};
     for (size_t y = 0; y < N; ++y) {
         for (size_t x = 0; x < N; ++x) rows[y] |= grid[y][x] ? 1u << x : 0u;
     }
+    return rows;
+}
+
+BotGreedy::Grid BotGreedy::ToGrid(const Rows& rows) {
+    Grid grid{};
+    for (size_t y = 0; y < N; ++y) {
+        for (size_t x = 0; x < N; ++x) grid[y][x] = (rows[y] >> x & 1u) != 0;
+    }
+    return grid;
+}
+
+int BotGreedy::PlaceAndClear(Grid& grid, const std::vector<std::pair<int, int>>& cells) {
+    Rows rows = ToRows(grid);
+    for (const auto& [x, y] : cells) rows[static_cast<size_t>(y)] |= 1u << x;
+    const int lines = PlaceAndClear(rows);
+    grid = ToGrid(rows);
+    return lines;
+}
+
+int BotGreedy::PlaceAndClear(Rows& rows) {
+    // Full rows and full columns are found first, then emptied together.
+    uint32_t fullCols = ALL;
+    int fullRows = 0;
+    for (const uint32_t row : rows) {
+        fullCols &= row;
+        fullRows += row == ALL ? 1 : 0;
+    }
+    if (fullRows == 0 && fullCols == 0) return 0;
+    for (uint32_t& row : rows) row = row == ALL ? 0u : row & ~fullCols;
+    return fullRows + std::popcount(fullCols);
+}
+
+int BotGreedy::HolePenalty(const Grid& grid) { return HolePenalty(ToRows(grid)); }
+
+int BotGreedy::HolePenalty(const Rows& rows) {
     int penalty = 0;
     for (size_t y = 0; y < N; ++y) {
         const uint32_t row = rows[y];
         const uint32_t empty = ~row & ALL;
         if (!empty) continue;
+        // A side is closed when the neighbour there is filled or is the wall.
         const uint32_t left = (row << 1) | 1u;
         const uint32_t right = (row >> 1) | (1u << (N - 1));
         const uint32_t up = y == 0 ? ALL : rows[y - 1];
@@ -64,23 +77,21 @@ BotMove BotGreedy::Choose(GameManager& game) {
     const std::vector<PutOption> options = PutOptions(game);
     if (options.empty()) return SpareMove(game);
 
-    Grid board{};
+    Rows board{};
     for (int y = 0; y < SIZE; ++y) {
         for (int x = 0; x < SIZE; ++x) {
             const BoardCell* cell = game.board->FindCell(y, x);
-            board[static_cast<size_t>(y)][static_cast<size_t>(x)] = cell && cell->isPut;
+            if (cell && cell->isPut) board[static_cast<size_t>(y)] |= 1u << x;
         }
     }
 
     const PutOption* best = nullptr;
     // Compared as a tuple: more lines, then a smaller penalty, then fewer turns.
     std::tuple<int, int, int> bestKey{-1, 0, 0};
-    std::vector<std::pair<int, int>> cells;
     for (const PutOption& option : options) {
-        cells.clear();
-        for (const BoardCell* c : option.cells) cells.emplace_back(c->x, c->y);
-        Grid after = board;
-        const int lines = PlaceAndClear(after, cells);
+        Rows after = board;
+        for (const BoardCell* c : option.cells) after[static_cast<size_t>(c->y)] |= 1u << c->x;
+        const int lines = PlaceAndClear(after);
         const std::tuple<int, int, int> key{lines, -HolePenalty(after), -option.turns};
         if (!best || key > bestKey) {
             best = &option;

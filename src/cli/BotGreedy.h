@@ -7,6 +7,9 @@
 
 #include <array>
 
+#include <array>
+#include <cstdint>
+
 #include "cli/Bot.h"
 
 namespace tenfold::cli {
@@ -28,6 +31,14 @@ public:
     static int PlaceAndClear(Grid& grid, const std::vector<std::pair<int, int>>& cells);
     // How badly the empty cells are boxed in (walls count as closed sides).
     static int HolePenalty(const Grid& grid);
+
+private:
+    // The look-ahead works on rows as bit masks (bit x: cell x filled).
+    using Rows = std::array<uint32_t, SIZE>;
+    static Rows ToRows(const Grid& grid);
+    static Grid ToGrid(const Rows& rows);
+    static int PlaceAndClear(Rows& rows);
+    static int HolePenalty(const Rows& rows);
 };
 
 }  // namespace tenfold::cli

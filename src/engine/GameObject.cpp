@@ -173,7 +173,7 @@ void GameObject::SetAsLastSibling() {
     auto& list = parent_ ? parent_->children_ : scene_->roots_;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
     if (it == list.end()) return;
-    scene_->startPending_ = true;  // the order a start pass walks has changed
+    if (scene_->startPassRunning_) scene_->startPending_ = true;  // a running start pass could skip it
     std::rotate(it, it + 1, list.end());
 }
 

@@ -28,7 +28,7 @@ void Scene::Adopt(std::unique_ptr<GameObject> object, GameObject* parent) {
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* object) {
     // A start pass walking this list could now pass over an object: walk it again.
-    startPending_ = true;
+    if (startPassRunning_) startPending_ = true;
     auto& list = object->parent_ ? object->parent_->children_ : roots_;
     auto it = std::find_if(list.begin(), list.end(), [object](const auto& p) { return p.get() == object; });
     if (it == list.end()) return nullptr;
@@ -148,6 +148,7 @@ void Scene::RunStart() {
     // Start may create objects whose components must start this same frame, as in a
     // freshly loaded scene; loop until every active component has started.
     // A pass needs repeating only when a Start made another component ready.
+    startPassRunning_ = true;
     while (startPending_) {
         startPending_ = false;
         auto f = [](Component* c) {
@@ -158,6 +159,7 @@ void Scene::RunStart() {
         };
         for (size_t i = 0; i < roots_.size(); ++i) ForEachActive(roots_[i].get(), f);
     }
+    startPassRunning_ = false;
 }
 
 void Scene::RunUpdate() {

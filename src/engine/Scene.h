@@ -83,9 +83,10 @@ private:
     bool loadRequested_ = false;
     uint64_t loadCount_ = 0;
     // Some component may be waiting for Start: one was awoken, enabled, or its object came
-    // active, or the hierarchy was reordered, since the last start pass. Most frames none
-    // is, and the pass is skipped.
+    // active, or the hierarchy was reordered during the pass, since the last start pass.
+    // Most frames none is, and the pass is skipped.
     bool startPending_ = true;
+    bool startPassRunning_ = false;
 };
 
 }  // namespace eng

@@ -1,0 +1,81 @@
+// The objects of one simulated game: a fresh engine with an in-memory store and a new
+// player's profile, the session built from its template, the popups and item buttons in
+// their screenless form, and what the simulation notes while the game runs.
+#pragma once
+
+#include <vector>
+
+#include "cli/SimExpBar.h"
+#include "cli/SimGame.h"
+#include "cli/SimItemPanel.h"
+#include "cli/SimRecord.h"
+#include "data/User.h"
+#include "engine/Engine.h"
+
+namespace tenfold {
+class GameManager;
+}
+
+namespace tenfold::cli {
+
+class Bot;
+struct BotMove;
+class SimPopup;
+
+// One game's objects and what the simulation notes while it runs.
+class SimHost {
+public:
+    SimHost(const SimSettings& settings, Bot& bot, SimRecord& record);
+    ~SimHost();
+    SimHost(const SimHost&) = delete;
+    SimHost& operator=(const SimHost&) = delete;
+
+    // Builds the session and plays its entrance; false (logged) when it cannot start.
+    bool Start();
+    // Plays the game to its end (game over, or stalled).
+    void Run();
+
+    // Steps until the bot may move: answers the popups as the bot does and steps while the
+    // session holds the input. False when the game is over, or stalled (the input held for
+    // the settings' stall time).
+    bool AwaitTurn();
+    // Steps the engine by `seconds` in the settings' frames and notes what the game dealt.
+    void Step(float seconds);
+    // Carries out one bot move through the session's own operations; false when it cannot.
+    bool Execute(const BotMove& move);
+
+    eng::Engine& engine() { return engine_; }
+    GameManager& game() { return *game_; }
+    User& user() { return user_; }
+
+private:
+    void Observe();
+    void NoteTray();
+    void EndPut();
+    bool Put(const BotMove& move);
+    // True when some piece still fits, or one of the session's rescues (the spare hint, the
+    // one forced rotate) applies: then the game must not be blocked.
+    bool FitOrRescueLeft() const;
+    void CheckBlocked();
+
+    const SimSettings& settings_;
+    Bot& bot_;
+    SimRecord& record_;
+    SimItemPanel panel_;
+    SimExpBar bar_;
+    eng::Engine engine_;
+    User user_;
+    GameManager* game_ = nullptr;
+    SimPopup* continueView_ = nullptr;
+    SimPopup* rewardView_ = nullptr;
+    std::vector<SimPopup*> popups_;
+    int lastRemain_ = 0;
+    int linesTotal_ = 0;
+    int linesAtPut_ = 0;
+    bool putOpen_ = false;
+    bool blockedChecked_ = false;
+    int rotateAtPut_ = 0;
+    int spareAtPut_ = 0;
+};
+
+}  // namespace tenfold::cli
