@@ -71,7 +71,14 @@ void BM_TrayAvailabilityCheck(benchmark::State& state) {
     Session session(7);
     if (!session.started) return state.SkipWithError("the session did not start");
     session.HalfFill();
-    for (auto _ : state) benchmark::DoNotOptimize(session.game().CheckPutTheBlockAvailable(false));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(session.game().CheckPutTheBlockAvailable(false));
+        // Each check tints every piece with a 0.3 s colour tween; let them end, as the game's
+        // frames between two checks do, so that checks do not pile up tweens.
+        state.PauseTiming();
+        session.host->engine().Advance(0.35, kFrame);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_TrayAvailabilityCheck);
 

@@ -1,6 +1,5 @@
 #include "cli/BotGreedy.h"
 
-#include <bit>
 #include <cstdint>
 #include <tuple>
 
@@ -13,6 +12,15 @@ namespace tenfold::cli {
 namespace {
 constexpr size_t N = BotGreedy::SIZE;
 constexpr uint32_t ALL = (1u << N) - 1u;
+
+// Set bits of a row mask, from a table: without a popcount instruction in the target,
+// std::popcount is a library call, and the look-ahead counts bits for every place it tries.
+constexpr std::array<uint8_t, 1u << N> BIT_COUNTS = [] {
+    std::array<uint8_t, 1u << N> counts{};
+    for (size_t i = 1; i < counts.size(); ++i) counts[i] = static_cast<uint8_t>(counts[i >> 1] + (i & 1u));
+    return counts;
+}();
+int Bits(uint32_t row) { return BIT_COUNTS[row & ALL]; }
 }  // namespace
 
 BotGreedy::Rows BotGreedy::ToRows(const Grid& grid) {
@@ -49,7 +57,7 @@ int BotGreedy::PlaceAndClear(Rows& rows) {
     }
     if (fullRows == 0 && fullCols == 0) return 0;
     for (uint32_t& row : rows) row = row == ALL ? 0u : row & ~fullCols;
-    return fullRows + std::popcount(fullCols);
+    return fullRows + Bits(fullCols);
 }
 
 int BotGreedy::HolePenalty(const Grid& grid) { return HolePenalty(ToRows(grid)); }
@@ -68,7 +76,7 @@ int BotGreedy::HolePenalty(const Rows& rows) {
         const uint32_t four = empty & left & right & up & down;
         const uint32_t three = empty & ~four &
                                ((left & right & (up | down)) | ((left | right) & up & down));
-        penalty += ISOLATED_PENALTY * std::popcount(four) + NOOK_PENALTY * std::popcount(three);
+        penalty += ISOLATED_PENALTY * Bits(four) + NOOK_PENALTY * Bits(three);
     }
     return penalty;
 }
