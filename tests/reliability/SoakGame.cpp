@@ -104,6 +104,7 @@ private:
     bool lockReported_ = false;
     int continuesUsed_ = 0;
     std::string lastPut_ = "none";
+    bool rotateOffPending_ = false;
 };
 
 void SoakHost::Fault(const std::string& what) {
@@ -256,14 +257,10 @@ bool SoakHost::Put(const cli::BotMove& move) {
                " lines, " + std::to_string(blocks) + " blocks";
     linesExpected_ += lines;
     book_.AddPut(lines, blocks);
-
     piece->PutBlocks();
-
-    if (panel_.rotateMode && !panel_.forced) {
-        // The Rotate button again: rotate mode is on only for the put that turns.
-        panel_.rotateMode = false;
-        game_->CancelBlockRotateMode();
-    }
+    // Rotate mode is on only for the put that turns: the bot presses the Rotate button again
+    // once the button takes taps (it ignores them while the put's lines clear).
+    rotateOffPending_ = panel_.rotateMode && !panel_.forced;
     CheckState("after a put");
     return true;
 }
@@ -311,6 +308,13 @@ void SoakHost::Run() {
             const GameInput* input = game_->gameInput();
             if (!game_->IsPlaying() || (input && input->isInputLock()) || AnyViewOpen()) {
                 more = Frame();
+            } else if (rotateOffPending_) {
+                rotateOffPending_ = false;
+                if (panel_.rotateMode && !panel_.forced) {
+                    panel_.rotateMode = false;
+                    game_->CancelBlockRotateMode();
+                    CheckState("after the Rotate button");
+                }
             } else {
                 CheckAccounts("before a move");
                 const cli::BotMove move = bot_.Choose(*game_);

@@ -248,12 +248,13 @@ void ExpectClean(const std::vector<SoakResult>& results, uint64_t games) {
     EXPECT_GT(lines, 0);
 }
 
-// The greedy bot plays long games and takes both continue offers (each blasts the board).
+// The greedy bot plays long games and takes the first continue offer (it blasts the board);
+// the instant-move run below takes both.
 TEST(Soak, GreedyGamesKeepTheSessionsInvariants) {
     const uint64_t games = EnvNumber("TENFOLD_SOAK_GAMES", 200);
     const uint64_t seed = EnvNumber("TENFOLD_SOAK_SEED", 20261223);
     const uint64_t greedy = games - games / 4;
-    ExpectClean(SoakRunner::Run(RunFromEnvironment("greedy", 2, greedy, seed)), greedy);
+    ExpectClean(SoakRunner::Run(RunFromEnvironment("greedy", 1, greedy, seed)), greedy);
 }
 
 // The random bot leaves ragged boards, parks pieces more often and declines every continue.
