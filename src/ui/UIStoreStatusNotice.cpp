@@ -12,10 +12,11 @@
 namespace tenfold {
 
 namespace {
-// Across the top of the design canvas, above the lobby's title.
-constexpr eng::Vec2 NOTICE_POS{0.f, 800.f};
-constexpr eng::Vec2 NOTICE_SIZE{1000.f, 250.f};
-constexpr eng::Vec2 TEXT_SIZE{820.f, 190.f};
+// Across the top of the design canvas, above the lobby's title once it has dropped in (its
+// plate tops out at y = 685), clear of the top edge of the shortest phones (y = 960).
+constexpr eng::Vec2 NOTICE_POS{0.f, 825.f};
+constexpr eng::Vec2 NOTICE_SIZE{1000.f, 230.f};
+constexpr eng::Vec2 TEXT_SIZE{820.f, 170.f};
 constexpr float TEXT_SIZE_PT = 38.f;
 }  // namespace
 
