@@ -1,43 +1,19 @@
 #include "cli/SimGame.h"
 
-#include "cli/SimHost.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <map>
-#include <string>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "app/Analytics.h"
 #include "app/AnalyticsSink.h"
 #include "app/GameServices.h"
 #include "app/IGameServicesPlatform.h"
-#include "board/Board.h"
-#include "board/BoardCell.h"
 #include "cli/Bot.h"
-#include "cli/SimExpBar.h"
-#include "cli/SimItemPanel.h"
-#include "cli/SimPopup.h"
-#include "content/GameResLoader.h"
-#include "data/User.h"
-#include "engine/Engine.h"
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/PreferenceStore.h"
+#include "cli/SimHost.h"
 #include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "game/GameManager.h"
-#include "game/InGameTemplate.h"
-#include "pieces/BlockGenerator.h"
-#include "pieces/BlockSet.h"
-#include "pieces/BlockSetSpareController.h"
 #include "pieces/DifficultyConfig.h"
-#include "pieces/GameInput.h"
-#include "pieces/Pattern.h"
-#include "ui/ScreenUtil.h"
-#include "ui/UIViewManager.h"
 
 namespace tenfold::cli {
 

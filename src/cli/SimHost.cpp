@@ -1,14 +1,9 @@
 #include "cli/SimHost.h"
 
-
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "app/Analytics.h"
-#include "app/AnalyticsSink.h"
-#include "app/GameServices.h"
-#include "app/LocalGameServicesPlatform.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "cli/Bot.h"
@@ -21,7 +16,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "game/GameManager.h"
@@ -29,7 +23,6 @@
 #include "pieces/BlockGenerator.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
-#include "pieces/DifficultyConfig.h"
 #include "pieces/GameInput.h"
 #include "pieces/Pattern.h"
 #include "ui/ScreenUtil.h"
