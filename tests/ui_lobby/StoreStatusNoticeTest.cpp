@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/SqlitePreferenceStore.h"
@@ -24,6 +25,9 @@ struct NoticeCase {
     fs::path (*prepare)(const fs::path& dataDir);
     const char* textId;  // empty: no notice
 };
+
+// Test names show the case, not its bytes.
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
 
 fs::path Healthy(const fs::path& dataDir) {
     fs::create_directories(dataDir);
