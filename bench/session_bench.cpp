@@ -46,16 +46,19 @@ struct Session {
         return !game().IsPlaying() || (input && input->isInputLock());
     }
     // Nearly half the board filled (the left half below the top two rows, and the bottom
-    // row up to its last cell): every piece fits on the right, and a put in the corner
-    // clears a row.
+    // row but its last two cells): every piece fits on the right, and most pieces can
+    // complete the bottom row in the corner.
     void HalfFill() {
         tenfold::Board& board = *game().board;
         for (int y = 0; y < tenfold::BOARD_SIZE; ++y) {
             for (int x = 0; x < tenfold::BOARD_SIZE; ++x) {
                 BoardCell* cell = board.FindCell(y, x);
-                const bool fill = y == 9 ? x != 9 : y > 1 && x < 5;
+                const bool fill = y == 9 ? x < 8 : y > 1 && x < 5;
                 if (fill && !cell->isPut) cell->Put(1);
-                if (!fill && cell->isPut) cell->UnPut();
+                if (!fill && cell->isPut) {
+                    cell->Reset();
+                    cell->UnPut();  // shows the empty cell
+                }
             }
         }
     }
