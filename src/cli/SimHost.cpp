@@ -191,11 +191,8 @@ bool SimHost::Put(const BotMove& move) {
     piece->PutBlocks();
     rotateAtPut_ = user_.rotate();
     spareAtPut_ = user_.spare();
-    if (panel_.rotateMode && !panel_.forced) {
-        // The Rotate button again: rotate mode is switched on only for the put that turns.
-        panel_.rotateMode = false;
-        game_->CancelBlockRotateMode();
-    }
+    // Rotate mode is switched on only for the put that turns; AwaitTurn leaves it.
+    leaveRotateMode_ = panel_.rotateMode && !panel_.forced;
     return true;
 }
 
@@ -240,7 +237,17 @@ bool SimHost::AwaitTurn() {
             rewardView_->Answer(rewardView_->onReward);
         } else {
             const GameInput* input = game_->gameInput();
-            if (game_->IsPlaying() && !(input && input->isInputLock())) return true;
+            if (game_->IsPlaying() && !(input && input->isInputLock())) {
+                if (!leaveRotateMode_) return true;
+                // The Rotate button again. Its check of the tray may block the game, so look
+                // at the session once more before moving.
+                leaveRotateMode_ = false;
+                if (panel_.rotateMode && !panel_.forced) {
+                    panel_.rotateMode = false;
+                    game_->CancelBlockRotateMode();
+                }
+                continue;
+            }
         }
         Step(settings_.frame);
         // A session that never gives the input back would hold the run forever.

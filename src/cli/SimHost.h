@@ -75,6 +75,9 @@ private:
     bool putOpen_ = false;
     bool blockedChecked_ = false;
     int rotateAtPut_ = 0;
+    // The Rotate button is pressed again to leave rotate mode after a turned put, but, as on
+    // the screen, only once the session takes taps again (not while the put's lines clear).
+    bool leaveRotateMode_ = false;
     int spareAtPut_ = 0;
 };
 
