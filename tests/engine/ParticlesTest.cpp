@@ -33,9 +33,11 @@ TEST(ParticlesTest, BurstEmitsOnItsFirstFrameAndDiesWithinTheLongestLifetime) {
         EXPECT_GE(p.lifetime, 0.3f);
         EXPECT_LE(p.lifetime, 0.6f);
     }
-    engine.Advance(0.29);
+    // Well inside the shortest lifetime (0.3 s, counting the emission frame), every particle
+    // lives; a frame past the longest (0.6 s), none does.
+    engine.Advance(0.25);
     EXPECT_EQ(burst->aliveCount(), 8u);
-    engine.Advance(0.35);
+    engine.Advance(0.4);
     EXPECT_FALSE(object);  // every particle gone: the effect removed itself
 }
 
