@@ -45,6 +45,8 @@ eng::GameObject* BuildScoreText(eng::Scene& scene, eng::GameObject* parent) {
     label->fontSize = 0.45f;
     label->bold = true;
     label->outline = true;
+    // A world-space text measures its outline in world units, like its size.
+    label->outlineWidth = 0.03f;
     label->color = {1.f, 0.95f, 0.55f, 1.f};
     // Rises and fades, then goes away by itself.
     eng::Ref<eng::GameObject> ref(go);

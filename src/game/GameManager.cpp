@@ -1,5 +1,6 @@
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/DifficultyConfig.h"
 #include "pieces/GameInput.h"
+#include "ui/ScreenUtil.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold {
@@ -198,6 +200,9 @@ void GameManager::ShowScoreText(int value, eng::Vec3 position) {
     if (!text) return;
     if (auto* label = text->GetComponentInChildren<eng::UIText>(true)) label->text = "+" + std::to_string(value);
     text->SetLocalScale(1.f);
+    // Kept inside the playing area, so a put at the board's edge still shows all its points.
+    const float half = ScreenUtil::SAFE_X() * 0.5f - SCORE_TEXT_MARGIN;
+    if (half > 0.f) position.x = std::clamp(position.x, -half, half);
     text->SetPosition(position);
 }
 

@@ -32,6 +32,8 @@ public:
     static constexpr const char* ENTRANCE_END_EVENT = "OnFinishEntranceAnimation";
     static constexpr const char* VIEW_CONTINUE = "gameContinue";
     static constexpr const char* VIEW_GAME_OVER = "gameOver";
+    // How far the floating score text stays from the sides of the playing area.
+    static constexpr float SCORE_TEXT_MARGIN = 0.45f;
     static constexpr const char* VIEW_REWARD = "gameReward";
     static constexpr const char* LEVEL_UP_TITLE = "gamereward_levelup";
     static constexpr const char* NEW_COLLECT_TITLE = "gamereward_new_collect";

@@ -305,3 +305,30 @@ TEST_F(GameHapticTest, EachClearedLinePulsesOnceWhenTheSwitchIsOn) {
 
 }  // namespace
 }  // namespace tenfold::testing
+
+namespace tenfold::testing {
+namespace {
+
+class GameScoreTextTest : public SessionFixture {};
+
+// The floating points of a put at the board's edge stay inside the playing area.
+TEST_F(GameScoreTextTest, ScoreTextStaysInsideThePlayingArea) {
+    StartGame();
+    const float half = ScreenUtil::SAFE_X() * 0.5f - GameManager::SCORE_TEXT_MARGIN;
+    SetTray({"1", "1", "1"});
+    const std::vector<std::pair<int, int>> puts = {{0, 0}, {9, 0}, {5, 5}};
+    for (size_t i = 0; i < puts.size(); ++i) {
+        const auto [x, y] = puts[i];
+        SCOPED_TRACE(x);
+        // The text rises from where the piece was let go: drop it far outside the board.
+        session->generateBlocks[i]->gameObject()->SetPosition({x == 0 ? -9.f : 9.f, 0.f, 0.f});
+        PutAt(static_cast<int>(i), x, y);
+        ASSERT_NE(session->foregroundCanvas, nullptr);
+        for (const auto& text : session->foregroundCanvas->children()) {
+            EXPECT_LE(std::fabs(text->position().x), half + 1e-4f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tenfold::testing
