@@ -12,6 +12,10 @@ struct LogState {
     std::FILE* file = nullptr;
     bool quiet = false;
     std::function<void(LogLevel, std::string_view)> sink;
+    // Held while the sink runs: lines from other threads (the remote-configuration fetch)
+    // reach it one at a time, and once SetSink returns the old sink is never called again.
+    // Recursive, so a sink may log itself.
+    std::recursive_mutex sinkMutex;
 
     ~LogState() {
         if (file) std::fclose(file);
@@ -35,7 +39,6 @@ const char* Prefix(LogLevel level) {
 
 void Write(LogLevel level, std::string_view message) {
     auto& s = State();
-    std::function<void(LogLevel, std::string_view)> sink;
     {
         std::lock_guard lock(s.mutex);
         if (!s.quiet) {
@@ -49,9 +52,9 @@ void Write(LogLevel level, std::string_view message) {
             std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
             std::fflush(s.file);
         }
-        sink = s.sink;
     }
-    if (sink) sink(level, message);
+    std::lock_guard sinkLock(s.sinkMutex);
+    if (s.sink) s.sink(level, message);
 }
 
 void SetFile(const std::string& path) {
@@ -72,7 +75,7 @@ void SetQuiet(bool quiet) {
 
 void SetSink(std::function<void(LogLevel, std::string_view)> sink) {
     auto& s = State();
-    std::lock_guard lock(s.mutex);
+    std::lock_guard lock(s.sinkMutex);
     s.sink = std::move(sink);
 }
 
