@@ -354,6 +354,14 @@ void GameManager::OpenContinuePopup() {
 
 void GameManager::AcceptContinue() {
     continueCount += 1;
+    // The board is still blocked until the bomb goes off: closing the offer frees the input,
+    // and a move in that moment (a Regen, a park in the spare slot) would judge the tray on
+    // the full board and end the game the blast is about to save. The input is held from
+    // here until the blast's own check of the tray has run.
+    if (input && !continueHeld_) {
+        input->Hold();
+        continueHeld_ = true;
+    }
     eng::GameObject* bomb = blastBombTemplate.empty() ? nullptr : engine().resources().Instantiate(blastBombTemplate, gameObject());
     BlastBomb* blast = bomb ? bomb->GetComponent<BlastBomb>() : nullptr;
     if (bomb) {
@@ -367,19 +375,34 @@ void GameManager::AcceptContinue() {
         blast->onBlast = [self = eng::Ref<GameManager>(this)] {
             if (self) self->Blast();
         };
+        // A bomb that is gone before its blast must not keep the input held.
+        ExecuteAfter(BOMB_EFFECT_LIFE, [self = eng::Ref<GameManager>(this)] {
+            if (self) self->ReleaseContinueHold();
+        });
     } else {
         Blast();
     }
     if (input) input->UnLock(CONTINUE_UNLOCK);
 }
 
+void GameManager::ReleaseContinueHold() {
+    if (!continueHeld_) return;
+    continueHeld_ = false;
+    if (input) input->Release();
+}
+
 void GameManager::DeclineContinue() { GameOverSequence(); }
 
 void GameManager::Blast() {
     if (SoundManager* sound = SoundManager::instance()) sound->Blast();
-    if (!board) return;
+    if (!board) {
+        ReleaseContinueHold();
+        return;
+    }
     board->GetSpecialFeature()->Blast([self = eng::Ref<GameManager>(this)] {
-        if (self) self->CheckPutTheBlockAvailable(false);
+        if (!self) return;
+        self->CheckPutTheBlockAvailable(false);
+        self->ReleaseContinueHold();
     });
 }
 

@@ -115,9 +115,11 @@ private:
     void HoldReactionLock();
     void ReleaseReactionLock();
     void HideHelpBombs();
+    void ReleaseContinueHold();
 
     static GameManager* _instance;
     bool gameOver_ = false;
+    bool continueHeld_ = false;  // AcceptContinue holds the input until the blast's check
     bool reactionLock_ = false;
     eng::SubscriptionId levelUpSub_ = 0;
     User* levelUpUser_ = nullptr;

@@ -167,6 +167,28 @@ TEST_F(GameFlowTest, ContinueAnswers) {
     }
 }
 
+// After an accepted continue the board stays blocked until the bomb goes off; the input
+// stays held until the blast's check of the tray has run, even once the offer has closed.
+TEST_F(GameFlowTest, AcceptedContinueHoldsTheInputUntilTheBlastHasCleared) {
+    AddViews();
+    StartGame();
+    FillAllBut({{0, 0}});
+    SetTray({"o9", "o9", "o9"});
+    session->CheckPutTheBlockAvailable(true);
+    engine.Advance(0.55f, kFrame);
+    ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
+    continueView->onContinue();
+    continueView->Close();
+    session->input->UnLock();  // what closing a view does
+    engine.Advance(0.5f, kFrame);
+    EXPECT_TRUE(Cell(4, 4)->isPut);  // not blasted yet
+    EXPECT_TRUE(session->input->isInputLock());
+    engine.Advance(1.0f, kFrame);
+    EXPECT_FALSE(Cell(4, 4)->isPut);
+    EXPECT_FALSE(session->input->isInputLock());
+    EXPECT_FALSE(session->gameOver());
+}
+
 TEST_F(GameFlowTest, GameOverViewGetsThePreviousBest) {
     AddViews();
     user->SetBestScore(1);

@@ -82,11 +82,9 @@ TEST_F(SimRunTest, StatisticsAreConsistent) {
     }
 }
 
-// Open finding: about 1 game in 50 with one continue reaches the continue offer with a piece
-// that fits by then (seed 20240611, game 10: slot 2 fits 8.6 s into the game). The session
-// decided "blocked" on the board as it was, and something cleared cells during the 0.5 s
-// before the offer opened. Enable once that is understood.
-TEST_F(SimRunTest, DISABLED_NoGameEndsWhileAMoveIsLeft) {
+// No game is blocked while a piece still fits or a rescue (spare slot, forced rotate mode)
+// applies.
+TEST_F(SimRunTest, NoGameEndsWhileAMoveIsLeft) {
     for (const SimRecord& r : SimRunner::Run(Run50(4), nullptr)) {
         EXPECT_FALSE(r.endedWithFit) << "game " << r.index << " (seed " << r.seed << ")";
     }
