@@ -213,10 +213,11 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
         profile->SetBestScore(currentScore);
         if (uiTopHud) uiTopHud->UpdateTopScore(true);
         if (!bestScoreBreaking && reactionEffect) {
-            // The banner may replace a level-up reaction of this very put, whose popup would
-            // have handed the input lock on; this banner then gives the lock back when it ends.
-            std::function<void()> onEnd;
-            if (reactionLock_) onEnd = [self = eng::Ref<GameManager>(this)] {
+            // The banner may replace a level-up reaction of this very put: the level's reward
+            // popup then opens when this banner ends (and takes the input lock over). Any other
+            // lock of a reaction is given back at the banner's end.
+            std::function<void()> onEnd = reactionEffect->TakePendingGoalFinish();
+            if (!onEnd && reactionLock_) onEnd = [self = eng::Ref<GameManager>(this)] {
                 if (self) self->ReleaseReactionLock();
             };
             reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::BestScore, std::move(onEnd));

@@ -47,6 +47,9 @@ public:
     void Execute(int lineCount);
     void ShowGoalReaction(ReactionType type, std::function<void()> onFinishEffect);
     void ShowNewAnimalReaction(CollectFeatureType type, std::function<void()> onFinishEffect);
+    // The end callback of the goal banner still showing (empty when none is): a banner about to
+    // replace it takes it over, so what the replaced one would have done at its end still happens.
+    std::function<void()> TakePendingGoalFinish();
 
     // Index of the banner picture for a line count.
     static int BannerIndex(int lineCount);

@@ -96,7 +96,7 @@ TEST_F(GameFlowTest, NewAnimalReplacesTheLevelUpReactionAndItsPopup) {
     EXPECT_FALSE(session->reactionLockHeld());
 }
 
-TEST_F(GameFlowTest, BestScoreBannerReplacingTheLevelUpGivesTheInputBack) {
+TEST_F(GameFlowTest, BestScoreBannerReplacingTheLevelUpOpensTheLevelRewardAtItsEnd) {
     AddViews();
     user->SetBestScore(1);
     StartGame();
@@ -106,10 +106,31 @@ TEST_F(GameFlowTest, BestScoreBannerReplacingTheLevelUpGivesTheInputBack) {
     EXPECT_EQ(goal()->reactionType(), GoalReactionEffect::ReactionType::BestScore);
     EXPECT_TRUE(session->input->isInputLock());
     EXPECT_TRUE(session->reactionLockHeld());
+    engine.Advance(GoalReactionEffect::CLIP_DURATION - 0.2f, kFrame);
+    EXPECT_TRUE(rewardView->titles.empty()) << "the popup waits for the banner";
+    engine.Advance(0.3f, kFrame);
+    // The level's reward popup opened once and holds the input until it closes.
+    ASSERT_EQ(rewardView->titles.size(), 1u);
+    EXPECT_EQ(rewardView->titles[0], StringTable::Get(GameManager::LEVEL_UP_TITLE));
+    EXPECT_TRUE(views->IsOpen(GameManager::VIEW_REWARD));
+    EXPECT_FALSE(session->reactionLockHeld());
+    const int rotate = user->rotate();
+    rewardView->onReward();
+    engine.Advance(3.f, kFrame);
+    EXPECT_EQ(user->rotate(), rotate + 1);
+}
+
+TEST_F(GameFlowTest, BestScoreBannerWithoutAReplacedReactionLocksNothing) {
+    AddViews();
+    user->SetBestScore(1);
+    StartGame();
+    SetTray({"i2", "1", "1"});
+    PutAt(0, 0, 0);
+    EXPECT_EQ(goal()->reactionType(), GoalReactionEffect::ReactionType::BestScore);
+    EXPECT_FALSE(session->reactionLockHeld());
     engine.Advance(GoalReactionEffect::CLIP_DURATION + 0.1f, kFrame);
     EXPECT_TRUE(rewardView->titles.empty());
     EXPECT_FALSE(session->input->isInputLock());
-    EXPECT_FALSE(session->reactionLockHeld());
 }
 
 TEST_F(GameFlowTest, LevelUpOpensItsRewardPopup) {
