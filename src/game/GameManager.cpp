@@ -468,6 +468,47 @@ void GameManager::HideHelpBombs() {
     for (int i = 0; i < TRAY_SIZE; ++i) uiBlockGen->VisibleHelpBomb(i, false);
 }
 
+void GameManager::OnTrayChecked(bool anyFit) {
+    helpWanted_ = false;
+    if (helpSlot_ >= 0) {
+        // The offer stands for its piece in the tray it was made for, while another piece fits.
+        const BlockSet* piece = generateBlocks[static_cast<size_t>(helpSlot_)];
+        if (!anyFit || gameOver_ || piece != helpPiece_ || dealtTrays != helpTray_ || piece->bombBlock()) {
+            WithdrawHelpOffer();
+        }
+        return;
+    }
+    if (helpOffered_ || !anyFit || gameOver_ || !board) return;
+    for (int i = 0; i < TRAY_SIZE; ++i) {
+        const BlockSet* piece = generateBlocks[static_cast<size_t>(i)];
+        if (piece && !piece->bombBlock() && !board->IsPutEnable(*piece)) helpWanted_ = true;
+    }
+    TryOfferHelp();
+}
+
+void GameManager::Update() {
+    if (helpWanted_) TryOfferHelp();
+}
+
+void GameManager::TryOfferHelp() {
+    if (!helpWanted_ || helpOffered_ || gameOver_ || !playing) return;
+    if (!input || input->isInputLock()) return;  // asked again every frame until the game is free
+    helpWanted_ = false;
+    const int slot = OfferHelp(true, putCount);
+    if (slot < 0) return;
+    helpOffered_ = true;
+    helpSlot_ = slot;
+    helpPiece_ = generateBlocks[static_cast<size_t>(slot)];
+    helpTray_ = dealtTrays;
+    LogEvent::ScreenEvent("a01_play_helpbomb_view");
+}
+
+void GameManager::WithdrawHelpOffer() {
+    helpSlot_ = -1;
+    helpPiece_ = nullptr;
+    HideHelpBombs();
+}
+
 int GameManager::OfferHelp(bool value, int putCount) {
     HideHelpBombs();
     if (!value) return -1;
@@ -487,7 +528,7 @@ int GameManager::OfferHelp(bool value, int putCount) {
 }
 
 void GameManager::OnSelectHelpBomb(int idx) {
-    HideHelpBombs();
+    WithdrawHelpOffer();
     if (idx < 0 || idx >= TRAY_SIZE) return;
     if (BlockSet* piece = generateBlocks[static_cast<size_t>(idx)]) piece->ChangeBombBlock();
     helpCount += 1;

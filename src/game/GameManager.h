@@ -83,6 +83,9 @@ public:
     // Shows the help-bomb mark over the best candidate (or hides every mark); returns the
     // slot marked, or -1.
     int OfferHelp(bool value, int putCount);
+    // The slot whose help bomb is on offer now, or -1 (docs/game.md: when the offer is made).
+    int helpOfferSlot() const { return helpSlot_; }
+    bool helpOffered() const { return helpOffered_; }
 
     // The answers of the continue offer.
     void AcceptContinue();
@@ -104,6 +107,8 @@ protected:
     void OnBlockSelected() override;
     void OnMatchedAfter() override {}
     void OnMovedSpare(BlockSet* blockSet) override;
+    void OnTrayChecked(bool anyFit) override;
+    void Update() override;
 
 private:
     void OnChangedScore(uint64_t currentScore);
@@ -115,12 +120,22 @@ private:
     void HoldReactionLock();
     void ReleaseReactionLock();
     void HideHelpBombs();
+    void WithdrawHelpOffer();
+    // Makes the waiting help offer once nothing covers the game (no view, reaction or clear).
+    void TryOfferHelp();
     void ReleaseContinueHold();
 
     static GameManager* _instance;
     bool gameOver_ = false;
     bool continueHeld_ = false;  // AcceptContinue holds the input until the blast's check
     bool reactionLock_ = false;
+    // The help bomb: wanted by the last tray check, made at most once per game, and the piece
+    // (with the tray it was dealt in) that the standing offer is for.
+    bool helpWanted_ = false;
+    bool helpOffered_ = false;
+    int helpSlot_ = -1;
+    const BlockSet* helpPiece_ = nullptr;
+    int helpTray_ = 0;
     eng::SubscriptionId levelUpSub_ = 0;
     User* levelUpUser_ = nullptr;
 };

@@ -137,6 +137,7 @@ void GameManagerImpl::GenerateBlock(bool support) {
         }
     }
     remainBlock = TRAY_SIZE;
+    dealtTrays += 1;
     UpdatePatternLevel();
     if (!blockGen) return;
     User* profile = user();
@@ -213,6 +214,7 @@ bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
         anyBomb = anyBomb || piece->bombBlock();
     }
     StopMoveToSpareAction();
+    OnTrayChecked(anyFit);
     if (anyFit || anyBomb) return true;
 
     if (blockSetSpare && blockSetSpare->IsAddEnable() && blockSetSpare->isEmpty() && remainBlock == 1) {
@@ -315,6 +317,7 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
     if (blockSet->isRotateMode()) UsedRotateMode(blockSet);
 
     if (!blockSet->isAddedSpare()) remainBlock -= 1;
+    putCount += 1;
     for (BlockSet*& slot : generateBlocks) {
         if (slot == blockSet) slot = nullptr;
     }

@@ -85,6 +85,9 @@ public:
     int remainBlock = 0;
     int tryContinueCount = 0;
     int forceRotateCount = 0;
+    // Pieces put on the board and trays dealt (Regen included) in this game.
+    int putCount = 0;
+    int dealtTrays = 0;
     // True while GenerateBlock hands out a tray; see OnRotated.
     bool dealing = false;
 
@@ -144,6 +147,8 @@ protected:
     virtual void StopMoveToSpareAction() {}
     virtual void OnBlockSelected() {}
     virtual void OnMatchedAfter() {}
+    // After every availability check of the tray: `anyFit` says whether a tray piece fits.
+    virtual void OnTrayChecked(bool /*anyFit*/) {}
 
     void Start() override;
 

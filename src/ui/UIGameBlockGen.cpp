@@ -297,6 +297,9 @@ void UIGameBlockGen::OnClickStore() {
 }
 
 void UIGameBlockGen::OnClickHelpBomb(int idx) {
+    // Not over a running clear or an open popup: the piece it is for may be about to change.
+    if (!BeginItemClick()) return;
+    LogEvent::CustomEvent("a01_play_helpbomb_ad_click");
     eng::Ref<UIGameBlockGen> self(this);
     UIGameScreen::ShowRewardedAd([self, idx] {
         if (UIGameBlockGen* gen = self.get(); gen && gen->onSelectHelpBomb) gen->onSelectHelpBomb(idx);

@@ -35,4 +35,29 @@ TEST_F(DriveItemsTest, EmptySpareSlotOffersItsAdAndTheAdGrantsTwoSpares) {
     EXPECT_FALSE(Lists(run.answers[8], "game.spare")) << run.answers[8];
 }
 
+// Column 0 keeps four free cells (rows 0 to 3), the rest of the board is full: "i3" fits,
+// the five-block pieces fit nowhere, so the help bomb is offered over slot 1.
+TEST_F(DriveItemsTest, HelpBombIsOfferedAndItsAdTurnsThePieceIntoTheBomb) {
+    std::string script = std::string(kNewGame) + "clear-board\n";
+    for (int row = 0; row < 10; ++row) script += "fill-row " + std::to_string(row) + (row < 4 ? " 1 0\n" : " 1\n");
+    script +=
+        "set-tray i3 i5 v5\n"
+        "step 0.1\n"
+        "buttons\n"
+        "ad reward\n"
+        "tap game.helpbomb1\n"
+        "step 1\n"
+        "state\n"
+        "buttons\n";
+    const DriveRun run = Drive(script);
+    ASSERT_EQ(run.answers.size(), 21u) << run.raw;
+    EXPECT_TRUE(Lists(run.answers[15], "game.helpbomb1")) << run.answers[15];
+    EXPECT_FALSE(Lists(run.answers[15], "game.helpbomb0"));
+    EXPECT_TRUE(run.answers[17]["ok"]) << run.answers[17];
+    const json& tray = run.answers[19]["tray"];
+    EXPECT_TRUE(tray[1]["bomb"]) << tray;
+    EXPECT_FALSE(tray[0]["bomb"]);
+    EXPECT_FALSE(Lists(run.answers[20], "game.helpbomb1")) << run.answers[20];
+}
+
 }  // namespace

@@ -244,6 +244,63 @@ TEST_F(GameFlowTest, OfferHelpPicksTheBiggestCandidate) {
     EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
 }
 
+// Four free cells in column 0 (rows 0 to 3): "i3" and "i4" fit there, nothing of five blocks does.
+TEST_F(GameFlowTest, HelpBombIsOfferedOnceWhenOnePieceFitsNowhereWhileAnotherDoes) {
+    StartGame();
+    EXPECT_EQ(session->helpOfferSlot(), -1);  // the first tray on an empty board fits
+    FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    SetTray({"i3", "i5", "v5"});
+    session->CheckPutTheBlockAvailable(false);
+    EXPECT_EQ(session->helpOfferSlot(), 1);  // the bigger of the two that fit nowhere, lower slot first
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{false, true, false}));
+
+    // The offer stands while its piece waits in the tray; it goes when nothing fits any more
+    // (the continue offer takes over), and a game makes it only once.
+    session->CheckPutTheBlockAvailable(false);
+    EXPECT_EQ(session->helpOfferSlot(), 1);
+    SetTray({"i5", "i5", "v5"});
+    session->CheckPutTheBlockAvailable(false);
+    EXPECT_EQ(session->helpOfferSlot(), -1);
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
+    SetTray({"i3", "i5", "v5"});
+    session->CheckPutTheBlockAvailable(false);
+    engine.Step(kFrame);
+    EXPECT_EQ(session->helpOfferSlot(), -1);
+    EXPECT_TRUE(session->helpOffered());
+}
+
+TEST_F(GameFlowTest, HelpBombOfferWaitsWhileSomethingHoldsTheInputAndLeavesWithItsPiece) {
+    StartGame();
+    FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    SetTray({"v5", "i3", "1"});
+    session->input->Lock();  // a popup or a reaction is open
+    session->CheckPutTheBlockAvailable(false);
+    engine.Step(kFrame);
+    EXPECT_EQ(session->helpOfferSlot(), -1);
+    session->input->UnLock();
+    engine.Step(kFrame);
+    EXPECT_EQ(session->helpOfferSlot(), 0);
+
+    // The piece it is for leaves the tray (here a Regen deals a new one): the mark goes.
+    user->SetRegen(1);
+    session->ReGenerateBlock();
+    EXPECT_EQ(session->helpOfferSlot(), -1);
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
+}
+
+TEST_F(GameFlowTest, TakingTheOfferedHelpBombEndsTheOffer) {
+    StartGame();
+    FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    SetTray({"i3", "v5", "1"});
+    session->CheckPutTheBlockAvailable(false);
+    ASSERT_EQ(session->helpOfferSlot(), 1);
+    blockGen.onSelectHelpBomb(1);  // what the button raises once its ad has paid
+    EXPECT_TRUE(session->generateBlocks[1]->bombBlock());
+    EXPECT_EQ(session->helpOfferSlot(), -1);
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
+    EXPECT_EQ(session->helpCount, 1);
+}
+
 TEST_F(GameFlowTest, SelectingTheHelpBombTurnsThePieceIntoTheBomb) {
     StartGame();
     session->OnSelectHelpBomb(2);
