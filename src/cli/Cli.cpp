@@ -9,6 +9,7 @@
 
 #include "cli/DriveMain.h"
 #include "cli/PlayCommand.h"
+#include "cli/ReplayMain.h"
 #include "cli/ScreenshotCommand.h"
 #include "cli/RemindersCommand.h"
 #include "cli/SimCommand.h"
@@ -78,6 +79,7 @@ void RegisterCommands(CommandRegistry& registry) {
     RegisterDriveCommand(registry);
     RegisterScreenshotCommand(registry);
     RegisterSimCommand(registry);
+    RegisterReplayCommand(registry);
 }
 
 std::string UsageText(const CommandRegistry& registry) {

@@ -109,6 +109,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
         if (name == "--help" || name == "-h" || name == "--version") {
             if (inlineValue) return fail("option " + name + " takes no value");
             (name == "--version" ? o.version : o.help) = true;
+        } else if (name == "--record") {
+            const auto text = value();
+            if (!text || text->empty()) return fail("option --record needs a file to write");
+            o.record = *text;
         } else if (name == "--data-dir" || name == "--assets" || name == "--screenshot") {
             const auto text = value();
             if (!text || text->empty()) return fail("option " + name + " needs a path");
@@ -152,6 +156,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
         } else {
             return fail("unknown option '" + arg + "'");
         }
+    }
+    // Only the simulator's games are recorded so far; the window and the automation driver
+    // refuse the option rather than play without writing the record asked for.
+    if (!o.record.empty() && o.command != "sim") {
+        return fail("--record records the games of sim, not of '" + (o.command.empty() ? std::string("play") : o.command) + "'");
     }
     return result;
 }

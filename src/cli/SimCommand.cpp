@@ -86,7 +86,8 @@ int RunSim(const Options& options, std::ostream& out, std::ostream& err) {
     // Unseeded runs draw a seed and print it, so that any run can be repeated.
     const uint64_t seed = options.seed ? *options.seed : (static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
     std::string error;
-    const std::optional<SimCommandLine> line = ParseSimArgs(options.commandArgs, seed, &error);
+    std::optional<SimCommandLine> line = ParseSimArgs(options.commandArgs, seed, &error);
+    if (line) line->run.settings.record = options.record;
     if (!line) {
         err << "tenfold: sim: " << error << "\nRun 'tenfold sim --help' for usage.\n";
         return kExitUsage;
@@ -128,8 +129,11 @@ void RegisterSimCommand(CommandRegistry& registry) {
                     "  --bonus-col on|off    the \"bonus_col_block\" switch (default on)\n"
                     "  --json                print one JSON object instead of the table\n"
                     "  --jobs J              worker processes (default: one per core)\n"
+                    "  --record FILE         write each game as a replay record (see below)\n"
                     "With --seed S the run repeats exactly, whatever --jobs is; without it a seed is drawn\n"
-                    "and printed. See docs/sim.md.\n",
+                    "and printed. --record FILE writes the first game's record to FILE and game N's to FILE with\n"
+                    "-N before its extension; 'tenfold replay FILE' plays one back. See docs/sim.md and\n"
+                    "docs/replay.md.\n",
          .hidden = false});
 }
 

@@ -11,8 +11,11 @@
 #include "app/GameServices.h"
 #include "app/IGameServicesPlatform.h"
 #include "cli/Bot.h"
+#include "cli/ReplayPlayer.h"
 #include "cli/SimHost.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
+#include "game/ReplayRecord.h"
 #include "pieces/DifficultyConfig.h"
 
 namespace tenfold::cli {
@@ -78,11 +81,21 @@ SimRecord SimGame::Play(const SimSettings& settings, Bot& bot, uint64_t runSeed,
     eng::Random::Seed(record.seed);
     bot.NewGame(record.seed);
     SimHost host(settings, bot, record);
+    ReplayWriter recorder;
+    if (!settings.record.empty()) {
+        std::string error;
+        if (recorder.Open(NumberedRecordPath(settings.record, index + 1), host.StartRecord(), &error)) {
+            host.SetRecorder(&recorder);
+        } else {
+            eng::log::Error("sim: " + error);
+        }
+    }
     if (host.Start()) {
         host.Run();
     } else {
         record.stalled = true;
     }
+    if (recorder.isOpen()) recorder.End(host.EndOfGame());
     return record;
 }
 

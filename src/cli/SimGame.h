@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "cli/SimRecord.h"
@@ -26,6 +27,8 @@ struct SimSettings {
     float frame = 0.1f;
     // Game time without a possible move after which a game is given up as stalled.
     float stallTime = 30.f;
+    // Where each game's replay record goes (see NumberedRecordPath); empty: none is written.
+    std::filesystem::path record;
 };
 
 class SimGame {

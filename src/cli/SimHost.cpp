@@ -7,6 +7,7 @@
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "cli/Bot.h"
+#include "cli/ReplayPlayer.h"
 #include "cli/SimExpBar.h"
 #include "cli/SimItemPanel.h"
 #include "cli/SimPopup.h"
@@ -26,6 +27,7 @@
 #include "pieces/GameInput.h"
 #include "pieces/Pattern.h"
 #include "ui/ScreenUtil.h"
+#include "ui/UIGameBlockGen.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold::cli {
@@ -34,8 +36,16 @@ namespace {
 constexpr float ENTRANCE_LIMIT = 10.f;
 }  // namespace
 
-SimHost::SimHost(const SimSettings& settings, Bot& bot, SimRecord& record)
-    : settings_(settings), bot_(bot), record_(record), user_(engine_.prefs()) {}
+namespace {
+eng::PreferenceStore& Prepared(eng::PreferenceStore& store, const std::function<void(eng::PreferenceStore&)>& prepare) {
+    if (prepare) prepare(store);
+    return store;
+}
+}  // namespace
+
+SimHost::SimHost(const SimSettings& settings, Bot& bot, SimRecord& record,
+                 const std::function<void(eng::PreferenceStore&)>& prepareStore)
+    : settings_(settings), bot_(bot), record_(record), user_(Prepared(engine_.prefs(), prepareStore)) {}
 
 SimHost::~SimHost() {
     // The session points at the panel and the bar: it goes first.
@@ -44,7 +54,8 @@ SimHost::~SimHost() {
 }
 
 bool SimHost::Start() {
-    engine_.prefs().SetInt(GameManager::FIRST_PLAY_KEY, 1);
+    // No first-play hint, unless the game replayed had one.
+    if (!engine_.prefs().HasKey(GameManager::FIRST_PLAY_KEY)) engine_.prefs().SetInt(GameManager::FIRST_PLAY_KEY, 1);
     ScreenUtil::ResetShared();
     InGameTemplate::Register(engine_);
 
@@ -164,33 +175,32 @@ void SimHost::CheckBlocked() {
     }
 }
 
+ReplayCommand SimHost::Command(ReplayCommand::Verb verb, int slot) const {
+    ReplayCommand command;
+    command.time = engine_.time().time;
+    command.verb = verb;
+    command.slot = slot;
+    return command;
+}
+
 bool SimHost::Put(const BotMove& move) {
+    using Verb = ReplayCommand::Verb;
     BlockSet* piece = game_->generateBlocks[static_cast<size_t>(move.slot)];
-    BoardCell* cell = game_->board ? game_->board->FindCell(move.y, move.x) : nullptr;
-    if (!piece || !cell) return false;
+    if (!piece || !game_->board || !game_->board->FindCell(move.y, move.x)) return false;
     if (move.turns > 0) {
+        // The Rotate button, then a tap on the piece for each quarter turn.
         if (!piece->isRotateMode()) {
-            // The Rotate button.
-            panel_.rotateMode = true;
-            game_->BlockRotateMode(true);
+            ReplayCommand on = Command(Verb::RotateMode);
+            on.yes = true;
+            Apply(on);
         }
-        // A tap on a piece in rotate mode turns it a quarter.
-        for (int t = 0; t < move.turns; ++t) piece->Rotate(1);
+        for (int t = 0; t < move.turns; ++t) Apply(Command(Verb::Turn, move.slot));
     }
-    const auto* walk = cell->ValidatingPattern(piece->patternNavi(), false);
-    if (!walk) return false;
-    // Picked up, then released over the place: the session hears both, as from a finger.
-    game_->OnSelected(piece);
-    piece->matchingCells = *walk;
-    if (piece->spare && piece->spare->IsAdded(piece)) piece->spare->Remove(piece);
-    EndPut();
-    putOpen_ = true;
-    linesAtPut_ = linesTotal_;
-    record_.puts += 1;
+    ReplayCommand put = Command(Verb::Put, move.slot);
+    put.col = move.x;
+    put.row = move.y;
+    if (!Apply(put).empty()) return false;
     record_.rotatedPuts += move.turns > 0 ? 1 : 0;
-    piece->PutBlocks();
-    rotateAtPut_ = user_.rotate();
-    spareAtPut_ = user_.spare();
     // Rotate mode is switched on only for the put that turns; AwaitTurn leaves it.
     leaveRotateMode_ = panel_.rotateMode && !panel_.forced;
     return true;
@@ -200,20 +210,186 @@ bool SimHost::Execute(const BotMove& move) {
     switch (move.kind) {
         case BotMove::Kind::Put:
             return Put(move);
-        case BotMove::Kind::Spare: {
-            BlockSet* piece = game_->generateBlocks[static_cast<size_t>(move.slot)];
-            if (!piece || !game_->blockSetSpare) return false;
-            // Released over the free spare slot.
-            if (!piece->spare) piece->spare = game_->blockSetSpare;
-            piece->MoveToSpare();
-            if (piece->onMovedSpare) piece->onMovedSpare(piece);
+        case BotMove::Kind::Spare:
+            if (!Apply(Command(ReplayCommand::Verb::Spare, move.slot)).empty()) return false;
             record_.spareMoves += 1;
             return true;
-        }
         case BotMove::Kind::None:
             break;
     }
     return false;
+}
+
+std::string SimHost::Untouchable() const {
+    if (!game_->IsPlaying()) return "the game has not started";
+    if (game_->gameOver()) return "the game is over";
+    for (const SimPopup* view : popups_) {
+        if (view->IsOpen()) return "a popup is open";
+    }
+    const GameInput* input = game_->gameInput();
+    if (input && input->isInputLock()) return "the game holds the input (a line clearing, something flying)";
+    return {};
+}
+
+std::string SimHost::ApplyPut(const ReplayCommand& command) {
+    BlockSet* piece = game_->generateBlocks[static_cast<size_t>(command.slot)];
+    if (!piece) return "slot " + std::to_string(command.slot) + " is empty";
+    BoardCell* cell = game_->board ? game_->board->FindCell(command.row, command.col) : nullptr;
+    const auto* walk = cell ? cell->ValidatingPattern(piece->patternNavi(), false) : nullptr;
+    if (!walk) {
+        return "the piece in slot " + std::to_string(command.slot) + " does not fit at (" + std::to_string(command.col) +
+               ", " + std::to_string(command.row) + ")";
+    }
+    // Picked up, then released over the place: the session hears both, as from a finger.
+    game_->OnSelected(piece);
+    piece->matchingCells = *walk;
+    if (piece->spare && piece->spare->IsAdded(piece)) piece->spare->Remove(piece);
+    EndPut();
+    putOpen_ = true;
+    linesAtPut_ = linesTotal_;
+    record_.puts += 1;
+    piece->PutBlocks();
+    rotateAtPut_ = user_.rotate();
+    spareAtPut_ = user_.spare();
+    return {};
+}
+
+std::string SimHost::ApplySpare(int slot) {
+    BlockSet* piece = game_->generateBlocks[static_cast<size_t>(slot)];
+    BlockSetSpareController* spare = game_->blockSetSpare;
+    if (!piece) return "slot " + std::to_string(slot) + " is empty";
+    if (!spare || !spare->IsAddEnable()) return "the player has no Spare item";
+    if (!spare->isEmpty()) return "the spare slot holds a piece";
+    // Released over the free spare slot.
+    if (!piece->spare) piece->spare = spare;
+    piece->MoveToSpare();
+    if (piece->onMovedSpare) piece->onMovedSpare(piece);
+    return {};
+}
+
+std::string SimHost::Apply(const ReplayCommand& command) {
+    using Verb = ReplayCommand::Verb;
+    std::string refused;
+    switch (command.verb) {
+        case Verb::Continue:
+            if (!continueView_->IsOpen()) {
+                refused = "no continue offer is open";
+            } else {
+                continueView_->Answer(command.yes ? continueView_->onContinue : continueView_->onCancel);
+            }
+            break;
+        case Verb::Reward:
+            if (!rewardView_->IsOpen()) {
+                refused = "no reward popup is open";
+            } else if (command.yes) {
+                // The ad is started, then watched to its end.
+                if (rewardView_->onStartAdReward) rewardView_->onStartAdReward();
+                rewardView_->Answer(rewardView_->onAdReward);
+            } else {
+                rewardView_->Answer(rewardView_->onReward);
+            }
+            break;
+        default:
+            refused = Untouchable();
+            break;
+    }
+    if (!refused.empty()) return refused;
+
+    BlockSet* piece = command.slot < ReplayCommand::SLOTS ? game_->generateBlocks[static_cast<size_t>(command.slot)] : nullptr;
+    switch (command.verb) {
+        case Verb::Put:
+            refused = ApplyPut(command);
+            break;
+        case Verb::Turn:
+            if (!piece) {
+                refused = "slot " + std::to_string(command.slot) + " is empty";
+            } else if (!piece->isRotateMode()) {
+                refused = "the piece in slot " + std::to_string(command.slot) + " is not in rotate mode";
+            } else {
+                piece->Rotate(1);
+            }
+            break;
+        case Verb::RotateMode:
+            // The Rotate button; the game's forced rotate mode cannot be switched by hand.
+            if (panel_.forced) {
+                refused = "the game holds rotate mode on";
+            } else if (command.yes) {
+                if (user_.rotate() <= 0) {
+                    refused = "the player has no Rotate item";
+                } else {
+                    panel_.rotateMode = true;
+                    game_->BlockRotateMode(true);
+                }
+            } else if (!panel_.rotateMode) {
+                refused = "rotate mode is off";
+            } else {
+                panel_.rotateMode = false;
+                game_->CancelBlockRotateMode();
+            }
+            break;
+        case Verb::Spare:
+            refused = ApplySpare(command.slot);
+            break;
+        case Verb::Regen:
+            if (user_.regen() <= 0) {
+                refused = "the player has no Regen item";
+            } else {
+                game_->ReGenerateBlock();
+            }
+            break;
+        case Verb::HelpBomb:
+            if (!piece || piece->bombBlock()) {
+                refused = "slot " + std::to_string(command.slot) + " holds no piece to turn into the bomb";
+            } else {
+                game_->OnSelectHelpBomb(command.slot);
+            }
+            break;
+        case Verb::ItemAd:
+            // Watched to its end from an empty item button.
+            game_->AddItemWithGetEffect(command.item, UIGameBlockGen::AD_ITEM_COUNT, UIGameBlockGen::AD_ITEM_SPEED,
+                                        UIGameBlockGen::AD_ITEM_DELAY);
+            break;
+        case Verb::Continue:
+        case Verb::Reward:
+            break;
+    }
+    if (refused.empty() && recorder_) {
+        ReplayCommand taken = command;
+        taken.time = engine_.time().time;
+        recorder_->Add(taken);
+    }
+    return refused;
+}
+
+ReplayRecord SimHost::StartRecord() {
+    ReplayRecord start;
+    start.gameVersion = TENFOLD_VERSION;
+    start.seed = record_.seed;
+    start.frame = settings_.frame;
+    start.remote = ReplayRemoteValues(settings_);
+    start.prefs = ReplayProfilePrefs(engine_.prefs());
+    return start;
+}
+
+ReplayEnd SimHost::EndOfGame() {
+    ReplayEnd end;
+    end.time = engine_.time().time;
+    end.gameOver = game_ && game_->gameOver();
+    end.score = game_ ? game_->score : 0;
+    if (game_) end.digest = ReplayStateDigest(ReplayGameState(*game_, user_));
+    return end;
+}
+
+void SimHost::StepTo(double time) {
+    constexpr double LANDED = 1e-7;
+    while (time - engine_.time().time > LANDED) {
+        const double left = time - engine_.time().time;
+        const float dt = left < settings_.frame ? static_cast<float>(left) : settings_.frame;
+        const uint64_t before = engine_.time().frameCount;
+        engine_.Step(dt);
+        record_.frames += static_cast<int>(engine_.time().frameCount - before);
+        Observe();
+    }
 }
 
 bool SimHost::AwaitTurn() {
@@ -225,16 +401,16 @@ bool SimHost::AwaitTurn() {
         }
         if (continueView_->IsOpen()) {
             CheckBlocked();
-            if (record_.continuesUsed < settings_.continues) {
+            ReplayCommand answer = Command(ReplayCommand::Verb::Continue);
+            answer.yes = record_.continuesUsed < settings_.continues;
+            if (answer.yes) {
                 record_.continuesUsed += 1;
                 blockedChecked_ = false;
-                continueView_->Answer(continueView_->onContinue);
-            } else {
-                continueView_->Answer(continueView_->onCancel);
             }
+            Apply(answer);
         } else if (rewardView_->IsOpen()) {
             // The plain reward: the bot watches no ads for rewards.
-            rewardView_->Answer(rewardView_->onReward);
+            Apply(Command(ReplayCommand::Verb::Reward));
         } else {
             const GameInput* input = game_->gameInput();
             if (game_->IsPlaying() && !(input && input->isInputLock())) {
@@ -242,10 +418,7 @@ bool SimHost::AwaitTurn() {
                 // The Rotate button again. Its check of the tray may block the game, so look
                 // at the session once more before moving.
                 leaveRotateMode_ = false;
-                if (panel_.rotateMode && !panel_.forced) {
-                    panel_.rotateMode = false;
-                    game_->CancelBlockRotateMode();
-                }
+                if (panel_.rotateMode && !panel_.forced) Apply(Command(ReplayCommand::Verb::RotateMode));
                 continue;
             }
         }

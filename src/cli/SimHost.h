@@ -3,6 +3,8 @@
 // their screenless form, and what the simulation notes while the game runs.
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "cli/SimExpBar.h"
@@ -11,9 +13,11 @@
 #include "cli/SimRecord.h"
 #include "data/User.h"
 #include "engine/Engine.h"
+#include "game/ReplayRecord.h"
 
 namespace tenfold {
 class GameManager;
+class ReplayWriter;
 }
 
 namespace tenfold::cli {
@@ -25,7 +29,10 @@ class SimPopup;
 // One game's objects and what the simulation notes while it runs.
 class SimHost {
 public:
-    SimHost(const SimSettings& settings, Bot& bot, SimRecord& record);
+    // `prepareStore`, when set, writes the stored profile the game starts from before the
+    // profile is read (a replay's recorded entries).
+    SimHost(const SimSettings& settings, Bot& bot, SimRecord& record,
+            const std::function<void(eng::PreferenceStore&)>& prepareStore = {});
     ~SimHost();
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;
@@ -43,6 +50,21 @@ public:
     void Step(float seconds);
     // Carries out one bot move through the session's own operations; false when it cannot.
     bool Execute(const BotMove& move);
+    // Carries out one move of the player as a finger on the screen would (every bot move is
+    // made of these); empty when the game took it, else why it did not. Each move taken is
+    // written to the recorder, if one is set.
+    std::string Apply(const ReplayCommand& command);
+    // Steps the engine in the settings' frames until game time reaches `time` (a last,
+    // shorter frame lands on it); nothing is answered meanwhile.
+    void StepTo(double time);
+
+    // Writes every move taken from now on (null: none). The recorder must outlive the game.
+    void SetRecorder(ReplayWriter* recorder) { recorder_ = recorder; }
+    // The start of this game as a record: its seed, the difficulty values and the stored
+    // profile. Taken before Start: the session's start writes the level's item boxes.
+    ReplayRecord StartRecord();
+    // How the game stands: over, or left running, with its score and state digest.
+    ReplayEnd EndOfGame();
 
     eng::Engine& engine() { return engine_; }
     GameManager& game() { return *game_; }
@@ -53,6 +75,11 @@ private:
     void NoteTray();
     void EndPut();
     bool Put(const BotMove& move);
+    std::string ApplyPut(const ReplayCommand& command);
+    std::string ApplySpare(int slot);
+    // Why the player cannot touch the game now, or empty.
+    std::string Untouchable() const;
+    ReplayCommand Command(ReplayCommand::Verb verb, int slot = 0) const;
     // True when some piece still fits, or one of the session's rescues (the spare hint, the
     // one forced rotate) applies: then the game must not be blocked.
     bool FitOrRescueLeft() const;
@@ -79,6 +106,7 @@ private:
     // the screen, only once the session takes taps again (not while the put's lines clear).
     bool leaveRotateMode_ = false;
     int spareAtPut_ = 0;
+    ReplayWriter* recorder_ = nullptr;
 };
 
 }  // namespace tenfold::cli

@@ -1,0 +1,265 @@
+// A recorded game replays to the same end: simulated games of many seeds are recorded and
+// played back; a record that no longer matches its game is caught; the command prints the
+// final state and refuses what is not a record.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cli/Bot.h"
+#include "cli/Cli.h"
+#include "cli/Options.h"
+#include "cli/ReplayMain.h"
+#include "cli/ReplayPlayer.h"
+#include "cli/SimGame.h"
+#include "cli/SimHost.h"
+#include "cli/SimRunner.h"
+#include "data/User.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "features/UserCollect.h"
+#include "game/GameManager.h"
+#include "support/ScratchDir.h"
+
+namespace tenfold::cli {
+namespace {
+
+using testing::ScratchDir;
+namespace fs = std::filesystem;
+
+class ReplayPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::log::SetQuiet(true); }
+    void TearDown() override { eng::log::SetQuiet(false); }
+};
+
+ReplayRecord ReadOrFail(const fs::path& file) {
+    const ReplayReadResult read = ReadReplayFile(file);
+    EXPECT_TRUE(read.ok()) << file << ": " << read.fault;
+    return read.ok() ? *read.record : ReplayRecord{};
+}
+
+// Records a run of simulated games and replays every one of them.
+void RecordAndReplay(const SimRunOptions& options, const fs::path& base) {
+    const std::vector<SimRecord> games = SimRunner::Run(options, nullptr);
+    ASSERT_EQ(games.size(), options.games);
+    for (uint64_t i = 0; i < options.games; ++i) {
+        SCOPED_TRACE(options.settings.bot + " game " + std::to_string(i));
+        const ReplayRecord record = ReadOrFail(NumberedRecordPath(base, i + 1));
+        ASSERT_TRUE(record.end) << "the recorder writes how the game ended";
+        EXPECT_EQ(record.seed, games[i].seed);
+        EXPECT_EQ(record.end->score, games[i].score);
+        EXPECT_TRUE(record.end->gameOver);
+        EXPECT_GE(record.commands.size(), static_cast<size_t>(games[i].puts));
+
+        const ReplayOutcome outcome = ReplayPlayer::Play(record);
+        EXPECT_TRUE(outcome.ok()) << outcome.fault;
+        EXPECT_EQ(outcome.movesPlayed, record.commands.size());
+        EXPECT_EQ(outcome.score, games[i].score);
+        EXPECT_TRUE(outcome.gameOver);
+        EXPECT_EQ(ReplayStateDigest(outcome.state), *record.end->digest);
+    }
+}
+
+TEST_F(ReplayPlayTest, RecordedGamesOfManySeedsReplayToTheSameEnd) {
+    ScratchDir dir;
+    // Greedy games taking no, one and both continue offers; random games declining them.
+    for (int continues = 0; continues <= 2; ++continues) {
+        SCOPED_TRACE("continues " + std::to_string(continues));
+        SimRunOptions options;
+        options.games = 8;
+        options.seed = 20261225 + static_cast<uint64_t>(continues);
+        options.jobs = 4;
+        options.settings.continues = continues;
+        options.settings.record = dir / ("greedy" + std::to_string(continues) + ".replay");
+        RecordAndReplay(options, options.settings.record);
+    }
+    SimRunOptions random;
+    random.games = 12;
+    random.seed = 7;
+    random.jobs = 4;
+    random.settings.bot = "random";
+    random.settings.record = dir / "random.replay";
+    RecordAndReplay(random, random.settings.record);
+}
+
+// A player with items, levels and a collection: turns, spare moves and item boxes are played.
+TEST_F(ReplayPlayTest, AGameFromAStoredProfileReplaysWithThatProfile) {
+    ScratchDir dir;
+    SimSettings settings;
+    settings.continues = 1;
+    SimGame::PrepareProcess(settings);
+    const auto profile = [](eng::PreferenceStore& store) {
+        store.SetInt(User::KEY_ROTATE, 6);
+        store.SetInt(User::KEY_SPARE, 3);
+        store.SetInt(User::KEY_REGEN, 2);
+        store.SetInt(User::KEY_LEVEL, 7);
+        store.SetInt(User::KEY_EXP, 40);
+        store.SetString(User::KEY_BEST_SCORE, "2500");
+        store.SetString(User::KEY_CUMULATIVE_SCORE, "91000");
+        store.SetInt(UserCollect::Key(CollectFeatureType::Feature2), 1);
+        store.SetInt(UserCollect::Key(CollectFeatureType::Feature5), 1);
+    };
+    for (uint64_t seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const fs::path file = dir / ("profile-" + std::to_string(seed) + ".replay");
+        std::unique_ptr<Bot> bot = Bot::Create("greedy");
+        SimRecord played;
+        played.seed = seed;
+        eng::Random::Seed(seed);
+        bot->NewGame(seed);
+        uint64_t score = 0;
+        {
+            SimHost host(settings, *bot, played, profile);
+            ReplayWriter writer;
+            ASSERT_TRUE(writer.Open(file, host.StartRecord()));
+            host.SetRecorder(&writer);
+            ASSERT_TRUE(host.Start());
+            host.Run();
+            writer.End(host.EndOfGame());
+            score = host.game().score;
+        }
+        const ReplayRecord record = ReadOrFail(file);
+        EXPECT_GE(record.prefs.size(), 9u);
+        const ReplayOutcome outcome = ReplayPlayer::Play(record);
+        EXPECT_TRUE(outcome.ok()) << outcome.fault;
+        EXPECT_EQ(outcome.score, score);
+        EXPECT_GE(outcome.state["profile"]["level"].get<int>(), 7);
+        if (seed == 11u) {
+            // The profile is part of the game: without it the same moves do not make the same game.
+            ReplayRecord bare = record;
+            bare.prefs.clear();
+            EXPECT_FALSE(ReplayPlayer::Play(bare).ok());
+        }
+    }
+}
+
+TEST_F(ReplayPlayTest, ARecordThatNoLongerMatchesItsGameIsCaught) {
+    ScratchDir dir;
+    SimRunOptions options;
+    options.games = 1;
+    options.seed = 99;
+    options.settings.continues = 1;
+    options.settings.record = dir / "game.replay";
+    SimRunner::Run(options, nullptr);
+    const ReplayRecord record = ReadOrFail(options.settings.record);
+    ASSERT_GT(record.commands.size(), 10u);
+
+    // Another seed deals other pieces: a move soon finds its piece does not fit.
+    ReplayRecord otherSeed = record;
+    otherSeed.seed += 1;
+    const ReplayOutcome seedOutcome = ReplayPlayer::Play(otherSeed);
+    EXPECT_FALSE(seedOutcome.ok());
+
+    // A move dropped from the middle: the game goes another way.
+    ReplayRecord dropped = record;
+    dropped.commands.erase(dropped.commands.begin() + 5);
+    const ReplayOutcome droppedOutcome = ReplayPlayer::Play(dropped);
+    EXPECT_FALSE(droppedOutcome.ok());
+    EXPECT_FALSE(droppedOutcome.fault.empty());
+
+    // An end that says another score.
+    ReplayRecord score = record;
+    score.end->score += 1;
+    const ReplayOutcome scoreOutcome = ReplayPlayer::Play(score);
+    EXPECT_NE(scoreOutcome.fault.find("the replay ends with a score of " + std::to_string(record.end->score)),
+              std::string::npos)
+        << scoreOutcome.fault;
+
+    // A record cut off before its end plays its moves and stops with the game going on.
+    ReplayRecord cut = record;
+    cut.end.reset();
+    cut.commands.resize(cut.commands.size() / 2);
+    const ReplayOutcome cutOutcome = ReplayPlayer::Play(cut);
+    EXPECT_TRUE(cutOutcome.ok()) << cutOutcome.fault;
+    EXPECT_EQ(cutOutcome.movesPlayed, cut.commands.size());
+    EXPECT_FALSE(cutOutcome.gameOver);
+
+    // A difficulty value the rules do not read.
+    ReplayRecord remote = record;
+    remote.remote.push_back({"gravity", 3});
+    EXPECT_NE(ReplayPlayer::Play(remote).fault.find("remote 'gravity' 3 is not a value the game's rules read"),
+              std::string::npos);
+}
+
+int Replay(const std::vector<std::string>& args, std::string* out, std::string* err) {
+    Options options;
+    options.command = "replay";
+    options.commandArgs = args;
+    std::ostringstream o;
+    std::ostringstream e;
+    const int status = RunReplay(options, o, e);
+    *out = o.str();
+    *err = e.str();
+    return status;
+}
+
+TEST_F(ReplayPlayTest, TheCommandPrintsTheFinalStateAndRefusesWhatIsNotARecord) {
+    ScratchDir dir;
+    SimRunOptions options;
+    options.games = 1;
+    options.seed = 3;
+    options.settings.record = dir / "game.replay";
+    const std::vector<SimRecord> games = SimRunner::Run(options, nullptr);
+    const std::string file = options.settings.record.string();
+
+    std::string out;
+    std::string err;
+    EXPECT_EQ(Replay({file}, &out, &err), kExitOk) << err;
+    EXPECT_NE(out.find("game over at "), std::string::npos) << out;
+    EXPECT_NE(out.find("score " + std::to_string(games[0].score) + ","), std::string::npos) << out;
+    EXPECT_NE(out.find("ends as recorded"), std::string::npos) << out;
+    EXPECT_TRUE(err.empty()) << err;
+
+    EXPECT_EQ(Replay({file, "--json"}, &out, &err), kExitOk) << err;
+    const nlohmann::json answer = nlohmann::json::parse(out);
+    EXPECT_TRUE(answer["ok"].get<bool>());
+    EXPECT_EQ(answer["score"].get<uint64_t>(), games[0].score);
+    EXPECT_EQ(answer["state"]["board"].size(), 10u);
+
+    // Damaged: one line of the file changed into something no record holds.
+    std::string text = ReadOrFail(file).ToText();
+    const size_t third = text.find('\n', text.find('\n', text.find('\n') + 1) + 1);
+    text.insert(third + 1, "0.5 jump 1\n");
+    const fs::path damaged = dir / "damaged.replay";
+    std::ofstream(damaged) << text;
+    EXPECT_EQ(Replay({damaged.string()}, &out, &err), kExitFailure);
+    EXPECT_EQ(err, "tenfold: replay: " + damaged.string() + ": line 4: unknown command 'jump'\n");
+    EXPECT_TRUE(out.empty());
+
+    const fs::path foreign = dir / "state.json";
+    std::ofstream(foreign) << "{\"version\":1}\n";
+    EXPECT_EQ(Replay({foreign.string()}, &out, &err), kExitFailure);
+    EXPECT_NE(err.find("not a tenfold replay record"), std::string::npos) << err;
+
+    EXPECT_EQ(Replay({}, &out, &err), kExitUsage);
+    EXPECT_EQ(Replay({file, "--fast"}, &out, &err), kExitUsage);
+    EXPECT_EQ(Replay({file, file}, &out, &err), kExitUsage);
+}
+
+TEST(ReplayOptions, RecordIsAnOptionOfTheSimulator) {
+    CommandRegistry registry;
+    RegisterCommands(registry);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"sim", "--record", "a.replay", "--games", "2"}, {"--record=a.replay", "sim"}}) {
+        const ParseResult parsed = ParseCommandLine(args, registry);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(parsed.options.record, fs::path("a.replay"));
+    }
+    const ParseResult sim = ParseCommandLine({"sim", "--record", "a.replay", "--games", "2"}, registry);
+    EXPECT_EQ(sim.options.commandArgs, (std::vector<std::string>{"--games", "2"}));
+    // The other commands refuse it rather than play without writing the record.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"replay", "x", "--record", "a"},
+                                                 {"--record", "a"}, {"drive", "--record", "a"}}) {
+        EXPECT_NE(ParseCommandLine(args, registry).error.find("--record records the games of sim, not of"),
+                  std::string::npos);
+    }
+    EXPECT_NE(ParseCommandLine({"--record"}, registry).error.find("needs a file"), std::string::npos);
+    EXPECT_EQ(NumberedRecordPath("runs/game.replay", 1), fs::path("runs/game.replay"));
+    EXPECT_EQ(NumberedRecordPath("runs/game.replay", 12), fs::path("runs/game-12.replay"));
+    EXPECT_EQ(NumberedRecordPath("game", 2), fs::path("game-2"));
+}
+
+}  // namespace
+}  // namespace tenfold::cli
