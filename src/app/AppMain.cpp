@@ -64,7 +64,7 @@ void AppMain::Awake() {
     // The game-session template (kept if the front end or a test put its own there first).
     InGameTemplate::Register(engine());
 
-    focusSubscription_ = platform.onFocusChanged.Subscribe([this](bool focused) { OnApplicationFocus(focused); });
+    Listen(platform.onFocusChanged, [this](bool focused) { OnApplicationFocus(focused); });
 }
 
 void AppMain::Start() {
@@ -72,7 +72,7 @@ void AppMain::Start() {
     started_ = true;
     // The focus that comes with the launch never counts as a comeback.
     LateCancelAppFocusInAD();
-    viewAdSubscription_ = user_->onUpdateViewAD.Subscribe([this] { CheckCollectToast(); });
+    Listen(user_->onUpdateViewAD, [this] { CheckCollectToast(); });
     try {
         RegisterLocalNotis();
     } catch (const std::exception& e) {
@@ -85,9 +85,6 @@ void AppMain::Start() {
 
 void AppMain::OnDestroy() {
     if (duplicate_) return;
-    if (focusSubscription_) engine().platform().onFocusChanged.Unsubscribe(focusSubscription_);
-    if (viewAdSubscription_ && user_) user_->onUpdateViewAD.Unsubscribe(viewAdSubscription_);
-    focusSubscription_ = viewAdSubscription_ = 0;
     showAppFocusInAd.Cancel();
     if (instance_ == this) instance_ = nullptr;
 }

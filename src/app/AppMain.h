@@ -112,8 +112,6 @@ private:
     eng::Ref<eng::GameObject> currentGame_;
     bool duplicate_ = false;
     bool started_ = false;
-    eng::SubscriptionId focusSubscription_ = 0;
-    eng::SubscriptionId viewAdSubscription_ = 0;
 };
 
 }  // namespace tenfold

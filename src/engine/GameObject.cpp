@@ -37,6 +37,30 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::StopListening(SubscriptionId id) {
+    std::erase_if(listens_, [id](const auto& listen) { return listen.first == id; });
+}
+
+void Component::StopListening() {
+    // Moved out first: ending a subscription may run code that listens again.
+    auto ended = std::move(listens_);
+    listens_.clear();
+}
+
+void Component::Teardown() {
+    if (onEnableCalled_) {
+        onEnableCalled_ = false;
+        OnDisable();
+    }
+    if (awoken_ && !destroyed_) {
+        destroyed_ = true;
+        OnDestroy();
+    }
+    destroyed_ = true;
+    StopListening();
+    Kill();
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
 }
@@ -114,19 +138,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 void GameObject::KillTree() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->KillTree();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
-        }
-        if (c->awoken_ && !c->destroyed_) {
-            c->destroyed_ = true;
-            c->OnDestroy();
-        }
-        c->destroyed_ = true;
-        c->Kill();
-    }
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->Teardown();
     destroyPending_ = true;
     Kill();
 }

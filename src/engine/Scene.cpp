@@ -77,16 +77,7 @@ void Scene::FlushDestroyed() {
         Component* c = ref.get();
         if (!c) continue;
         GameObject* owner = c->gameObject_;
-        if (c->onEnableCalled_) {
-            c->onEnableCalled_ = false;
-            c->OnDisable();
-        }
-        if (c->awoken_ && !c->destroyed_) {
-            c->destroyed_ = true;
-            c->OnDestroy();
-        }
-        c->destroyed_ = true;
-        c->Kill();
+        c->Teardown();
         auto& list = owner->components_;
         list.erase(std::remove_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; }), list.end());
     }

@@ -73,10 +73,7 @@ void GameManager::OnStart() {
     bestScoreBreaking = best == 0;
     isFirstPlay = engine().prefs().GetInt(FIRST_PLAY_KEY, 0) == 0;
     tmpBestScore = best;
-    if (profile) {
-        levelUpUser_ = profile;
-        levelUpSub_ = profile->onLevelUp.Subscribe([this](int32_t level) { OnLevelUp(level); });
-    }
+    if (profile) Listen(profile->onLevelUp, [this](int32_t level) { OnLevelUp(level); });
 
     // Keep the playing area above the bottom of the safe area (the screen is 10 units high).
     const eng::Camera& camera = engine().camera();
@@ -90,9 +87,6 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnDestroy() {
-    if (levelUpUser_ && levelUpSub_) levelUpUser_->onLevelUp.Unsubscribe(levelUpSub_);
-    levelUpSub_ = 0;
-    levelUpUser_ = nullptr;
     if (_instance == this) _instance = nullptr;
     GameManagerImpl::OnDestroy();
 }

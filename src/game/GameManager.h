@@ -136,8 +136,6 @@ private:
     int helpSlot_ = -1;
     const BlockSet* helpPiece_ = nullptr;
     int helpTray_ = 0;
-    eng::SubscriptionId levelUpSub_ = 0;
-    User* levelUpUser_ = nullptr;
 };
 
 }  // namespace tenfold

@@ -70,9 +70,9 @@ void GameManagerImpl::Start() {
     generateBlocks = {};
     if (User* profile = user()) {
         _itemProvide = std::make_unique<GameItemProvide>(profile->collect, engine().prefs());
-        provideItemSub_ = _itemProvide->onProvideItem.Subscribe([this](ItemBoxKind kind) { OnProvideItem(kind); });
-        provideFeatureSub_ =
-            _itemProvide->onProvideCollectFeature.Subscribe([this](CollectFeatureType type) { OnProvideCollectFeature(type); });
+        provideItemSub_ = Listen(_itemProvide->onProvideItem, [this](ItemBoxKind kind) { OnProvideItem(kind); });
+        provideFeatureSub_ = Listen(_itemProvide->onProvideCollectFeature,
+                                    [this](CollectFeatureType type) { OnProvideCollectFeature(type); });
         if (blockSetSpare && !blockSetSpare->user) blockSetSpare->user = profile;
     } else {
         eng::log::Warning("Game session without a player profile");
@@ -90,9 +90,8 @@ void GameManagerImpl::Start() {
 }
 
 void GameManagerImpl::Unsubscribe() {
-    if (!_itemProvide) return;
-    if (provideItemSub_) _itemProvide->onProvideItem.Unsubscribe(provideItemSub_);
-    if (provideFeatureSub_) _itemProvide->onProvideCollectFeature.Unsubscribe(provideFeatureSub_);
+    StopListening(provideItemSub_);
+    StopListening(provideFeatureSub_);
     provideItemSub_ = 0;
     provideFeatureSub_ = 0;
 }

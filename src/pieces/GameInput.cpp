@@ -23,14 +23,9 @@ void GameInput::UnLock(float delay) {
 }
 
 void GameInput::Start() {
-    focusSubscription_ = engine().platform().onFocusChanged.Subscribe([this](bool focused) {
+    Listen(engine().platform().onFocusChanged, [this](bool focused) {
         if (!focused) OnFocusLost();
     });
-}
-
-void GameInput::OnDestroy() {
-    if (focusSubscription_) engine().platform().onFocusChanged.Unsubscribe(focusSubscription_);
-    focusSubscription_ = 0;
 }
 
 void GameInput::HandleScreenTouch(Phase phase, eng::Vec2 screen) {

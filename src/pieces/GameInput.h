@@ -43,14 +43,12 @@ public:
 protected:
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void HandleScreenTouch(Phase phase, eng::Vec2 screen);
 
     eng::TimerHandle unlockTimer_;
     int holds_ = 0;
-    unsigned long long focusSubscription_ = 0;
 };
 
 }  // namespace tenfold

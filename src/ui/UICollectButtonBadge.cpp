@@ -14,23 +14,22 @@ int32_t UICollectButtonBadge::CurrentCount(const User& user) {
 }
 
 void UICollectButtonBadge::Init() {
-    Unsubscribe();
+    StopListening();
     AppMain* app = AppMain::instance();
     user = app ? &app->user() : nullptr;
     UpdateBadge();
     if (user) {
-        addedSubscription_ = user->collect.onAddedCollect.Subscribe([this] { UpdateBadge(); });
-        viewAdSubscription_ = user->onUpdateViewAD.Subscribe([this] { UpdateBadge(); });
+        Listen(user->collect.onAddedCollect, [this] { UpdateBadge(); });
+        Listen(user->onUpdateViewAD, [this] { UpdateBadge(); });
     }
     UIViewManager* views = gameObject()->GetComponentInParent<UIViewManager>();
     if (!views) views = UIViewManager::instance();
     if (ViewController* view = views ? views->Find("collect") : nullptr) {
-        collectView_ = view;
-        openSubscription_ = view->onOpen.Subscribe([this] {
+        Listen(view->onOpen, [this] {
             CheckBadge();
             UpdateBadge();
         });
-        closeSubscription_ = view->onClose.Subscribe([this] { UpdateBadge(); });
+        Listen(view->onClose, [this] { UpdateBadge(); });
     }
 }
 
@@ -48,21 +47,5 @@ void UICollectButtonBadge::UpdateBadge() {
 void UICollectButtonBadge::CheckBadge() {
     if (user) CurrentPrefs().SetInt(KEY_BADGE_COUNT, CurrentCount(*user));
 }
-
-void UICollectButtonBadge::Unsubscribe() {
-    // The profile outlives the scene; the collection view may have gone with it.
-    if (AppMain* app = AppMain::instance(); app && user == &app->user()) {
-        if (addedSubscription_) user->collect.onAddedCollect.Unsubscribe(addedSubscription_);
-        if (viewAdSubscription_) user->onUpdateViewAD.Unsubscribe(viewAdSubscription_);
-    }
-    if (ViewController* view = collectView_.get()) {
-        view->onOpen.Unsubscribe(openSubscription_);
-        view->onClose.Unsubscribe(closeSubscription_);
-    }
-    addedSubscription_ = viewAdSubscription_ = openSubscription_ = closeSubscription_ = 0;
-    collectView_.reset();
-}
-
-void UICollectButtonBadge::OnDestroy() { Unsubscribe(); }
 
 }  // namespace tenfold

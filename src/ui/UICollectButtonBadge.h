@@ -29,18 +29,6 @@ public:
     void UpdateBadge() override;
     // Remembers the present count as seen.
     void CheckBadge();
-
-protected:
-    void OnDestroy() override;
-
-private:
-    void Unsubscribe();
-
-    eng::SubscriptionId addedSubscription_ = 0;
-    eng::SubscriptionId viewAdSubscription_ = 0;
-    eng::Ref<ViewController> collectView_;
-    eng::SubscriptionId openSubscription_ = 0;
-    eng::SubscriptionId closeSubscription_ = 0;
 };
 
 }  // namespace tenfold

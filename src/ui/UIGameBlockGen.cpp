@@ -208,12 +208,6 @@ void UIGameBlockGen::Layout() {
     }
 }
 
-void UIGameBlockGen::OnDestroy() {
-    if (ViewController* store = storeView_.get(); store && UIViewManager::instance()) {
-        store->onClose.Unsubscribe(storeCloseSub_);
-    }
-    storeCloseSub_ = 0;
-}
 
 User* UIGameBlockGen::profile() {
     if (!user) user = UIGameScreen::CurrentUser();
@@ -289,8 +283,8 @@ void UIGameBlockGen::OnClickStore() {
     if (!views || UIGameScreen::IsGameOver()) return;
     ViewController* store = views->Find(STORE_VIEW);
     if (store && store != storeView_.get()) {
-        if (ViewController* old = storeView_.get()) old->onClose.Unsubscribe(storeCloseSub_);
-        storeCloseSub_ = store->onClose.Subscribe([this] { UpdateUI(); });
+        StopListening(storeCloseSub_);
+        storeCloseSub_ = Listen(store->onClose, [this] { UpdateUI(); });
         storeView_ = store;
     }
     views->Open(STORE_VIEW);

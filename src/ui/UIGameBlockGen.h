@@ -81,7 +81,6 @@ public:
 protected:
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     // The guard every item button begins with; plays the click when it lets the tap through.

@@ -98,16 +98,7 @@ void UIGameExp::Start() {
         if (eng::UIImage* image = marker.get()) image->gameObject()->SetActive(false);
     }
     TakeUser();
-    if (user) {
-        levelUpUser_ = user;
-        levelUpSub_ = user->onLevelUp.Subscribe([this](int32_t) { UpdateUI(); });
-    }
-}
-
-void UIGameExp::OnDestroy() {
-    if (levelUpUser_ && levelUpSub_) levelUpUser_->onLevelUp.Unsubscribe(levelUpSub_);
-    levelUpSub_ = 0;
-    levelUpUser_ = nullptr;
+    if (user) Listen(user->onLevelUp, [this](int32_t) { UpdateUI(); });
 }
 
 void UIGameExp::TakeUser() {

@@ -67,15 +67,12 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void UpdateMarkers();
     void TakeUser();
     static void AddFlightClips(eng::GameObject& box);
 
-    eng::SubscriptionId levelUpSub_ = 0;
-    User* levelUpUser_ = nullptr;
     // A world point under a marker, where box-reward flights start.
     eng::Ref<eng::GameObject> worldMarker_;
 };

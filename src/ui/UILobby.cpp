@@ -150,9 +150,7 @@ void UILobby::Awake() {
     if (!animator) animator = gameObject()->AddComponent<eng::Animator>();
     AddClips();
     AppRemoteConfig::instance().Fetch();
-    focusSubscription_ = engine().platform().onFocusChanged.Subscribe([this](bool focused) {
-        OnApplicationFocus(focused);
-    });
+    Listen(engine().platform().onFocusChanged, [this](bool focused) { OnApplicationFocus(focused); });
 }
 
 void UILobby::OnEnable() {
@@ -182,8 +180,6 @@ void UILobby::OnDisable() {
 }
 
 void UILobby::OnDestroy() {
-    if (focusSubscription_) engine().platform().onFocusChanged.Unsubscribe(focusSubscription_);
-    if (ViewController* view = rewardCloseView_.get()) view->onClose.Unsubscribe(rewardCloseSubscription_);
     if (eng::GameObject* play = trPlayBtn.get()) eng::tween::Kill(play);
     ViewController::OnDestroy();
 }
@@ -329,9 +325,8 @@ void UILobby::OnClickDailyCheck() {
     if (!view) return;
     if (auto* reward = dynamic_cast<IRewardView*>(view)) reward->SetOpenTab(IRewardView::TAB_DAILY);
     // One refresh subscription at a time, however often the button is tapped.
-    if (ViewController* old = rewardCloseView_.get()) old->onClose.Unsubscribe(rewardCloseSubscription_);
-    rewardCloseSubscription_ = view->onClose.Subscribe([this] { UpdateRewardBadge(); });
-    rewardCloseView_ = view;
+    StopListening(rewardCloseSubscription_);
+    rewardCloseSubscription_ = Listen(view->onClose, [this] { UpdateRewardBadge(); });
     manager->Open("reward");
 }
 

@@ -98,9 +98,7 @@ private:
     UIViewManager* views() const;
 
     eng::Ref<eng::CanvasGroup> group_;
-    eng::SubscriptionId focusSubscription_ = 0;
     eng::SubscriptionId rewardCloseSubscription_ = 0;
-    eng::Ref<ViewController> rewardCloseView_;
 };
 
 }  // namespace tenfold

@@ -30,12 +30,6 @@ void UIViewManager::Awake() {
 void UIViewManager::Start() { CollectViews(); }
 
 void UIViewManager::OnDestroy() {
-    for (auto& w : wired_) {
-        ViewController* view = w.view.get();
-        if (!view) continue;
-        if (w.open) view->onOpen.Unsubscribe(w.open);
-        if (w.close) view->onClose.Unsubscribe(w.close);
-    }
     wired_.clear();
     if (instance_ == this) instance_ = nullptr;
 }
@@ -107,8 +101,8 @@ void UIViewManager::Register(const std::string& name, ViewController* view) {
     if (Wired* w = FindWired(view)) {
         w->name = name;
         if (name == TOAST_VIEW_NAME && w->locks) {
-            view->onOpen.Unsubscribe(w->open);
-            view->onClose.Unsubscribe(w->close);
+            StopListening(w->open);
+            StopListening(w->close);
             w->open = w->close = 0;
             w->locks = false;
         }
@@ -132,8 +126,8 @@ void UIViewManager::Wire(ViewController* view, const std::string& name) {
     view->gameObject()->SetActive(view->awakeShow);
     const bool toast = view->gameObject()->name() == TOAST_OBJECT_NAME || name == TOAST_VIEW_NAME;
     if (!toast) {
-        w.open = view->onOpen.Subscribe([this] { OnOpenView(); });
-        w.close = view->onClose.Subscribe([this] { OnCloseView(); });
+        w.open = Listen(view->onOpen, [this] { OnOpenView(); });
+        w.close = Listen(view->onClose, [this] { OnCloseView(); });
         w.locks = true;
     }
     wired_.push_back(std::move(w));

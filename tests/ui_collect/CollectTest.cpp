@@ -175,6 +175,28 @@ TEST_F(CollectTest, BadgeHidesWhenTheCollectionOpensUnlessAnAdFeatureWaits) {
     EXPECT_FALSE(badgeObject->activeSelf());
 }
 
+TEST_F(CollectTest, ABadgeThatNeverWokeStopsListeningToTheProfileWhenDestroyed) {
+    // The pause popup's badge: set up while its popup is hidden, destroyed with the game
+    // screen without ever waking. The profile outlives it and must not call into it.
+    StartScene();
+    const size_t adListeners = root->user().onUpdateViewAD.Count();
+    const size_t collectListeners = root->user().collect.onAddedCollect.Count();
+    eng::GameObject* popup = engine->scene().CreateObject("HiddenPopup");
+    popup->SetActive(false);
+    eng::GameObject* badgeObject = engine->scene().CreateObject("Badge", popup);
+    IButtonBadge* badge = IButtonBadge::Attach(IButtonBadge::COLLECT, *badgeObject);
+    ASSERT_NE(badge, nullptr);
+    badge->Init();
+    EXPECT_GT(root->user().onUpdateViewAD.Count(), adListeners);
+
+    engine->scene().Destroy(popup);
+    Frame();
+    EXPECT_EQ(root->user().onUpdateViewAD.Count(), adListeners);
+    EXPECT_EQ(root->user().collect.onAddedCollect.Count(), collectListeners);
+    root->user().SetViewAd(5);  // an ad watched later reaches no freed badge
+    root->user().collect.Add(CollectFeatureType::Feature1);
+}
+
 TEST_F(CollectTest, ToastSlidesInStaysAndClosesAfterFourAndAHalfSeconds) {
     for (bool tapped : {false, true}) {
         SCOPED_TRACE(tapped);
