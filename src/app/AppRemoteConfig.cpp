@@ -1,6 +1,7 @@
 #include "app/AppRemoteConfig.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "app/CurlRemoteConfigService.h"
 #include "data/BuildSettings.h"
@@ -23,11 +24,17 @@ const char* Bool(bool value) { return value ? "true" : "false"; }
 AppRemoteConfig::AppRemoteConfig(std::unique_ptr<RemoteConfigService> service)
     : service_(service ? std::move(service) : CreateDefaultService()) {}
 
-AppRemoteConfig::~AppRemoteConfig() { service_.reset(); }
+// The service ends its fetches while `service_` still points at it: their completions call
+// back into this object and its service.
+AppRemoteConfig::~AppRemoteConfig() {
+    if (service_) service_->Shutdown();
+}
 
 AppRemoteConfig& AppRemoteConfig::instance() {
     auto& single = Single();
-    if (!single) single = std::make_unique<AppRemoteConfig>(nullptr);
+    if (!single) {
+        single = std::make_unique<AppRemoteConfig>(nullptr);
+    }
     return *single;
 }
 
@@ -98,8 +105,12 @@ void AppRemoteConfig::FetchComplete(RemoteConfigService::FetchStatus result) {
 
 void AppRemoteConfig::ReadValues() {
     if (auto level = service_->GetLong(KEY_GAME_LEVEL_TYPE)) {
-        // Only the low 32 bits of the remote 64-bit value are kept.
-        gameLevelType_.store(static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(*level))));
+        if (*level < std::numeric_limits<int32_t>::min() || *level > std::numeric_limits<int32_t>::max()) {
+            eng::log::Warning("Remote config: game_level_type " + std::to_string(*level) +
+                              " is outside the 32-bit range; the current value is kept");
+        } else {
+            gameLevelType_.store(static_cast<int32_t>(*level));
+        }
     }
     if (auto block5 = service_->GetBool(KEY_BLOCK_LEVEL_5)) blockLevel5_.store(*block5);
     if (auto bonus = service_->GetBool(KEY_BONUS_COL_BLOCK)) bonusColBlock_.store(*bonus);

@@ -1,11 +1,15 @@
 #include "app/CurlRemoteConfigService.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
 #include <curl/curl.h>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace tenfold {
@@ -13,9 +17,41 @@ namespace {
 
 using nlohmann::json;
 
+// The services alive, so that the process's exit can end their downloads.
+struct LiveServices {
+    std::mutex mutex;
+    std::vector<CurlRemoteConfigService*> services;
+};
+LiveServices& Live() {
+    static LiveServices live;
+    return live;
+}
+
+void ShutDownLiveServices() {
+    std::vector<CurlRemoteConfigService*> services;
+    {
+        std::lock_guard lock(Live().mutex);
+        services = Live().services;
+    }
+    for (CurlRemoteConfigService* service : services) service->Shutdown();
+}
+
+// libcurl (and with it OpenSSL) is started on the thread that makes a service with a URL,
+// never on a worker: its global start is not safe beside other threads. OpenSSL registers its
+// exit-time clean-up as it starts; the hook registered just after it runs before it (exit
+// hooks run in reverse), so every download has ended when OpenSSL is torn down, whatever
+// still owns a service then (a single object ends only with the static objects).
 void InitCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::atexit(&ShutDownLiveServices);
+    });
+}
+
+// Progress callback: a non-zero answer aborts the transfer (the service is shutting down).
+int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
 struct Body {
@@ -48,9 +84,25 @@ const char* FetchStatusName(RemoteConfigService::FetchStatus status) {
     return "Unknown";
 }
 
-CurlRemoteConfigService::CurlRemoteConfigService(Options options) : options_(std::move(options)) {}
+CurlRemoteConfigService::CurlRemoteConfigService(Options options) : options_(std::move(options)) {
+    {
+        std::lock_guard lock(Live().mutex);
+        Live().services.push_back(this);
+    }
+    if (!options_.url.empty()) InitCurlOnce();
+}
 
 CurlRemoteConfigService::~CurlRemoteConfigService() {
+    Shutdown();
+    std::lock_guard lock(Live().mutex);
+    std::erase(Live().services, this);
+}
+
+void CurlRemoteConfigService::Shutdown() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     for (;;) {
         Worker worker;
         {
@@ -80,6 +132,7 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, std::f
     std::vector<Worker> finished;
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) return;  // shutting down: no new work, no completion
         if (inFlight_) {
             status_ = FetchStatus::Throttled;
             reason_ = "a fetch is already running";
@@ -109,7 +162,8 @@ void CurlRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, std::f
                     }
                     inFlight_ = false;
                 }
-                if (done) done();
+                // Shutting down: whoever asked is going away, so the completion does not run.
+                if (done && !stopping_) done();
                 std::lock_guard inner(mutex_);
                 *flag = true;
             });
@@ -155,12 +209,13 @@ CurlRemoteConfigService::Outcome CurlRemoteConfigService::Run(std::chrono::secon
         outcome.reason = reason;
         return outcome;
     }
-    json document = json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    std::string problem;
+    json document = eng::json::Parse(*text, eng::json::kMaxDepth, &problem);
     if (document.is_discarded()) {
-        outcome.reason = "the document is not valid JSON";
+        outcome.reason = "the document is not usable: " + problem;
         return outcome;
     }
-    if (std::string problem = Validate(document); !problem.empty()) {
+    if (problem = Validate(document); !problem.empty()) {
         outcome.reason = problem;
         return outcome;
     }
@@ -191,7 +246,7 @@ std::optional<json> CurlRemoteConfigService::ReadCache(std::chrono::seconds cach
     if (!in) return std::nullopt;
     std::ostringstream text;
     text << in.rdbuf();
-    const json cache = json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    const json cache = eng::json::Parse(text.str());
     const bool shaped = cache.is_object() && cache.contains("url") && cache["url"].is_string() &&
                         cache.contains("fetchedAt") && IsInteger(cache["fetchedAt"]) &&
                         cache.contains("document");
@@ -232,7 +287,6 @@ void CurlRemoteConfigService::WriteCache(const json& document,
 }
 
 std::optional<std::string> CurlRemoteConfigService::Download(std::string& reason) {
-    InitCurlOnce();
     {
         std::lock_guard lock(mutex_);
         ++networkRequests_;
@@ -257,6 +311,9 @@ std::optional<std::string> CurlRemoteConfigService::Download(std::string& reason
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
     const CURLcode code = curl_easy_perform(curl);
     long httpStatus = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
@@ -310,7 +367,11 @@ std::optional<int64_t> CurlRemoteConfigService::GetLong(const std::string& key) 
     std::lock_guard lock(mutex_);
     const json* value = Lookup(key);
     if (!value) return std::nullopt;
-    if (value->is_number_unsigned()) return static_cast<int64_t>(value->get<uint64_t>());
+    if (value->is_number_unsigned()) {
+        const uint64_t number = value->get<uint64_t>();
+        if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+        return static_cast<int64_t>(number);
+    }
     if (value->is_number_integer()) return value->get<int64_t>();
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // holds a known key of the wrong kind fails the fetch and is neither cached nor activated.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -36,8 +37,12 @@ public:
     };
 
     explicit CurlRemoteConfigService(Options options);
-    // Waits for fetches still running.
+    // Shuts down (see Shutdown).
     ~CurlRemoteConfigService() override;
+
+    // Aborts the downloads still running, waits for their threads and drops their
+    // completions; later fetches do nothing.
+    void Shutdown() override;
 
     Settings settings() const override { return options_.settings; }
     void SetDefaults(nlohmann::json defaults, std::function<void()> done) override;
@@ -85,6 +90,7 @@ private:
     FetchStatus status_ = FetchStatus::NoFetchYet;
     std::string reason_;
     bool inFlight_ = false;
+    std::atomic<bool> stopping_{false};  // written under mutex_, read by transfers without it
     int networkRequests_ = 0;
     std::vector<Worker> workers_;
 };

@@ -27,6 +27,10 @@ public:
 
     virtual ~RemoteConfigService() = default;
 
+    // Ends the service's work before its owner goes: fetches still running are abandoned and
+    // waited for, and completions that have not run yet never run. Destruction does the same.
+    virtual void Shutdown() {}
+
     virtual Settings settings() const = 0;
     // Values read when the active document has no entry for a key.
     virtual void SetDefaults(nlohmann::json defaults, std::function<void()> done) = 0;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
+#include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/AppRemoteConfig.h"
 #include "app/CurlRemoteConfigService.h"
@@ -77,7 +80,10 @@ TEST_F(AppRemoteConfigTest, FileDocumentsAreValidatedBeforeActivation) {
         {"full document", kGoodDocument, Status::Success, {12, true, false}},
         {"missing keys keep the current values", R"({"block_lv5": false})", Status::Success, {10, false, true}},
         {"unknown keys are ignored", R"({"other": [1, 2], "game_level_type": 7})", Status::Success, {7, true, true}},
-        {"only the low 32 bits are kept", R"({"game_level_type": 4294967308})", Status::Success, {12, true, true}},
+        {"a level type beyond 32 bits is refused", R"({"game_level_type": 4294967308})", Status::Success, kDefaults},
+        {"a level type below 32 bits is refused", R"({"game_level_type": -2147483649})", Status::Success, kDefaults},
+        {"a level type beyond 64 bits is refused", R"({"game_level_type": 18446744073709551615})", Status::Success, kDefaults},
+        {"the 32-bit extremes are kept", R"({"game_level_type": -2147483648})", Status::Success, {INT32_MIN, true, true}},
         {"negative level type", R"({"game_level_type": -1})", Status::Success, {-1, true, true}},
         {"not JSON", R"({"game_level_type": 12)", Status::Failure, kDefaults},
         {"not an object", "[12, true, false]", Status::Failure, kDefaults},
@@ -179,6 +185,49 @@ TEST_F(AppRemoteConfigTest, NetworkFailuresKeepTheDefaults) {
         EXPECT_FALSE(service->lastFailureReason().empty());
         EXPECT_EQ(Read(*config), kDefaults);
     }
+}
+
+TEST_F(AppRemoteConfigTest, DeeplyNestedDocumentsAndCachesAreRefusedWithoutParsing) {
+    // 120 KB of nested arrays: copying, comparing or writing it once parsed would recurse
+    // 60,000 levels deep on the worker's stack.
+    const std::string deep = std::string(60'000, '[') + std::string(60'000, ']');
+    const std::string deepObject = R"({"game_level_type": 12, "nest": )" + deep + "}";
+    for (const std::string* text : {&deep, &deepObject}) {
+        Make(FileUrl(*text));
+        FetchAndWait();
+        EXPECT_EQ(service->lastFetchStatus(), Status::Failure);
+        EXPECT_NE(service->lastFailureReason().find("deeper"), std::string::npos) << service->lastFailureReason();
+        EXPECT_EQ(Read(*config), kDefaults);
+        EXPECT_FALSE(std::filesystem::exists(dir / "remote_config.json"));
+    }
+
+    // A cache holding such a document (written by an older game) is set aside: the network
+    // answers instead, and its good document replaces the cache.
+    testing::LoopbackHttpServer server(testing::HttpResponse(200, kGoodDocument));
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    testing::WriteFile(dir / "remote_config.json", R"({"url": ")" + server.url() + R"(", "fetchedAt": )" +
+                                                       std::to_string(seconds) + R"(, "document": )" + deepObject + "}");
+    Make(server.url());
+    FetchAndWait();
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(Read(*config), (Values{12, true, false}));
+}
+
+TEST_F(AppRemoteConfigTest, QuittingDuringAStalledFetchEndsItAndDropsItsCompletion) {
+    // The network takes the request and never answers; the player quits meanwhile.
+    testing::LoopbackHttpServer server(testing::HttpResponse(200, kGoodDocument),
+                                       testing::LoopbackHttpServer::Mode::Silent);
+    CurlRemoteConfigService::Options options;
+    options.url = server.url();
+    options.settings.fetchTimeout = 60'000ms;
+    config = std::make_unique<AppRemoteConfig>(std::make_unique<CurlRemoteConfigService>(std::move(options)));
+    config->Fetch();
+    while (server.requests() == 0) std::this_thread::sleep_for(1ms);  // the download is under way
+    EXPECT_FALSE(config->WaitForFetch(0ms));
+
+    const auto quitAt = std::chrono::steady_clock::now();
+    config.reset();  // the completion would have called into the destroyed object
+    EXPECT_LT(std::chrono::steady_clock::now() - quitAt, 30s) << "the quit waited for the fetch time-out";
 }
 
 TEST_F(AppRemoteConfigTest, OversizedDocumentFailsTheFetch) {

@@ -56,10 +56,13 @@ inline std::string HttpResponse(int status, const std::string& body, const std::
     return out.str();
 }
 
-// Listens on 127.0.0.1 at a free port; serves until destroyed.
+// Listens on 127.0.0.1 at a free port; serves until destroyed. A silent server reads each
+// request and never answers (a network that stalls); it drops the connection when destroyed.
 class LoopbackHttpServer {
 public:
-    explicit LoopbackHttpServer(std::string response) : response_(std::move(response)) {
+    enum class Mode { Answer, Silent };
+    explicit LoopbackHttpServer(std::string response, Mode mode = Mode::Answer)
+        : response_(std::move(response)), mode_(mode) {
         listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -100,6 +103,11 @@ private:
                 request.append(buffer, static_cast<size_t>(n));
             }
             ++requests_;
+            if (mode_ == Mode::Silent) {
+                while (!stop_) ::poll(nullptr, 0, 20);
+                ::close(client);
+                break;
+            }
             size_t sent = 0;
             while (sent < response_.size()) {
                 const ssize_t n = ::send(client, response_.data() + sent, response_.size() - sent, MSG_NOSIGNAL);
@@ -111,6 +119,7 @@ private:
     }
 
     std::string response_;
+    Mode mode_ = Mode::Answer;
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
