@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.h"
+
 namespace tenfold {
 
 namespace {
@@ -59,9 +61,10 @@ std::string ItemProvideData::ToJson() const {
 }
 
 std::optional<ItemProvideData> ItemProvideData::FromJson(const std::string& text, std::string* error) {
-    const Json root = Json::parse(text, nullptr, false);
+    std::string problem;
+    const Json root = eng::json::Parse(text, eng::json::kMaxDepth, &problem);
     if (root.is_discarded()) {
-        Fail(error, "not JSON");
+        Fail(error, problem);
         return std::nullopt;
     }
     if (!root.is_object()) {

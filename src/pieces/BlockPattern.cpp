@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "pieces/DifficultyConfig.h"
@@ -66,9 +67,10 @@ BlockPattern::BlockPattern(std::string textAsset, std::string textAssetLv5)
 
 std::vector<PatternPtr> BlockPattern::ParseRecords(const std::string& text, const std::string& fileName) {
     std::vector<PatternPtr> out;
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    std::string problem;
+    nlohmann::json root = eng::json::Parse(text, eng::json::kMaxDepth, &problem);
     if (root.is_discarded()) {
-        eng::log::Error("pattern table " + fileName + ": not valid JSON");
+        eng::log::Error("pattern table " + fileName + ": " + problem);
         return out;
     }
     if (!root.is_object() || !root.contains("patterns") || !root["patterns"].is_array()) {

@@ -344,6 +344,7 @@ TEST_F(GameItemProvideTest, BadStoredJsonIsLoggedAndReplacedByANewSet) {
         set("7"),
         R"({"items":[)" + ok0 + "," + R"({"type":1,"pos":0.4,"collectFeatureType":3})" + "," + ok2 + "," + ok3 + "]}",
         set(ok3 + "," + R"({"type":4,"pos":0.9,"collectFeatureType":1},{"type":5,"pos":0.9,"collectFeatureType":1})"),
+        set(ok3 + "," + std::string(100'000, '[') + std::string(100'000, ']')),  // nested past any use
     };
     for (const std::string& text : bad) {
         SCOPED_TRACE(text);
