@@ -17,14 +17,15 @@ namespace {
 
 using nlohmann::json;
 
-// The services alive, so that the process's exit can end their downloads.
+// The services alive, so that the process's exit can end their downloads. Never destroyed:
+// services held by static objects end after every static of this file would have.
 struct LiveServices {
     std::mutex mutex;
     std::vector<CurlRemoteConfigService*> services;
 };
 LiveServices& Live() {
-    static LiveServices live;
-    return live;
+    static auto* live = new LiveServices;
+    return *live;
 }
 
 void ShutDownLiveServices() {

@@ -1,7 +1,9 @@
 #include "data/User.h"
 
+#include <algorithm>
 #include <charconv>
 #include <exception>
+#include <limits>
 
 #include "app/GameServices.h"
 #include "data/GameConfig.h"
@@ -10,15 +12,26 @@
 
 namespace tenfold {
 
+namespace {
+
+constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
+
+// `value + amount`, held inside [minimum, kMaxCount] instead of wrapping.
+int32_t Saturated(int32_t value, int64_t amount, int32_t minimum) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + amount, minimum, kMaxCount));
+}
+
+}  // namespace
+
 User::User(eng::PreferenceStore& store, GameServices* services)
     : collect(store, [this] { return viewAd_; }, services), store_(store), services_(services) {
-    rotate_ = store_.GetInt(KEY_ROTATE, 0);
-    regen_ = store_.GetInt(KEY_REGEN, 0);
-    spare_ = store_.GetInt(KEY_SPARE, 0);
-    exp_ = store_.GetInt(KEY_EXP, 0);
-    level_ = store_.GetInt(KEY_LEVEL, 1);
+    rotate_ = LoadCount(KEY_ROTATE, 0, 0);
+    regen_ = LoadCount(KEY_REGEN, 0, 0);
+    spare_ = LoadCount(KEY_SPARE, 0, 0);
+    exp_ = LoadCount(KEY_EXP, 0, 0);
+    level_ = LoadCount(KEY_LEVEL, 1, 1);
     bestScore_ = LoadScore(KEY_BEST_SCORE);
-    viewAd_ = store_.GetInt(KEY_VIEW_AD, 0);
+    viewAd_ = LoadCount(KEY_VIEW_AD, 0, 0);
     cumulativeScore_ = LoadScore(KEY_CUMULATIVE_SCORE);
     firstOpen_ = cumulativeScore_ == 0;
 }
@@ -54,11 +67,18 @@ void User::SetCumulativeScore(uint64_t value) {
     StoreScore(KEY_CUMULATIVE_SCORE, value);
 }
 
+void User::AddCumulativeScore(uint64_t points) { SetCumulativeScore(SaturatedScore(cumulativeScore_, points)); }
+
+uint64_t User::SaturatedScore(uint64_t score, uint64_t points) {
+    return points > std::numeric_limits<uint64_t>::max() - score ? std::numeric_limits<uint64_t>::max()
+                                                                  : score + points;
+}
+
 void User::AddGameItem(ItemType type, int32_t count) {
     switch (type) {
-        case ItemType::Regen: SetRegen(regen_ + count); break;
-        case ItemType::Rotate: SetRotate(rotate_ + count); break;
-        case ItemType::Spare: SetSpare(spare_ + count); break;
+        case ItemType::Regen: SetRegen(Saturated(regen_, count, 0)); break;
+        case ItemType::Rotate: SetRotate(Saturated(rotate_, count, 0)); break;
+        case ItemType::Spare: SetSpare(Saturated(spare_, count, 0)); break;
     }
 }
 
@@ -73,9 +93,9 @@ int32_t User::GetGameItem(ItemType type) const {
 int32_t User::GetMaxExp() const { return GameConfig::ExpNeededAt(level_); }
 
 void User::AddExp(int32_t amount) {
-    exp_ += amount;
+    exp_ = Saturated(exp_, amount, 0);
     const int32_t need = GetMaxExp();
-    const bool levelUp = exp_ >= need;
+    const bool levelUp = exp_ >= need && level_ < kMaxCount;
     if (levelUp) {
         exp_ -= need;
         LevelUp();
@@ -102,6 +122,14 @@ void User::ReportLevelAchievement() {
     } catch (...) {
         eng::log::Info("Level achievement report failed");
     }
+}
+
+int32_t User::LoadCount(const char* key, int32_t fallback, int32_t minimum) const {
+    const int32_t value = store_.GetInt(key, fallback);
+    if (value >= minimum) return value;
+    eng::log::Warning(std::string("Profile: stored ") + key + " " + std::to_string(value) + " is below " +
+                      std::to_string(minimum) + "; reading it as " + std::to_string(minimum));
+    return minimum;
 }
 
 uint64_t User::LoadScore(const char* key) const {

@@ -55,6 +55,10 @@ public:
     void SetBestScore(uint64_t value);
     uint64_t cumulativeScore() const { return cumulativeScore_; }
     void SetCumulativeScore(uint64_t value);
+    // Adds to the cumulative score; it stays at the largest score instead of wrapping.
+    void AddCumulativeScore(uint64_t points);
+    // `score + points`, or the largest score where that would wrap.
+    static uint64_t SaturatedScore(uint64_t score, uint64_t points);
 
     int32_t exp() const { return exp_; }
     int32_t level() const { return level_; }
@@ -62,20 +66,28 @@ public:
     // True when the stored cumulative score was 0 when the profile was loaded.
     bool firstOpen() const { return firstOpen_; }
 
-    // Adds to the stock of one item kind (stored); an unknown kind changes nothing.
+    // Adds to the stock of one item kind (stored), held between 0 and the largest 32-bit
+    // count; an unknown kind changes nothing.
     void AddGameItem(ItemType type, int32_t count);
     // The stock of one kind; an unknown kind reads as the Spare stock.
     int32_t GetGameItem(ItemType type) const;
 
-    // Adds experience; at most one level is gained per call (a remainder that already
-    // reaches the next need waits for the next call).
+    // Adds experience (held between 0 and the largest 32-bit count); at most one level is
+    // gained per call (a remainder that already reaches the next need waits for the next call).
     void AddExp(int32_t amount);
     // Experience needed to leave the current level.
     int32_t GetMaxExp() const;
 
+    // The store the profile lives in: writes that belong with the profile's go in its
+    // transactions.
+    eng::PreferenceStore& store() const { return store_; }
+
 private:
     void LevelUp();
     void ReportLevelAchievement();
+    // A stored count below `minimum` (a damaged or hand-edited store) reads as `minimum`,
+    // with a log line.
+    int32_t LoadCount(const char* key, int32_t fallback, int32_t minimum) const;
     uint64_t LoadScore(const char* key) const;
     void StoreScore(const char* key, uint64_t value);
 

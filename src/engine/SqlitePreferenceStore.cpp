@@ -346,6 +346,9 @@ void SqlitePreferenceStore::CloseHandle() {
 }
 
 void SqlitePreferenceStore::Close() {
+    // Writes of a transaction left open are kept as writes that have yet to reach the file.
+    unsaved_.merge(pending_);
+    pending_.clear();
     if (db_) {
         if (!unsaved_.empty() && !RetryUnsaved()) {
             log::Warning("prefs: closing with " + std::to_string(unsaved_.size()) + " unsaved entries");
@@ -394,23 +397,54 @@ int SqlitePreferenceStore::BindAndStep(sqlite3_stmt* stmt, const std::string& ke
     return rc;
 }
 
+bool SqlitePreferenceStore::Deferred(const std::string& key) {
+    if (cache_.transactionDepth() == 0) return false;
+    pending_.insert(key);
+    return true;
+}
+
+void SqlitePreferenceStore::CommitTransaction() {
+    if (cache_.transactionDepth() == 0) return;
+    cache_.CommitTransaction();
+    if (cache_.transactionDepth() > 0 || pending_.empty()) return;
+    std::set<std::string> keys = std::move(pending_);
+    pending_.clear();
+    if (!upsert_) return;
+    if (!unsaved_.empty()) {
+        // Earlier failures go with this transaction: all of it reaches the file, or none.
+        unsaved_.merge(keys);
+        RetryUnsaved();
+        return;
+    }
+    if (!WriteFromMemory(keys)) {
+        for (const std::string& key : keys) WriteFailed("transaction", key);
+    }
+}
+
+void SqlitePreferenceStore::RollbackTransaction() {
+    if (cache_.transactionDepth() == 0) return;
+    cache_.RollbackTransaction();
+    // Memory holds again what the file holds for these keys.
+    if (cache_.transactionDepth() == 0) pending_.clear();
+}
+
 void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
     cache_.SetInt(key, value);
-    if (!upsert_) return;
+    if (!upsert_ || Deferred(key)) return;
     if (BindAndStep(upsert_, key, Kind::Int, &value, nullptr) == SQLITE_DONE) WriteSucceeded();
     else WriteFailed("integer", key);
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
     cache_.SetString(key, value);
-    if (!upsert_) return;
+    if (!upsert_ || Deferred(key)) return;
     if (BindAndStep(upsert_, key, Kind::Text, nullptr, &value) == SQLITE_DONE) WriteSucceeded();
     else WriteFailed("text", key);
 }
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     cache_.DeleteKey(key);
-    if (!delete_) return;
+    if (!delete_ || Deferred(key)) return;
     if (BindAndStep(delete_, key, Kind::Int, nullptr, nullptr) == SQLITE_DONE) WriteSucceeded();
     else WriteFailed("deletion", key);
 }
@@ -430,11 +464,11 @@ void SqlitePreferenceStore::WriteSucceeded() {
     if (!unsaved_.empty()) RetryUnsaved();
 }
 
-bool SqlitePreferenceStore::RetryUnsaved() {
+bool SqlitePreferenceStore::WriteFromMemory(const std::set<std::string>& keys) {
     if (!db_ || !upsert_ || !delete_) return false;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     bool ok = true;
-    for (const auto& key : unsaved_) {
+    for (const auto& key : keys) {
         // The file gets exactly what memory holds for the key: its rows are replaced.
         ok = BindAndStep(delete_, key, Kind::Int, nullptr, nullptr) == SQLITE_DONE;
         const auto number = cache_.FindInt(key);
@@ -444,10 +478,12 @@ bool SqlitePreferenceStore::RetryUnsaved() {
         if (!ok) break;
     }
     if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) {
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return false;
-    }
+    if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+}
+
+bool SqlitePreferenceStore::RetryUnsaved() {
+    if (!WriteFromMemory(unsaved_)) return false;
     unsaved_.clear();
     statusMessage_.clear();
     sqlite3_busy_timeout(db_, busyTimeoutMs_);

@@ -17,6 +17,10 @@
 // kept in memory and its key remembered: every later successful write, and Save(), writes the
 // remembered keys again, so a passing fault loses nothing that is still in memory. While
 // writes fail, each waits only briefly for a lock, so that the game does not freeze.
+//
+// Transactions: writes made inside one stay in memory, and the outermost commit writes every
+// key they touched in one SQLite transaction; a commit that fails leaves them remembered as
+// any failed write is.
 #pragma once
 
 #include <filesystem>
@@ -73,6 +77,10 @@ public:
     bool IsPersistent() const override;
     std::optional<int32_t> FindInt(const std::string& key) const override;
     std::optional<std::string> FindString(const std::string& key) const override;
+    void BeginTransaction() override { cache_.BeginTransaction(); }
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
+    int transactionDepth() const override { return cache_.transactionDepth(); }
 
     // Empty while all is well; otherwise a sentence for the player: progress is not being
     // saved, or the saved progress was damaged, kept aside and started afresh.
@@ -94,7 +102,11 @@ private:
     void FallBackToMemory(const std::string& reason, OpenResult& result);
     void WriteFailed(const char* what, const std::string& key);
     void WriteSucceeded();
-    // Writes the rows of every unsaved key from memory in one transaction.
+    // Inside a transaction: the key is written when the outermost one commits.
+    bool Deferred(const std::string& key);
+    // Writes the rows of `keys` from memory in one transaction.
+    bool WriteFromMemory(const std::set<std::string>& keys);
+    // Writes every unsaved key; on success saving works again.
     bool RetryUnsaved();
     int BindAndStep(sqlite3_stmt* stmt, const std::string& key, Kind kind, const int32_t* number,
                     const std::string* text);
@@ -106,6 +118,7 @@ private:
     std::filesystem::path path_;
     std::string statusMessage_;
     std::set<std::string> unsaved_;
+    std::set<std::string> pending_;  // keys written in the open transaction
     int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
     // How long a write waits for a lock while earlier writes are failing.
     static constexpr int kFailingBusyTimeoutMs = 50;

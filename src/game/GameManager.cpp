@@ -177,12 +177,20 @@ void GameManager::OnMovedSpare(BlockSet* blockSet) { GameManagerImpl::OnMovedSpa
 // --- scoring ----------------------------------------------------------------------------------
 
 void GameManager::AddScore(int value, eng::Vec3 scoreEffectPos) {
-    score += static_cast<uint64_t>(value);
-    if (User* profile = user()) {
-        profile->SetCumulativeScore(profile->cumulativeScore() + static_cast<uint64_t>(value));
-        profile->AddExp(value);
+    const uint64_t points = value > 0 ? static_cast<uint64_t>(value) : 0;
+    score = User::SaturatedScore(score, points);
+    {
+        // The put's progress reaches the store together or not at all: the cumulative score,
+        // the experience and level, and the item boxes the experience bar passes.
+        User* profile = user();
+        eng::PreferenceTransaction put(profile ? profile->store() : engine().prefs());
+        if (profile) {
+            profile->AddCumulativeScore(points);
+            profile->AddExp(value);
+        }
+        UpdateHudUI();
+        put.Commit();
     }
-    UpdateHudUI();
     ShowScoreText(value, scoreEffectPos);
     OnChangedScore(score);
 }

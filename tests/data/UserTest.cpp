@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/GameServices.h"
+#include "data/GameConfig.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"
 #include "data/User.h"
@@ -52,7 +55,7 @@ TEST_F(UserTest, EveryChangeIsStoredAtOnceAndReloads) {
     {
         auto user = Load();
         user->SetRotate(3);
-        user->SetRegen(-1);  // no clamping
+        user->SetRegen(2);
         user->SetSpare(7);
         user->SetViewAd(12);
         user->SetBestScore(5000000000ULL);
@@ -60,7 +63,7 @@ TEST_F(UserTest, EveryChangeIsStoredAtOnceAndReloads) {
         user->AddExp(250);
 
         EXPECT_EQ(store.FindInt("user.rotate"), 3);
-        EXPECT_EQ(store.FindInt("user.regen"), -1);
+        EXPECT_EQ(store.FindInt("user.regen"), 2);
         EXPECT_EQ(store.FindInt("user.spare"), 7);
         EXPECT_EQ(store.FindInt("user.viewad"), 12);
         EXPECT_EQ(store.FindInt("user.exp"), 250);
@@ -69,7 +72,7 @@ TEST_F(UserTest, EveryChangeIsStoredAtOnceAndReloads) {
     }
     const auto reloaded = Load();
     EXPECT_EQ(reloaded->rotate(), 3);
-    EXPECT_EQ(reloaded->regen(), -1);
+    EXPECT_EQ(reloaded->regen(), 2);
     EXPECT_EQ(reloaded->spare(), 7);
     EXPECT_EQ(reloaded->viewAd(), 12);
     EXPECT_EQ(reloaded->exp(), 250);
@@ -217,6 +220,63 @@ TEST_F(UserTest, GameItemsByKind) {
     EXPECT_EQ(user->GetGameItem(ItemType::Rotate), 3);
     EXPECT_EQ(user->GetGameItem(ItemType::Spare), 4);
     EXPECT_EQ(user->GetGameItem(static_cast<ItemType>(7)), 4);  // unknown kind reads as Spare
+}
+
+TEST_F(UserTest, ItemsExperienceAndScoresSaturateInsteadOfWrapping) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    auto user = Load();
+    for (int i = 0; i < 2148; ++i) user->AddGameItem(ItemType::Rotate, 1'000'000);
+    EXPECT_EQ(user->rotate(), kMax);
+    EXPECT_EQ(store.FindInt(User::KEY_ROTATE), kMax);
+    user->AddGameItem(ItemType::Regen, 2);
+    user->AddGameItem(ItemType::Regen, -5);  // spending more than there is leaves none
+    EXPECT_EQ(user->regen(), 0);
+
+    user = LoadAt(5, kMax - 10);
+    user->AddExp(1000);  // a level-up, then the rest: no wrap on the way
+    EXPECT_EQ(user->level(), 6);
+    EXPECT_GE(user->exp(), 0);
+    user = LoadAt(kMax, 0);
+    user->AddExp(GameConfig::ExpNeededAt(kMax));
+    EXPECT_EQ(user->level(), kMax);
+
+    user->SetCumulativeScore(std::numeric_limits<uint64_t>::max() - 5);
+    user->AddCumulativeScore(100);
+    EXPECT_EQ(user->cumulativeScore(), std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(User::SaturatedScore(7, 8), 15u);
+}
+
+TEST_F(UserTest, NegativeStoredCountsReadAsTheirLeastWithALogLine) {
+    const struct {
+        const char* key;
+        int32_t stored;
+        int32_t (User::*read)() const;
+        int32_t expected;
+    } cases[] = {
+        {User::KEY_ROTATE, -3, &User::rotate, 0},
+        {User::KEY_REGEN, std::numeric_limits<int32_t>::min(), &User::regen, 0},
+        {User::KEY_SPARE, -1, &User::spare, 0},
+        {User::KEY_EXP, -250, &User::exp, 0},
+        {User::KEY_VIEW_AD, -9, &User::viewAd, 0},
+        {User::KEY_LEVEL, 0, &User::level, 1},
+        {User::KEY_LEVEL, -4, &User::level, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        store = eng::MemoryPreferenceStore();
+        store.SetInt(c.key, c.stored);
+        std::vector<std::string> lines;
+        eng::log::SetQuiet(true);
+        eng::log::SetSink([&](eng::LogLevel level, std::string_view line) {
+            if (level == eng::LogLevel::Warning) lines.emplace_back(line);
+        });
+        const auto user = Load();
+        eng::log::SetSink({});
+        eng::log::SetQuiet(false);
+        EXPECT_EQ(((*user).*c.read)(), c.expected);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.key), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(UserTest, ViewAdChangesRaiseTheirEventUntilUnsubscribed) {

@@ -80,6 +80,41 @@ TEST_F(GameScoringTest, PointsFollowLinesBlocksAndStreak) {
     }
 }
 
+// Records, for every write, whether it waited for a transaction to commit.
+class TransactionWatchingStore : public eng::MemoryPreferenceStore {
+public:
+    void SetInt(const std::string& key, int32_t value) override {
+        MemoryPreferenceStore::SetInt(key, value);
+        writes.emplace_back(key, transactionDepth());
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        MemoryPreferenceStore::SetString(key, value);
+        writes.emplace_back(key, transactionDepth());
+    }
+    std::vector<std::pair<std::string, int>> writes;  // key, transactions open
+};
+
+TEST_F(GameScoringTest, APutWritesItsProgressInOneTransaction) {
+    TransactionWatchingStore store;
+    store.SetInt(User::KEY_EXP, User(store).GetMaxExp() - 5);  // this put levels up
+    user = std::make_unique<User>(store);
+    StartGame();
+    SetTray({"i3", "", ""});
+    for (auto [x, y] : RowBut(9, 5)) Cell(x, y)->Put(2);
+    store.writes.clear();
+    PutAt(0, 5, 7);
+    engine.Advance(0.3f, kFrame);
+    ASSERT_EQ(user->level(), 2);
+    std::vector<std::string> inTransaction;
+    for (const auto& [key, depth] : store.writes) {
+        if (depth > 0) inTransaction.push_back(key);
+    }
+    for (const char* key : {User::KEY_CUMULATIVE_SCORE, User::KEY_EXP, User::KEY_LEVEL}) {
+        EXPECT_NE(std::find(inTransaction.begin(), inTransaction.end(), key), inTransaction.end()) << key;
+    }
+    EXPECT_EQ(store.transactionDepth(), 0);
+}
+
 TEST_F(GameScoringTest, PutScoreFormula) {
     struct Row { int streak, lines, blocks, points; };
     for (const Row& r : std::vector<Row>{{0, 0, 4, 4}, {0, 1, 1, 11}, {3, 2, 2, 38}, {1, 4, 5, 107}, {0, 5, 9, 159}}) {

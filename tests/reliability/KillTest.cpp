@@ -2,7 +2,7 @@
 // over the real preference store and reports each finished turn on a pipe; the test kills it
 // with SIGKILL at a random point and checks that the store opens cleanly and holds exactly the
 // state after the last reported turn, or that state plus a prefix of the next turn's writes
-// (every write is committed on its own, in order).
+// (every write is committed on its own, in order, and the writes of one put together).
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>

@@ -52,17 +52,22 @@ Progress::Progress(eng::PreferenceStore& store) : user(store, &services), provid
 
 void Progress::Turn(int index) {
     const uint64_t points = 40 + static_cast<uint64_t>(index % 9) * 25;
-    user.SetCumulativeScore(user.cumulativeScore() + points);
+    {
+        // A put: its progress in one transaction, as the game session writes it.
+        eng::PreferenceTransaction put(user.store());
+        user.AddCumulativeScore(points);
+        const int32_t levelBefore = user.level();
+        user.AddExp(350);
+        if (user.level() != levelBefore) provide.Get(user.level());
+        provide.UpdateProgressValue(static_cast<float>(user.exp()) / static_cast<float>(user.GetMaxExp()));
+        put.Commit();
+    }
     const uint64_t gameScore = static_cast<uint64_t>(index % 6) * 300 + points;
     if (gameScore > user.bestScore()) user.SetBestScore(gameScore);
     user.AddGameItem(static_cast<ItemType>(index % 3), 1);
     if (index % 4 == 3) user.AddGameItem(static_cast<ItemType>((index / 4) % 3), -1);
     if (index % 5 == 2) user.collect.Add(static_cast<CollectFeatureType>(1 + (index / 5) % COLLECT_FEATURE_COUNT));
     if (index % 6 == 5) user.SetViewAd(user.viewAd() + 1);
-    const int32_t levelBefore = user.level();
-    user.AddExp(350);
-    if (user.level() != levelBefore) provide.Get(user.level());
-    provide.UpdateProgressValue(static_cast<float>(user.exp()) / static_cast<float>(user.GetMaxExp()));
 }
 
 void ObservedStore::SetInt(const std::string& key, int32_t value) {
@@ -77,6 +82,11 @@ void ObservedStore::SetString(const std::string& key, const std::string& value) 
 
 void ObservedStore::DeleteKey(const std::string& key) {
     MemoryPreferenceStore::DeleteKey(key);
+    Notify();
+}
+
+void ObservedStore::CommitTransaction() {
+    MemoryPreferenceStore::CommitTransaction();
     Notify();
 }
 

@@ -52,17 +52,19 @@ private:
     std::minstd_rand draws_{20240611};  // the same draws in every run
 };
 
-// A memory store that reports every write (after it is applied).
+// A memory store that reports every write that reaches storage (after it is applied): a
+// write on its own, or a whole transaction when the outermost one commits.
 class ObservedStore : public eng::MemoryPreferenceStore {
 public:
     std::function<void()> afterWrite;
     void SetInt(const std::string& key, int32_t value) override;
     void SetString(const std::string& key, const std::string& value) override;
     void DeleteKey(const std::string& key) override;
+    void CommitTransaction() override;
 
 private:
     void Notify() {
-        if (afterWrite) afterWrite();
+        if (afterWrite && transactionDepth() == 0) afterWrite();
     }
 };
 
