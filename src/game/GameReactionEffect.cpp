@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "content/StringTable.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Particles.h"
 #include "engine/Render.h"
 #include "engine/RenderTweens.h"
+#include "engine/UI.h"
 
 namespace tenfold {
 
@@ -36,7 +38,13 @@ void GameReactionEffect::Execute(int lineCount) {
         goLineClear->SetActive(true);
     }
     eng::GameObject* picture = lineClearSprite->gameObject();
-    lineClearSprite->sprite = img[static_cast<size_t>(BannerIndex(lineCount))];
+    const auto banner = static_cast<size_t>(BannerIndex(lineCount));
+    lineClearSprite->sprite = img[banner];
+    if (lineClearWord) {
+        eng::tween::Kill(lineClearWord);
+        lineClearWord->text = StringTable::Get(words[banner]);
+        lineClearWord->SetAlpha(1.f);
+    }
     if (seq) seq->Kill();
     eng::tween::Kill(lineClearSprite);
     eng::tween::Kill(picture);
@@ -65,6 +73,7 @@ void GameReactionEffect::Execute(int lineCount) {
             if (parent) parent->SetActive(false);
         });
     eng::tween::Fade(lineClearSprite, 0.f, FADE_TIME)->SetDelay(FADE_START);
+    if (lineClearWord) eng::tween::Fade(lineClearWord, 0.f, FADE_TIME)->SetDelay(FADE_START);
     eng::tween::ShakePosition(picture, SHAKE_TIME, SHAKE_STRENGTH, 10, 90.f, true);
 }
 

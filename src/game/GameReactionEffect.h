@@ -16,6 +16,7 @@
 namespace eng {
 class GameObject;
 class SpriteRenderer;
+class UIText;
 }  // namespace eng
 
 namespace tenfold {
@@ -36,7 +37,10 @@ public:
 
     std::array<std::string, 4> img{"Img/UI/Banner_Lines_2", "Img/UI/Banner_Lines_3", "Img/UI/Banner_Lines_4",
                                    "Img/UI/Banner_Lines_5"};
+    // The word written on each banner (string ids), in the order of `img`.
+    std::array<std::string, 4> words{"ingame_lines_2", "ingame_lines_3", "ingame_lines_4", "ingame_lines_5"};
     eng::SpriteRenderer* lineClearSprite = nullptr;
+    eng::UIText* lineClearWord = nullptr;
     eng::GameObject* goLineClear = nullptr;
     eng::GameObject* lineClearEff = nullptr;
     GoalReactionEffect* goalReaction = nullptr;

@@ -4,12 +4,14 @@
 
 #include "content/GameResLoader.h"
 #include "content/SoundManager.h"
+#include "content/StringTable.h"
 #include "engine/Animator.h"
 #include "engine/Ease.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Particles.h"
 #include "engine/Render.h"
+#include "engine/UI.h"
 
 namespace tenfold {
 
@@ -39,6 +41,7 @@ void GoalReactionEffect::SetReactionType(ReactionType type) {
     type_ = type;
     const int i = static_cast<int>(type);
     if (spRender) spRender->sprite = reactionSprites[static_cast<size_t>(i)];
+    if (word) word->text = StringTable::Get(reactionWords[static_cast<size_t>(i)]);
     if (eff[1]) eng::ParticleBurst::SetStartColorInChildren(*eff[1], effColors[static_cast<size_t>(i)]);
     if (SoundManager* sound = SoundManager::instance()) {
         if (type == ReactionType::BestScore) {

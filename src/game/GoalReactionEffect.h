@@ -16,6 +16,7 @@ namespace eng {
 class Animator;
 class GameObject;
 class SpriteRenderer;
+class UIText;
 }  // namespace eng
 
 namespace tenfold {
@@ -40,6 +41,9 @@ public:
     std::array<eng::GameObject*, 2> eff{};
     eng::SpriteRenderer* spRender = nullptr;
     std::array<std::string, 3> reactionSprites{"Img/UI/Banner_Best", "Img/UI/Banner_LevelUp", "Img/UI/Banner_NewAnimal"};
+    // The word on each banner (string ids), in the order of `reactionSprites`.
+    std::array<std::string, 3> reactionWords{"ingame_best_score", "ingame_level_up", "ingame_new_animal"};
+    eng::UIText* word = nullptr;
     eng::SpriteRenderer* sprAnimal = nullptr;
     eng::Animator* animator = nullptr;
 

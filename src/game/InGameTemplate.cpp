@@ -3,6 +3,7 @@
 #include <array>
 
 #include "board/Board.h"
+#include "content/UILocalizeFont.h"
 #include "engine/Animator.h"
 #include "engine/Ease.h"
 #include "engine/Engine.h"
@@ -42,26 +43,64 @@ eng::ParticleBurst* AddBannerBurst(eng::GameObject* go, int count, const char* s
     return burst;
 }
 
+// The banners' words in the title style of the screens: bold cream letters with a brown outline.
+constexpr eng::Color BANNER_WORD{0.99f, 0.93f, 0.78f, 1.f};
+constexpr eng::Color BANNER_WORD_OUTLINE{0.33f, 0.20f, 0.10f, 1.f};
+// The ribbons' art leaves the middle 62 % of their width between the two stars, and the
+// middle of their height, for the word; a longer word shrinks to that width.
+constexpr float BANNER_WORD_WIDTH = 0.62f;
+constexpr float BANNER_WORD_HEIGHT = 0.55f;
+constexpr float BANNER_WORD_RISE = 0.025f;  // the ribbon sits a little above the art's middle
+
+// The word over a banner of `bannerSize` world units: a world-space canvas of its own, drawn
+// at `sortingOrder` (just above the banner's art), that scales and moves with it.
+eng::UIText* AddBannerWord(eng::Scene& scene, eng::GameObject* banner, eng::Vec2 bannerSize, int sortingOrder) {
+    eng::GameObject* go = scene.CreateObject("Word", banner);
+    auto* canvas = go->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::RenderMode::WorldSpace;
+    canvas->sortingLayer = eng::SortingLayer::Overlay;
+    canvas->sortingOrder = sortingOrder;
+    const eng::Vec2 box{bannerSize.x * BANNER_WORD_WIDTH, bannerSize.y * BANNER_WORD_HEIGHT};
+    eng::RequireRectTransform(*go).SetSize(box);
+    go->SetLocalPosition({0.f, bannerSize.y * BANNER_WORD_RISE, 0.f});
+    auto* word = go->AddComponent<eng::UIText>();
+    word->fontSize = box.y * 0.8f;
+    word->bold = true;
+    word->color = BANNER_WORD;
+    word->outline = true;
+    word->outlineColor = BANNER_WORD_OUTLINE;
+    word->outlineWidth = box.y * 0.06f;  // world units, like the size
+    word->raycastTarget = false;
+    go->AddComponent<UILocalizeFont>();
+    return word;
+}
+
 GameReactionEffect* BuildReactionEffect(eng::Scene& scene, eng::GameObject* parent) {
     eng::GameObject* root = scene.CreateObject("ReactionEffect", parent);
     root->SetLocalPosition({0.f, 0.6f, -5.f});
 
     eng::GameObject* lineClear = scene.CreateObject("LineClear", root);
     eng::GameObject* picture = scene.CreateObject("Banner", lineClear);
-    auto* banner = picture->AddComponent<eng::SpriteRenderer>("Img/UI/Banner_Lines_2", eng::Vec2{3.6f, 1.2f});
+    constexpr eng::Vec2 lineBannerSize{3.6f, 1.2f};
+    auto* banner = picture->AddComponent<eng::SpriteRenderer>("Img/UI/Banner_Lines_2", lineBannerSize);
     banner->sortingLayer = eng::SortingLayer::Overlay;
+    eng::UIText* lineWord = AddBannerWord(scene, picture, lineBannerSize, 1);
     eng::GameObject* lineEff = scene.CreateObject("LineClearEff", root);
     AddBannerBurst(lineEff, 24, "Img/Effect/Particle_Star", {1.f, 0.9f, 0.4f, 1.f});
 
     eng::GameObject* goal = scene.CreateObject("GoalReaction", root);
-    auto* goalSprite = scene.CreateObject("Banner", goal)->AddComponent<eng::SpriteRenderer>("Img/UI/Banner_Best",
-                                                                                              eng::Vec2{3.8f, 1.4f});
+    constexpr eng::Vec2 goalBannerSize{3.8f, 1.4f};
+    eng::GameObject* goalBanner = scene.CreateObject("Banner", goal);
+    auto* goalSprite = goalBanner->AddComponent<eng::SpriteRenderer>("Img/UI/Banner_Best", goalBannerSize);
+    // A goal banner shown with a line banner (a best score made by a multi-line clear) covers it.
     goalSprite->sortingLayer = eng::SortingLayer::Overlay;
+    goalSprite->sortingOrder = 2;
+    eng::UIText* goalWord = AddBannerWord(scene, goalBanner, goalBannerSize, 3);
     eng::GameObject* animal = scene.CreateObject("Animal", goal);
     animal->SetLocalPosition({0.f, 1.1f, 0.f});
     auto* animalSprite = animal->AddComponent<eng::SpriteRenderer>("", eng::Vec2{1.2f, 1.2f});
     animalSprite->sortingLayer = eng::SortingLayer::Overlay;
-    animalSprite->sortingOrder = 1;
+    animalSprite->sortingOrder = 3;
     eng::GameObject* eff0 = scene.CreateObject("Eff0", goal);
     AddBannerBurst(eff0, 20, "Img/Effect/Particle_Star", eng::Color::White());
     eng::GameObject* eff1 = scene.CreateObject("Eff1", goal);
@@ -72,11 +111,13 @@ GameReactionEffect* BuildReactionEffect(eng::Scene& scene, eng::GameObject* pare
     auto* goalReaction = goal->AddComponent<GoalReactionEffect>();
     goalReaction->animator = goalAnimator;
     goalReaction->spRender = goalSprite;
+    goalReaction->word = goalWord;
     goalReaction->sprAnimal = animalSprite;
     goalReaction->eff = {eff0, eff1};
 
     auto* reaction = root->AddComponent<GameReactionEffect>();
     reaction->lineClearSprite = banner;
+    reaction->lineClearWord = lineWord;
     reaction->goLineClear = lineClear;
     reaction->lineClearEff = lineEff;
     reaction->goalReaction = goalReaction;

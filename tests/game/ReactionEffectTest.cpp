@@ -1,7 +1,9 @@
 // The clear banner, the goal banner and the flying item icons, on their own.
 #include "SessionFixture.h"
 
+#include "content/StringTable.h"
 #include "engine/Render.h"
+#include "engine/UI.h"
 #include "game/EffectTemplates.h"
 #include "game/GameReactionEffect.h"
 #include "game/GetRewardItemEffect.h"
@@ -26,6 +28,28 @@ TEST_F(ReactionEffectTest, ClearBannerPictureByLineCount) {
         reaction->Execute(r.lines);
         EXPECT_EQ(reaction->lineClearSprite->sprite, reaction->img[static_cast<size_t>(r.picture)]) << r.lines;
     }
+}
+
+TEST_F(ReactionEffectTest, BannersCarryTheirWordsFromTheStringTable) {
+    ASSERT_NE(reaction->lineClearWord, nullptr);
+    reaction->Execute(2);
+    EXPECT_EQ(reaction->lineClearWord->text, StringTable::Get("ingame_lines_2"));
+    EXPECT_FALSE(reaction->lineClearWord->text.empty());
+    reaction->Execute(6);
+    EXPECT_EQ(reaction->lineClearWord->text, StringTable::Get("ingame_lines_5"));
+    // The word fades out with its ribbon and is whole again on the next banner.
+    engine.Advance(GameReactionEffect::FADE_START + GameReactionEffect::FADE_TIME + 0.05f, kFrame);
+    EXPECT_LT(reaction->lineClearWord->color.a, 0.05f);
+    reaction->Execute(2);
+    EXPECT_FLOAT_EQ(reaction->lineClearWord->color.a, 1.f);
+
+    GoalReactionEffect* goal = reaction->goalReaction;
+    ASSERT_NE(goal->word, nullptr);
+    reaction->ShowGoalReaction(GoalReactionEffect::ReactionType::LevelUp, nullptr);
+    EXPECT_EQ(goal->word->text, StringTable::Get("ingame_level_up"));
+    reaction->ShowNewAnimalReaction(CollectFeatureType::Feature2, nullptr);
+    EXPECT_EQ(goal->word->text, StringTable::Get("ingame_new_animal"));
+    EXPECT_NE(goal->word->text, StringTable::Get("ingame_level_up"));
 }
 
 TEST_F(ReactionEffectTest, ClearBannerRunsAboutTwoSecondsAndRestartsOnANewOne) {
