@@ -31,12 +31,14 @@ TEST_F(ReactionEffectTest, ClearBannerPictureByLineCount) {
 }
 
 TEST_F(ReactionEffectTest, BannersCarryTheirWordsFromTheStringTable) {
+    StringTable::Reset();
+    StringTable::Parsing(R"([{"id": "ingame_lines_2", "value": "Double!"}, {"id": "ingame_lines_5", "value": "Wow!"},
+                             {"id": "ingame_level_up", "value": "Level up!"}, {"id": "ingame_new_animal", "value": "Pal!"}])");
     ASSERT_NE(reaction->lineClearWord, nullptr);
     reaction->Execute(2);
-    EXPECT_EQ(reaction->lineClearWord->text, StringTable::Get("ingame_lines_2"));
-    EXPECT_FALSE(reaction->lineClearWord->text.empty());
+    EXPECT_EQ(reaction->lineClearWord->text, "Double!");
     reaction->Execute(6);
-    EXPECT_EQ(reaction->lineClearWord->text, StringTable::Get("ingame_lines_5"));
+    EXPECT_EQ(reaction->lineClearWord->text, "Wow!");
     // The word fades out with its ribbon and is whole again on the next banner.
     engine.Advance(GameReactionEffect::FADE_START + GameReactionEffect::FADE_TIME + 0.05f, kFrame);
     EXPECT_LT(reaction->lineClearWord->color.a, 0.05f);
@@ -46,10 +48,10 @@ TEST_F(ReactionEffectTest, BannersCarryTheirWordsFromTheStringTable) {
     GoalReactionEffect* goal = reaction->goalReaction;
     ASSERT_NE(goal->word, nullptr);
     reaction->ShowGoalReaction(GoalReactionEffect::ReactionType::LevelUp, nullptr);
-    EXPECT_EQ(goal->word->text, StringTable::Get("ingame_level_up"));
+    EXPECT_EQ(goal->word->text, "Level up!");
     reaction->ShowNewAnimalReaction(CollectFeatureType::Feature2, nullptr);
-    EXPECT_EQ(goal->word->text, StringTable::Get("ingame_new_animal"));
-    EXPECT_NE(goal->word->text, StringTable::Get("ingame_level_up"));
+    EXPECT_EQ(goal->word->text, "Pal!");
+    StringTable::Reset();
 }
 
 TEST_F(ReactionEffectTest, ClearBannerRunsAboutTwoSecondsAndRestartsOnANewOne) {
