@@ -42,6 +42,12 @@ size_t TweenManager::ActiveCount() const {
     }));
 }
 
+size_t TweenManager::EndingCount() const {
+    return static_cast<size_t>(std::count_if(active_.begin(), active_.end(), [](const auto& t) {
+        return !t->parent_ && t->IsPlaying() && t->Loops() >= 0;
+    }));
+}
+
 int TweenManager::KillAll(bool complete) {
     int killed = 0;
     const size_t count = active_.size();

@@ -31,6 +31,9 @@ public:
 
     // Tweens running stand-alone (not inside a sequence) that have not ended.
     size_t ActiveCount() const;
+    // Of those, the ones playing towards an end (not paused, not looping forever): while
+    // there are any, something on screen is in motion that the player waits for.
+    size_t EndingCount() const;
     // Ends every tween, with `complete` jumping each to its end first. Returns how many.
     int KillAll(bool complete = false);
     // Ends every tween whose target is `target`, also those inside sequences. Returns how many.

@@ -193,11 +193,37 @@ bool SceneRenderer::EnsurePicture(int width, int height) {
 }
 
 void SceneRenderer::Draw(Engine& engine, const ViewLayout& layout) {
+    Prepare(engine, layout);
+    DrawPrepared(layout);
+}
+
+uint64_t SceneRenderer::Prepare(Engine& engine, const ViewLayout& layout) {
     const ViewRect& game = layout.gameRect();
     gameOrigin_ = {static_cast<float>(game.x), static_cast<float>(game.y)};
     world_ = WorldToScreen::For(engine.camera());
 
     queue_.Build(engine);
+    int outputW = 0;
+    int outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    frameKey_ = 0xCBF29CE484222325ull;
+    const int frame[6] = {outputW, outputH, game.x, game.y, game.width, game.height};
+    frameKey_ = FramePrefixCache::MixBytes(frameKey_, frame, sizeof frame);
+
+    uint64_t picture = frameKey_;
+    particles_ = false;
+    signatures_.clear();
+    for (const DrawItem& item : queue_.items()) {
+        const uint64_t signature = Signature(item);
+        signatures_.push_back(signature);
+        picture = FramePrefixCache::Mix(picture, signature);
+        particles_ = particles_ || item.kind == DrawKind::Particle;
+    }
+    return picture;
+}
+
+void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
+    const ViewRect& game = layout.gameRect();
     const std::vector<DrawItem>& items = queue_.items();
 
     FramePrefixCache::Plan plan;
@@ -205,12 +231,7 @@ void SceneRenderer::Draw(Engine& engine, const ViewLayout& layout) {
     int outputH = 0;
     if (frameCacheEnabled_ && SDL_GetRenderTarget(renderer_) == nullptr &&
         SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) == 0) {
-        signatures_.clear();
-        for (const DrawItem& item : items) signatures_.push_back(Signature(item));
-        uint64_t frameKey = 0xCBF29CE484222325ull;
-        const int frame[6] = {outputW, outputH, game.x, game.y, game.width, game.height};
-        frameKey = FramePrefixCache::MixBytes(frameKey, frame, sizeof frame);
-        plan = prefix_.Next(frameKey, signatures_);
+        plan = prefix_.Next(frameKey_, signatures_);
         if (plan.covered > 0 && !EnsurePicture(outputW, outputH)) {
             prefix_.Invalidate();
             plan = {};

@@ -37,6 +37,12 @@ public:
 
     // Builds the draw list of `engine`'s scene and draws it (no present).
     void Draw(Engine& engine, const ViewLayout& layout);
+    // The two halves of Draw. Prepare builds the draw list and returns the frame's signature
+    // (equal signatures: the same pixels); DrawPrepared draws that list.
+    uint64_t Prepare(Engine& engine, const ViewLayout& layout);
+    void DrawPrepared(const ViewLayout& layout);
+    // Whether the prepared frame has particles in flight.
+    bool hasParticles() const { return particles_; }
 
     const RenderQueue& queue() const { return queue_; }
     TextureCache& textures() { return textures_; }
@@ -99,6 +105,8 @@ private:
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     size_t itemsFromCache_ = 0;
+    uint64_t frameKey_ = 0;
+    bool particles_ = false;
 };
 
 }  // namespace eng

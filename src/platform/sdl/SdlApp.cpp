@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Audio.h"
@@ -13,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
+#include "engine/TweenManager.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlEventRouter.h"
@@ -23,7 +25,9 @@ namespace {
 
 constexpr int kDefaultOffscreenWidth = Camera::kDefaultWidth;
 constexpr int kDefaultOffscreenHeight = Camera::kDefaultHeight;
-constexpr float kMaxFrameSeconds = 0.1f;  // a long stall is not replayed as game time
+// A long stall is not replayed as game time; a little above the pacer's idle interval, so a
+// still screen keeps game time whole.
+constexpr float kMaxFrameSeconds = 0.15f;
 
 void Fail(std::string* error, const std::string& message) {
     log::Error(message);
@@ -164,18 +168,50 @@ void SdlApp::ApplySleepTimeout() {
               (wanted == SleepTimeout::NeverSleep ? "off while playing" : "as the system decides"));
 }
 
+void SdlApp::HandleEvent(const SDL_Event& e) {
+    if ((e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) && scene_) {
+        scene_->InvalidateFrameCache();  // the kept picture is gone with the targets
+        pacer_.Invalidate();
+    }
+    const auto r = events_->Handle(e);
+    if (r.quit) quit_ = true;
+    if (r.toggleFullscreen) SetFullscreen(!fullscreen_);
+    if (r.resized) UpdateLayout();
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            // Shown again, uncovered, resized or moved to another display: the picture on
+            // screen is not ours any more.
+            if (e.window.event != SDL_WINDOWEVENT_MOVED) pacer_.Invalidate();
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) UpdateFramePeriod();
+            pacer_.OnInput(Seconds());
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+        case SDL_JOYAXISMOTION:
+        case SDL_JOYHATMOTION:
+            pacer_.OnInput(Seconds());
+            break;
+        default: break;
+    }
+}
+
 bool SdlApp::PumpEvents() {
     ApplySleepTimeout();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if ((e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) && scene_) {
-            scene_->InvalidateFrameCache();  // the kept picture is gone with the targets
-        }
-        const auto r = events_->Handle(e);
-        if (r.quit) quit_ = true;
-        if (r.toggleFullscreen) SetFullscreen(!fullscreen_);
-        if (r.resized) UpdateLayout();
-    }
+    while (SDL_PollEvent(&e)) HandleEvent(e);
     return !quit_;
 }
 
@@ -187,37 +223,72 @@ void SdlApp::Present() {
     if (renderer_) SDL_RenderPresent(renderer_);
 }
 
+double SdlApp::Seconds() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlApp::UpdateFramePeriod() {
+    // One frame per display refresh, and no more than the game asks for. SDL's software
+    // renderer says it has vsync without waiting for anything, so the pacer keeps the beat.
+    int rate = engine_.platform().targetFrameRate() > 0 ? engine_.platform().targetFrameRate() : 60;
+    SDL_DisplayMode mode{};
+    if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) {
+        rate = std::min(rate, mode.refresh_rate);
+    }
+    if (rate != frameRate_) {
+        frameRate_ = rate;
+        pacer_.SetFramePeriod(1.0 / rate);
+    }
+}
+
+bool SdlApp::WaitUntil(double deadline) {
+    for (;;) {
+        const double left = deadline - Seconds();
+        if (left <= 0.0) return !quit_;
+        // Whole milliseconds, rounded up: waking a little late is better than spinning.
+        const int ms = std::max(1, static_cast<int>(std::ceil(left * 1000.0)));
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, ms)) continue;
+        HandleEvent(e);
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (quit_) return false;
+        // An input may have brought the next step forward.
+        deadline = std::min(deadline, pacer_.nextStep());
+    }
+}
+
 uint64_t SdlApp::Run(const std::function<bool()>& keepRunning) {
     uint64_t frames = 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    double last = Seconds();
+    pacer_ = FramePacer();
+    frameRate_ = 0;
+    UpdateFramePeriod();
+    pacer_.OnInput(last);  // the launch plays its entrance at full rate
     while (!quit_) {
         if (!PumpEvents()) break;
         if (keepRunning && !keepRunning()) break;
         if (events_->hidden()) {
             // Nothing to draw: sleep until something happens instead of spinning.
             SDL_Event e;
-            if (SDL_WaitEventTimeout(&e, 250)) {
-                const auto r = events_->Handle(e);
-                if (r.quit) quit_ = true;
-                if (r.resized) UpdateLayout();
-            }
-            last = SDL_GetPerformanceCounter();
+            if (SDL_WaitEventTimeout(&e, 250)) HandleEvent(e);
+            last = Seconds();
+            pacer_.Invalidate();
             continue;
         }
-        const int fps = engine_.platform().targetFrameRate() > 0 ? engine_.platform().targetFrameRate() : 60;
-        const double frameSeconds = 1.0 / fps;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = std::min(static_cast<float>(static_cast<double>(now - last) / frequency), kMaxFrameSeconds);
+        if (!WaitUntil(pacer_.nextStep())) break;
+        if (keepRunning && !keepRunning()) break;
+        UpdateFramePeriod();
+        const double now = Seconds();
+        const float dt = std::min(static_cast<float>(now - last), kMaxFrameSeconds);
         last = now;
-        engine_.Step(dt > 0.f ? dt : static_cast<float>(frameSeconds));
-        Render();
+        engine_.Step(dt > 0.f ? dt : static_cast<float>(pacer_.rates().frame));
+        if (!scene_) continue;
+        const uint64_t picture = scene_->Prepare(engine_, layout_);
+        const bool animating = engine_.tweens().EndingCount() > 0 || scene_->hasParticles();
+        if (!pacer_.AfterStep(now, picture, animating)) continue;
+        scene_->DrawPrepared(layout_);
         Present();
         ++frames;
-        if (!vsync_) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
-        }
     }
     return frames;
 }

@@ -1,7 +1,8 @@
-// The game in an SDL2 window: opens the window and renderer, draws the engine's scene every
-// frame, feeds it mouse, touch, keys and focus, plays its sound through SDL2_mixer and paces
-// frames at the target rate (vsync where the renderer has it, else a sleep to the deadline).
-// While the window is hidden or minimised it waits for events instead of drawing.
+// The game in an SDL2 window: opens the window and renderer, steps the engine and draws its
+// scene, feeds it mouse, touch, keys and focus and plays its sound through SDL2_mixer. A frame
+// is drawn only when the picture changed (FramePacer decides, at most one per display
+// refresh); between steps the window sleeps in SDL_WaitEventTimeout, so a still screen costs
+// next to nothing. While the window is hidden or minimised it waits for events only.
 //
 // Offscreen mode (screenshots, benchmarks, tests) uses SDL's dummy video driver with the
 // software renderer: no display is needed and frames are the same run after run.
@@ -15,10 +16,12 @@
 #include <string>
 
 #include "engine/Platform.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/ViewLayout.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+union SDL_Event;
 
 namespace eng {
 
@@ -50,7 +53,8 @@ public:
     bool Open(std::string* error = nullptr);
     bool isOpen() const { return renderer_ != nullptr; }
 
-    // Plays until the window is closed (or `keepRunning` says stop). Returns frames shown.
+    // Plays until the window is closed (or `keepRunning` says stop, asked before each step).
+    // Returns frames shown.
     uint64_t Run(const std::function<bool()>& keepRunning = nullptr);
 
     // Handles pending events; false once the window was asked to close.
@@ -79,6 +83,13 @@ public:
     void ApplySleepTimeout();
 
 private:
+    void HandleEvent(const SDL_Event& event);
+    // Sleeps until `deadline` (seconds on Seconds()' clock) or an input that brings the next
+    // step forward, handling the events that come meanwhile. False once the window closes.
+    bool WaitUntil(double deadline);
+    void UpdateFramePeriod();
+    double Seconds() const;
+
     Engine& engine_;
     Settings settings_;
     ViewLayout layout_;
@@ -92,6 +103,8 @@ private:
     bool vsync_ = false;
     bool quit_ = false;
     std::optional<SleepTimeout> appliedSleep_;
+    FramePacer pacer_;
+    int frameRate_ = 0;
 };
 
 }  // namespace eng
