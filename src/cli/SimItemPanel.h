@@ -1,5 +1,5 @@
-// The item buttons of a game with no screen: the Rotate switch the bot presses, the forced
-// rotate mode the session switches on, and a count of how often it did.
+// The item buttons of a game with no screen: what the Rotate switch shows, and how often the
+// session forced it on.
 #pragma once
 
 #include "game/IGameBlockGen.h"
@@ -8,18 +8,16 @@ namespace tenfold::cli {
 
 class SimItemPanel : public IGameBlockGen {
 public:
-    bool isRotateMode() const override { return rotateMode; }
     void UpdateUI() override {}
     void IncreaseItemCount(ItemType) override {}
     eng::GameObject* GetItemObjTransform(ItemType) override { return nullptr; }
     void VisibleHelpBomb(int, bool) override {}
     void VisibleRotateOn(int, bool) override {}
-    void ForceRotateMode() override {
-        rotateMode = true;
-        forced = true;
-        ++forcedCount;
+    void ShowRotateMode(bool on, bool isForced) override {
+        if (isForced && !forced) ++forcedCount;
+        rotateMode = on;
+        forced = isForced;
     }
-    void ReleaseForceRotateMode() override { forced = false; }
 
     bool rotateMode = false;
     bool forced = false;

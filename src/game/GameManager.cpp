@@ -342,6 +342,7 @@ void GameManager::OpenContinuePopup() {
         GameOverSequence();
         return;
     }
+    continueOffered_ = true;
     if (auto* offer = dynamic_cast<IGameContinueView*>(view)) {
         offer->SetData(continueCount, MAX_CONTINUE);
         eng::Ref<GameManager> self(this);
@@ -356,6 +357,7 @@ void GameManager::OpenContinuePopup() {
 }
 
 void GameManager::AcceptContinue() {
+    continueOffered_ = false;
     continueCount += 1;
     // The board is still blocked until the bomb goes off: closing the offer frees the input,
     // and a move in that moment (a Regen, a park in the spare slot) would judge the tray on
@@ -394,7 +396,10 @@ void GameManager::ReleaseContinueHold() {
     if (input) input->Release();
 }
 
-void GameManager::DeclineContinue() { GameOverSequence(); }
+void GameManager::DeclineContinue() {
+    continueOffered_ = false;
+    GameOverSequence();
+}
 
 void GameManager::Blast() {
     if (SoundManager* sound = SoundManager::instance()) sound->Blast();
@@ -527,6 +532,17 @@ int GameManager::OfferHelp(bool value, int putCount) {
     }
     if (winner >= 0 && uiBlockGen) uiBlockGen->VisibleHelpBomb(winner, true);
     return winner;
+}
+
+void GameManager::RestoreHelpOffer(bool offered, int slot) {
+    WithdrawHelpOffer();
+    helpWanted_ = false;
+    helpOffered_ = offered;
+    if (!offered || slot < 0 || slot >= TRAY_SIZE || !generateBlocks[static_cast<size_t>(slot)]) return;
+    helpSlot_ = slot;
+    helpPiece_ = generateBlocks[static_cast<size_t>(slot)];
+    helpTray_ = dealtTrays;
+    if (uiBlockGen) uiBlockGen->VisibleHelpBomb(slot, true);
 }
 
 void GameManager::OnSelectHelpBomb(int idx) {

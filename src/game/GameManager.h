@@ -86,6 +86,11 @@ public:
     // The slot whose help bomb is on offer now, or -1 (docs/game.md: when the offer is made).
     int helpOfferSlot() const { return helpSlot_; }
     bool helpOffered() const { return helpOffered_; }
+    // Lays a stored offer into a restored game: whether this game has made its one offer,
+    // and the tray slot it stands over (-1: none).
+    void RestoreHelpOffer(bool offered, int slot);
+    // The continue offer is open and not answered yet.
+    bool continueOffered() const { return continueOffered_; }
 
     // The answers of the continue offer.
     void AcceptContinue();
@@ -136,6 +141,7 @@ private:
     int helpSlot_ = -1;
     const BlockSet* helpPiece_ = nullptr;
     int helpTray_ = 0;
+    bool continueOffered_ = false;
 };
 
 }  // namespace tenfold

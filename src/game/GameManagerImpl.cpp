@@ -106,6 +106,15 @@ void GameManagerImpl::OnDestroy() { Unsubscribe(); }
 // --- HUD --------------------------------------------------------------------------------------
 
 void GameManagerImpl::UpdateHudUI() {
+    // Without Rotate items there is no rotate mode.
+    if (rotateMode) {
+        User* profile = user();
+        if (!profile || profile->rotate() <= 0) {
+            rotateMode = false;
+            forcedRotateMode = false;
+            ShowRotateMode();
+        }
+    }
     if (uiTopHud) uiTopHud->UpdateScore(score);
     if (uiExp) uiExp->UpdateUI();
     if (uiBlockGen) uiBlockGen->UpdateUI();
@@ -149,7 +158,7 @@ void GameManagerImpl::GenerateBlock(bool support) {
         piece->Init();
         BindPiece(piece);
         piece->GenerateEffect();
-        if (uiBlockGen && uiBlockGen->isRotateMode() && profile && profile->rotate() > 0) {
+        if (rotateMode && profile && profile->rotate() > 0) {
             piece->RotateMode();
         } else {
             piece->CancelRotateMode();
@@ -164,6 +173,7 @@ void GameManagerImpl::GenerateBlock(bool support) {
 void GameManagerImpl::BlockRotateMode(bool checkBlock) {
     User* profile = user();
     if (!profile || profile->rotate() <= 0) return;
+    rotateMode = true;
     for (BlockSet* piece : generateBlocks) {
         if (piece) piece->RotateMode();
     }
@@ -171,6 +181,8 @@ void GameManagerImpl::BlockRotateMode(bool checkBlock) {
 }
 
 void GameManagerImpl::CancelBlockRotateMode() {
+    rotateMode = false;
+    forcedRotateMode = false;
     for (BlockSet* piece : generateBlocks) {
         if (piece) piece->CancelRotateMode();
     }
@@ -182,9 +194,38 @@ void GameManagerImpl::UsedRotateMode(BlockSet* blockSet) {
     if (!profile || !blockSet->isRotated()) return;
     profile->SetRotate(profile->rotate() - 1);
     if (profile->rotate() > 0) return;
+    rotateMode = false;
+    forcedRotateMode = false;
     for (BlockSet* piece : generateBlocks) {
         if (piece) piece->CancelRotateMode();
     }
+    ShowRotateMode();
+}
+
+void GameManagerImpl::SetRotateMode(bool on) {
+    if (forcedRotateMode) return;
+    if (on) {
+        BlockRotateMode(true);
+    } else {
+        CancelBlockRotateMode();
+    }
+    ShowRotateMode();
+}
+
+void GameManagerImpl::EnterForcedRotateMode() {
+    BlockRotateMode(false);
+    forcedRotateMode = rotateMode;
+    ShowRotateMode();
+}
+
+void GameManagerImpl::ReleaseForcedRotateMode() {
+    if (!forcedRotateMode) return;
+    forcedRotateMode = false;
+    ShowRotateMode();
+}
+
+void GameManagerImpl::ShowRotateMode() {
+    if (uiBlockGen) uiBlockGen->ShowRotateMode(rotateMode, forcedRotateMode);
 }
 
 // --- availability -------------------------------------------------------------------------------
@@ -223,9 +264,8 @@ bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
 
     User* profile = user();
     if (CheckPutTheBlockWillRotate() && profile && profile->rotate() >= 1 && forceRotateCount == 0) {
-        if (uiBlockGen) uiBlockGen->ForceRotateMode();
         forceRotateCount += 1;
-        BlockRotateMode(false);
+        EnterForcedRotateMode();
         return true;
     }
 
@@ -309,10 +349,8 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
 
     const int idx = blockSet->idx();
     VisiblePutIndicator(indicatorBoardCells, false);
-    if (uiBlockGen) {
-        uiBlockGen->VisibleRotateOn(idx, false);
-        if (forceRotateCount > 0) uiBlockGen->ReleaseForceRotateMode();
-    }
+    if (uiBlockGen) uiBlockGen->VisibleRotateOn(idx, false);
+    if (forceRotateCount > 0) ReleaseForcedRotateMode();
     if (blockSet->isRotateMode()) UsedRotateMode(blockSet);
 
     if (!blockSet->isAddedSpare()) remainBlock -= 1;

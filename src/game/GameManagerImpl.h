@@ -88,6 +88,11 @@ public:
     // Pieces put on the board and trays dealt (Regen included) in this game.
     int putCount = 0;
     int dealtTrays = 0;
+    // The Rotate switch: the tray's pieces turn on a tap. `forcedRotateMode`: the game
+    // switched it on when only a turn could save the tray; the player cannot switch it off
+    // until the next put.
+    bool rotateMode = false;
+    bool forcedRotateMode = false;
     // True while GenerateBlock hands out a tray; see OnRotated.
     bool dealing = false;
 
@@ -104,6 +109,15 @@ public:
     void GenerateBlock(bool support);
     void BlockRotateMode(bool checkBlock);
     void CancelBlockRotateMode();
+    // The player's Rotate switch: on (with a Rotate item) turns the tray's pieces to rotate
+    // mode, off turns them back. Does nothing while the mode is forced.
+    void SetRotateMode(bool on);
+    // The game switches the rotate mode on by itself (the tray's one rescue by a turn), and
+    // gives the switch back to the player at the next put.
+    void EnterForcedRotateMode();
+    void ReleaseForcedRotateMode();
+    // Tells the item buttons what the Rotate switch is now.
+    void ShowRotateMode();
     bool CheckPutTheBlockAvailable(bool gameOver);
     bool CheckPutTheBlockWillRotate();
     void UpdateHudUI();

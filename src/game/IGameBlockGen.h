@@ -19,8 +19,6 @@ public:
     // The player chose the help bomb over tray slot 0 to 2; set by the session.
     std::function<void(int)> onSelectHelpBomb;
 
-    // Rotate mode is switched on (by the player, or forced by the session).
-    virtual bool isRotateMode() const = 0;
     // Refreshes every count and face from the profile.
     virtual void UpdateUI() = 0;
     // Shows the new count of one item with a pop.
@@ -29,9 +27,9 @@ public:
     virtual eng::GameObject* GetItemObjTransform(ItemType itemType) = 0;
     virtual void VisibleHelpBomb(int idx, bool visible) = 0;
     virtual void VisibleRotateOn(int idx, bool value) = 0;
-    // Rotate mode switched on by the game; the Rotate button is disabled meanwhile.
-    virtual void ForceRotateMode() = 0;
-    virtual void ReleaseForceRotateMode() = 0;
+    // Shows the session's Rotate switch: on or off, and whether the game switched it on
+    // (the button takes no taps then).
+    virtual void ShowRotateMode(bool on, bool forced) = 0;
 };
 
 }  // namespace tenfold

@@ -98,28 +98,48 @@ BlockSet* BlockGenerator::RandomBlock(bool useHelperBlock) {
     prevPatternId = pattern->id;
     getBlockIds[genIdx] = pattern->id;
 
-    BlockSet* piece = pool_.front();
-    pool_.pop_front();
-    piece->gameObject()->SetActive(true);
-    piece->SetBlock(blockTemplate);
-    piece->SetPattern(pattern);
-    eng::Vec3 pos = blockPlaceholder[genIdx];
-    pos.z = BlockSet::TRAY_DEPTH;
-    piece->gameObject()->SetPosition(pos);
-    piece->onDispose = [this](BlockSet* p) {
-        p->gameObject()->SetActive(false);
-        pool_.push_back(p);
-    };
+    BlockSet* piece = TakeFromPool(pattern, genIdx);
     int turns = 0;
     if (fixed) {
         piece->ConfirmCurrentRotateToDefault();
     } else {
         turns = RandomRotate(piece);
     }
-    piece->gameObject()->SetName(pattern->id + "_r" + std::to_string(turns));
-    eng::log::Info("[GEN BLOCK] " + piece->gameObject()->name());
+    Name(piece, turns);
     ++genIdx;
     return piece;
+}
+
+BlockSet* BlockGenerator::DealPattern(PatternPtr pattern, int turns, int place) {
+    if (!pattern || pool_.empty() || place < 0 || place >= TRAY_SIZE) return nullptr;
+    BlockSet* piece = TakeFromPool(std::move(pattern), place);
+    turns &= 3;
+    for (int i = 0; i < turns; ++i) piece->Rotate(1);
+    piece->ConfirmCurrentRotateToDefault();
+    Name(piece, turns);
+    return piece;
+}
+
+BlockSet* BlockGenerator::TakeFromPool(PatternPtr pattern, int place) {
+    BlockSet* piece = pool_.front();
+    pool_.pop_front();
+    piece->gameObject()->SetActive(true);
+    piece->SetBlock(blockTemplate);
+    piece->SetPattern(std::move(pattern));
+    eng::Vec3 pos = blockPlaceholder[static_cast<size_t>(place)];
+    pos.z = BlockSet::TRAY_DEPTH;
+    piece->gameObject()->SetPosition(pos);
+    piece->onDispose = [this](BlockSet* p) {
+        p->gameObject()->SetActive(false);
+        pool_.push_back(p);
+    };
+    return piece;
+}
+
+void BlockGenerator::Name(BlockSet* piece, int turns) {
+    piece->dealtTurns = turns;
+    piece->gameObject()->SetName(piece->patternId() + "_r" + std::to_string(turns));
+    eng::log::Info("[GEN BLOCK] " + piece->gameObject()->name());
 }
 
 int BlockGenerator::RandomRotate(BlockSet* piece) {

@@ -48,6 +48,10 @@ public:
     void SetBoardAPI(BoardAPI* api) { board = api; }
     void SetPatternLevel(int level);
     BlockSet* RandomBlock(bool useHelperBlock);
+    // A pooled piece of `pattern` turned `turns` quarter turns clockwise as its resting
+    // orientation, at tray place `place` (a restored game's tray); the deal rules' memory
+    // (genIdx, prevPatternId, getBlockIds) is left as it is. Null when the pool is empty.
+    BlockSet* DealPattern(PatternPtr pattern, int turns, int place);
     int PickUpBlockCount();
     int PickUpRandomIdx();
     PatternPtr HelperBlock();
@@ -63,6 +67,8 @@ protected:
 
 private:
     PatternPtr DrawPattern(bool useHelperBlock);
+    BlockSet* TakeFromPool(PatternPtr pattern, int place);
+    void Name(BlockSet* piece, int turns);
 
     std::unique_ptr<BlockPattern> blockPattern_;
     std::deque<BlockSet*> pool_;

@@ -208,6 +208,7 @@ void BlockSet::ChangeBombBlock() {
     blocks.clear();
     gameObject()->SetLocalRotation(0.f);
     bombBlock_ = true;  // set first so the blocks take the bomb skin
+    dealtTurns = 0;
     SetPattern(BlockPattern::bombPattern);
     gameObject()->SetActive(true);
     if (helpBomb) helpBomb->SetActive(true);
@@ -232,6 +233,7 @@ void BlockSet::Dispose() {
     isAccessSpare_ = false;
     bombBlock_ = false;
     rotateIdx = 0;
+    dealtTurns = 0;
     onSelected = nullptr;
     onMatchingPrepare = nullptr;
     onMatching = nullptr;

@@ -46,6 +46,8 @@ public:
     std::vector<int> patternNaviClone;
     std::vector<int> orgPatternNavi;
     int rotateIdx = 0;
+    // Quarter turns the deal gave the piece (its resting orientation, before rotate mode).
+    int dealtTurns = 0;
     float orgRotate = 0.f;
     std::vector<Block*> blocks;
     Block* pivotBlock = nullptr;

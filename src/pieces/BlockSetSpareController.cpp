@@ -43,6 +43,12 @@ void BlockSetSpareController::Add(BlockSet* piece) {
     piece->gameObject()->SetPosition(GetBlockPos());
 }
 
+void BlockSetSpareController::Hold(BlockSet* piece) {
+    if (!piece || isAdded()) return;
+    addedBlockSet = piece;
+    piece->gameObject()->SetPosition(GetBlockPos());
+}
+
 void BlockSetSpareController::Remove(BlockSet* piece) {
     if (!piece || piece == addedBlockSet) addedBlockSet = nullptr;
 }

@@ -32,6 +32,9 @@ public:
 
     void Add(BlockSet* piece);
     void Remove(BlockSet* piece);
+    // Puts `piece` in the empty slot without spending a Spare item (a restored game's
+    // parked piece, whose item was spent when it was parked).
+    void Hold(BlockSet* piece);
     void ChangeColor(bool addEnable);
     eng::Vec3 GetBlockPos();
 

@@ -240,23 +240,16 @@ void UIGameBlockGen::OnClickRotate() {
     User* p = profile();
     if (p && p->rotate() > 0) {
         LogEvent::CustomEvent("a01_play_rotation_click");
-        isRotateMode_ = !isRotateMode_;
-        SwitchRotateMode();
+        const bool on = !isRotateMode_;
+        if (GameManager* session = UIGameScreen::Session()) {
+            session->SetRotateMode(on);
+            ShowRotateMode(session->rotateMode, session->forcedRotateMode);
+        } else {
+            ShowRotateMode(on, false);
+        }
     } else {
         OfferAd(ItemType::Rotate, "a01_play_rotation_ad_click");
     }
-}
-
-void UIGameBlockGen::SwitchRotateMode() {
-    GameManager* session = UIGameScreen::Session();
-    if (isRotateMode_) {
-        if (session) session->BlockRotateMode(true);
-    } else {
-        if (session) session->CancelBlockRotateMode();
-        HideRotateMarks();
-        rotateIdx = 0;
-    }
-    UpdateUI();
 }
 
 void UIGameBlockGen::OnClickRegen() {
@@ -358,13 +351,16 @@ void UIGameBlockGen::VisibleRotateOn(int idx, bool value) {
     UpdateUI();
 }
 
-void UIGameBlockGen::ForceRotateMode() {
-    isRotateMode_ = true;
-    forceRotateMode = true;
+void UIGameBlockGen::ShowRotateMode(bool on, bool forced) {
+    const bool wasOn = isRotateMode_;
+    isRotateMode_ = on;
+    forceRotateMode = forced;
+    if (wasOn && !on) {
+        HideRotateMarks();
+        rotateIdx = 0;
+    }
     UpdateUI();
 }
-
-void UIGameBlockGen::ReleaseForceRotateMode() { forceRotateMode = false; }
 
 void UIGameBlockGen::HideRotateMarks() {
     for (auto& mark : goRotateOn) {

@@ -66,14 +66,14 @@ public:
     void OnClickHelpBomb(int idx);
 
     // --- for the session ---
-    bool isRotateMode() const override { return isRotateMode_; }
+    // What the Rotate switch shows (the session holds the mode itself).
+    bool isRotateMode() const { return isRotateMode_; }
     void UpdateUI() override;
     void IncreaseItemCount(ItemType itemType) override;
     eng::GameObject* GetItemObjTransform(ItemType itemType) override;
     void VisibleHelpBomb(int idx, bool visible) override;
     void VisibleRotateOn(int idx, bool value) override;
-    void ForceRotateMode() override;
-    void ReleaseForceRotateMode() override;
+    void ShowRotateMode(bool on, bool forced) override;
 
     // Lays the buttons over their world anchors (every frame).
     void Layout();
@@ -86,7 +86,6 @@ private:
     // The guard every item button begins with; plays the click when it lets the tap through.
     bool BeginItemClick();
     void OfferAd(ItemType itemType, const char* event);
-    void SwitchRotateMode();
     void HideRotateMarks();
     User* profile();
     static void AddRotateClips(eng::Animator& animator, eng::GameObject* icon);

@@ -64,7 +64,6 @@ private:
 // The item buttons: rotate mode and the marks the session switches.
 class RecordingBlockGen : public IGameBlockGen {
 public:
-    bool isRotateMode() const override { return rotateMode; }
     void UpdateUI() override { ++updates; }
     void IncreaseItemCount(ItemType) override { ++increases; }
     eng::GameObject* GetItemObjTransform(ItemType) override { return nullptr; }
@@ -72,12 +71,11 @@ public:
     void VisibleRotateOn(int idx, bool value) override {
         if (idx >= 0 && idx < 3) rotateOn[static_cast<size_t>(idx)] = value;
     }
-    void ForceRotateMode() override {
-        rotateMode = true;
-        forced = true;
-        ++forcedCount;
+    void ShowRotateMode(bool on, bool isForced) override {
+        if (isForced && !forced) ++forcedCount;
+        rotateMode = on;
+        forced = isForced;
     }
-    void ReleaseForceRotateMode() override { forced = false; }
 
     bool rotateMode = false;
     bool forced = false;

@@ -84,14 +84,14 @@ TEST_F(ItemButtonsTest, ToggleSwitchesTheTraysRotateModeWithoutSpendingAnItem) {
 
 TEST_F(ItemButtonsTest, ForcedRotateModeIgnoresTapsWithoutAClick) {
     SetCounts(0, 2, 0);
-    gen->ForceRotateMode();
+    session->EnterForcedRotateMode();
     EXPECT_TRUE(gen->isRotateMode());
     const int clicks = Clicks();
     Tap(UIGameBlockGen::ROTATE_BUTTON);
     EXPECT_TRUE(gen->isRotateMode());
     EXPECT_EQ(Clicks(), clicks);
     // Released by a put, the mode stays on until the player turns it off.
-    gen->ReleaseForceRotateMode();
+    session->ReleaseForcedRotateMode();
     EXPECT_TRUE(gen->isRotateMode());
     Tap(UIGameBlockGen::ROTATE_BUTTON);
     EXPECT_FALSE(gen->isRotateMode());
