@@ -1,7 +1,9 @@
 // The game-services platform of this machine: the local player signs in (or, for tests,
-// cancels or fails), the leaderboard keeps each player's best score and achievements keep
-// their highest progress, both in "<data dir>/game_services.db" (SQLite), and the
-// leaderboard and achievement screens are full-screen in-game views listing them. Reports
+// cancels or fails), the leaderboard keeps each player's best score with the day it was made
+// and achievements keep their highest progress, both in "<data dir>/game_services.db"
+// (SQLite), and the leaderboard and achievement screens are full-screen in-game views listing
+// them in the game's look: rank, score and date per row with the local player's row marked;
+// name, description and progress bar per achievement. Reports
 // made while signed out fail, as a real platform's do.
 #pragma once
 
@@ -33,13 +35,20 @@ public:
     struct ScoreEntry {
         std::string player;
         int64_t score = 0;
-        bool operator==(const ScoreEntry&) const = default;
+        int64_t achievedAt = 0;  // when the score was made, seconds since 1970 (0: before dates were kept)
+        bool operator==(const ScoreEntry& o) const { return player == o.player && score == o.score; }
     };
     struct AchievementEntry {
         std::string id;
         double progress = 0.0;  // 0..100
         bool operator==(const AchievementEntry&) const = default;
     };
+    // How the achievements screen names one achievement, in the player's language.
+    struct AchievementText {
+        std::string name;
+        std::string description;
+    };
+    static AchievementText Describe(const std::string& achievementId);
 
     // Empty path: "<data dir of the current engine>/game_services.db", opened at first use
     // (in memory when there is no engine or the file cannot be opened).
@@ -62,14 +71,16 @@ public:
 
     // Best first.
     std::vector<ScoreEntry> Leaderboard(const std::string& leaderboardId);
-    // Every achievement of the build's settings, then any other reported one, with its progress.
+    // Every achievement the game reports (those of the build's settings), then any other
+    // reported one, with its progress.
     std::vector<AchievementEntry> Achievements();
     // The screen now open, or null.
     eng::GameObject* openScreen() const { return screen_.get(); }
 
 private:
     sqlite3* Db();
-    void OpenScreen(const std::string& name, const std::string& title, const std::vector<std::string>& lines);
+    // A new screen in place of the one open (if any).
+    eng::GameObject* OpenScreen(const std::string& name, const std::string& titleId);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;

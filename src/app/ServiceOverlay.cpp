@@ -3,13 +3,15 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/UIKit.h"
 
 namespace tenfold {
 
-eng::GameObject* ServiceOverlay::Create(eng::Engine& engine, const std::string& name, const std::string& title,
-                                        eng::Color backdrop, std::function<void()> onClose) {
+eng::GameObject* ServiceOverlay::Create(eng::Engine& engine, const std::string& name, const std::string& titleId,
+                                        const std::string& background, std::function<void()> onClose) {
     eng::GameObject* root = engine.scene().CreateObject(name);
     auto* canvas = root->AddComponent<eng::Canvas>();
     canvas->sortingOrder = SORTING_ORDER;
@@ -18,16 +20,39 @@ eng::GameObject* ServiceOverlay::Create(eng::Engine& engine, const std::string& 
 
     eng::GameObject* back = engine.scene().CreateObject(name + ".backdrop", root);
     eng::RequireRectTransform(*back).StretchToParent();
-    back->AddComponent<eng::UIImage>()->color = backdrop;  // catches every touch
+    auto* image = back->AddComponent<eng::UIImage>(background);
+    image->raycastTarget = true;  // catches every touch
 
-    AddText(root, name + ".title", title, {0.f, CANVAS_SIZE.y / 2.f - 160.f}, 72.f);
-
-    eng::GameObject* close = AddPanel(root, name + ".close",
-                                      {CANVAS_SIZE.x / 2.f - CLOSE_SIZE, CANVAS_SIZE.y / 2.f - CLOSE_SIZE},
-                                      {CLOSE_SIZE, CLOSE_SIZE}, {0.15f, 0.15f, 0.15f, 0.9f});
-    close->AddComponent<eng::Button>(std::move(onClose));
-    AddText(close, name + ".close.label", "X", {}, 72.f)->raycastTarget = false;
+    eng::GameObject* header = UIKit::Node(root, name + ".header", {0.f, -HEADER_HEIGHT * 0.5f}, {0.f, HEADER_HEIGHT});
+    auto* headerRect = header->GetComponent<eng::RectTransform>();
+    headerRect->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    headerRect->sizeDelta = {0.f, HEADER_HEIGHT};
+    header->AddComponent<eng::UIImage>("Img/UI/Header_Band")->raycastTarget = true;
+    UIKit::Title(header, titleId, {0.f, -20.f})->gameObject()->SetName(name + ".title");
+    UIKit::CloseButton(header, name + ".close", [close = std::move(onClose)] {
+        UIKit::Click();
+        if (close) close();
+    });
     return root;
+}
+
+eng::GameObject* ServiceOverlay::AddList(eng::GameObject* overlay, float contentHeight) {
+    eng::GameObject* viewport = UIKit::StretchNode(overlay, overlay->name() + ".list");
+    auto* viewRect = viewport->GetComponent<eng::RectTransform>();
+    viewRect->sizeDelta = {0.f, -HEADER_HEIGHT};
+    viewRect->anchoredPosition = {0.f, -HEADER_HEIGHT * 0.5f};
+    auto* hit = viewport->AddComponent<eng::UIImage>();
+    hit->color = eng::Color{1.f, 1.f, 1.f, 0.f};  // catches drags between the rows
+    auto* scroll = viewport->AddComponent<eng::ScrollRect>();
+    const float height = contentHeight + LIST_PADDING * 2.f;
+    eng::GameObject* content = UIKit::Node(viewport, overlay->name() + ".rows", {0.f, -height * 0.5f},
+                                           {CANVAS_SIZE.x, height});
+    auto* contentRect = content->GetComponent<eng::RectTransform>();
+    contentRect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    scroll->content = contentRect;
+    // The header stays above the list it covers.
+    if (eng::GameObject* header = overlay->Find(overlay->name() + ".header")) header->SetAsLastSibling();
+    return content;
 }
 
 eng::UIText* ServiceOverlay::AddText(eng::GameObject* overlay, const std::string& name, const std::string& text,

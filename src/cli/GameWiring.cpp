@@ -16,8 +16,8 @@ void WireGameServices() {
     DifficultyConfig::SetProviders([] { return AppRemoteConfig::instance().blockLevel5(); },
                                    [] { return static_cast<int>(AppRemoteConfig::instance().gameLevelType()); });
     // A store pack is paid with one rewarded ad.
-    UIStore::SetRewardedAdRunner([](std::function<void()> onRewarded) {
-        CommandADReward(std::move(onRewarded)).Execute();
+    UIStore::SetRewardedAdRunner([](std::function<void()> onRewarded, AdPlacement placement) {
+        CommandADReward(std::move(onRewarded), nullptr, std::move(placement)).Execute();
     });
 }
 

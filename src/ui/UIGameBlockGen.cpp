@@ -5,6 +5,7 @@
 
 #include "app/LogEvent.h"
 #include "content/GameResLoader.h"
+#include "content/StringTable.h"
 #include "content/StringUtil.h"
 #include "data/User.h"
 #include "engine/Animator.h"
@@ -231,7 +232,7 @@ void UIGameBlockGen::OfferAd(ItemType itemType, const char* event) {
             // The game is gone meanwhile: the earned items still arrive.
             p->AddGameItem(itemType, AD_ITEM_COUNT);
         }
-    });
+    }, UIKit::ItemAd(itemType, AD_ITEM_COUNT));
 }
 
 void UIGameBlockGen::OnClickRotate() {
@@ -290,7 +291,7 @@ void UIGameBlockGen::OnClickHelpBomb(int idx) {
     eng::Ref<UIGameBlockGen> self(this);
     UIGameScreen::ShowRewardedAd([self, idx] {
         if (UIGameBlockGen* gen = self.get(); gen && gen->onSelectHelpBomb) gen->onSelectHelpBomb(idx);
-    });
+    }, {"help_bomb", GameResLoader::BlockSkinPath(GameResLoader::BOMB_GROUP), StringTable::Get("ad_reward_bomb")});
 }
 
 // --- for the session -------------------------------------------------------------------------

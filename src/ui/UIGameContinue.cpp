@@ -71,7 +71,7 @@ void UIGameContinue::OnClickBtn() {
         if (!view) return;
         if (view->onContinue) view->onContinue();
         view->Close();
-    });
+    }, {"continue", GameResLoader::BlockSkinPath(GameResLoader::BOMB_GROUP), StringTable::Get("resurrection_continue")});
 }
 
 void UIGameContinue::OnClickClose() {

@@ -1,5 +1,7 @@
 #include "ui/UIGameReward.h"
 
+#include "game/GameManager.h"
+
 #include "content/SoundManager.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -59,7 +61,7 @@ void UIGameReward::OnClickBtn(int idx) {
             if (!view) return;
             if (view->onAdReward) view->onAdReward();
             view->Close();
-        });
+        }, UIKit::ItemAd(ItemType::Rotate, GameManager::AD_REWARD_ROTATE));
         return;
     }
     if (onReward) onReward();

@@ -91,12 +91,12 @@ bool UIGameScreen::IsGameOver() {
     return !session || session->gameOver();
 }
 
-void UIGameScreen::ShowRewardedAd(std::function<void()> onRewarded) {
+void UIGameScreen::ShowRewardedAd(std::function<void()> onRewarded, AdPlacement placement) {
     if (!AdsManager::reward) {
         eng::log::Info("No rewarded ads ready; nothing is shown");
         return;
     }
-    CommandADReward(std::move(onRewarded)).Execute();
+    CommandADReward(std::move(onRewarded), nullptr, std::move(placement)).Execute();
 }
 
 void UIGameScreen::ReturnToLobby(eng::Engine& engine) {

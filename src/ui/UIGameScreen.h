@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/ads/AdPlacement.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
 
@@ -45,8 +46,8 @@ public:
     // The game's touch input is locked (a popup, an effect), or there is no game.
     static bool InputLocked();
     static bool IsGameOver();
-    // Shows a rewarded ad; `onRewarded` runs only when the reward is earned.
-    static void ShowRewardedAd(std::function<void()> onRewarded);
+    // Shows a rewarded ad paying for `placement`; `onRewarded` runs only when the reward is earned.
+    static void ShowRewardedAd(std::function<void()> onRewarded, AdPlacement placement);
     // Back to the lobby without a session (fade, then the first scene is reloaded).
     static void ReturnToLobby(eng::Engine& engine);
 

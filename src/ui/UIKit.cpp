@@ -59,6 +59,21 @@ const char* UIKit::ItemSprite(ItemType type) {
     return "Img/Item/Item_Rotate";
 }
 
+const char* UIKit::ItemNameId(ItemType type) {
+    switch (type) {
+        case ItemType::Rotate: return "store_block_rotate";
+        case ItemType::Regen: return "store_block_change";
+        case ItemType::Spare: return "store_block_spare";
+    }
+    return "store_block_rotate";
+}
+
+AdPlacement UIKit::ItemAd(ItemType type, int count) {
+    static constexpr const char* NAMES[] = {"item_rotate", "item_regen", "item_spare"};
+    const int index = type == ItemType::Rotate ? 0 : (type == ItemType::Regen ? 1 : 2);
+    return {NAMES[index], ItemSprite(type), Format("{0} x {1}", {StringTable::Get(ItemNameId(type)), std::to_string(count)})};
+}
+
 eng::GameObject* UIKit::Node(eng::GameObject* parent, const std::string& name, eng::Vec2 position,
                              eng::Vec2 size) {
     eng::GameObject* object = parent->scene().CreateObject(name, parent);

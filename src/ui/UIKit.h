@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/ads/AdPlacement.h"
 #include "engine/Math.h"
 #include "board/GameTypes.h"
 #include "ui/ViewController.h"
@@ -72,6 +73,11 @@ public:
     static const char* ButtonSprite(ButtonKind kind);
     // The icon of a player item ("Img/Item/Item_Rotate", ...).
     static const char* ItemSprite(ItemType type);
+    // The string id of a player item's name ("store_block_rotate", ...).
+    static const char* ItemNameId(ItemType type);
+    // What a rewarded ad that grants `count` items of `type` pays for (its card shows the
+    // item and "Rotate x 2").
+    static AdPlacement ItemAd(ItemType type, int count);
 
     // --- building blocks ---------------------------------------------------------------------
     // A plain UI object with a centre-anchored rect of `size` at `position`.

@@ -123,7 +123,7 @@ void UIRewardDaily::OnClickReward(int idx) {
             prefs.SetLong(KEY_TIME, app->engine().platform().TicksNow());
             prefs.SetInt(Key(idx), 1);
         }
-    }).Execute();
+    }, nullptr, UIKit::ItemAd(ItemOf(idx), GameConfig::DAILY_GIFT_ITEM_COUNT)).Execute();
 }
 
 void UIRewardDaily::Grant(int idx) {

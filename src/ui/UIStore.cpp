@@ -162,7 +162,7 @@ void UIStore::OnClickBtn(int idx) {
         } else {
             grant();
         }
-    });
+    }, UIKit::ItemAd(item, GameConfig::STORE_ITEM_COUNT[0]));
 }
 
 void UIStore::HandleAddItem(ItemType itemType, int32_t itemCount, eng::Vec3 /*position*/, int /*actionCount*/) {

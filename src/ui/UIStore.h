@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "app/ads/AdPlacement.h"
 #include "board/GameTypes.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
@@ -49,7 +50,7 @@ public:
 
     // Shows a rewarded ad and runs `onRewarded` when the reward is earned (never when the
     // ad is closed early or none is ready).
-    using RewardedAdRunner = std::function<void(std::function<void()> onRewarded)>;
+    using RewardedAdRunner = std::function<void(std::function<void()> onRewarded, AdPlacement placement)>;
     // The runner every store uses; until one is set no ad can be shown and taps grant nothing.
     static void SetRewardedAdRunner(RewardedAdRunner runner);
     static const RewardedAdRunner& rewardedAdRunner();

@@ -155,14 +155,24 @@ TEST_F(AdsTest, OnlyAWatchedAdCountsAViewAndGrants) {
 
 TEST_F(AdsTest, TheRewardedViewCoversEverythingWhileItCountsDown) {
     Ready();
-    Command().Execute();
+    CommandADReward command = Command();
+    command.placement = {"item_spare", "Img/Item/Item_Spare", "Spare x 2"};
+    command.Execute();
     engine.Step(1.f / 60.f);
     ASSERT_NE(network->rewardedView(), nullptr);
-    EXPECT_EQ(engine.ui().Raycast({540.f, 300.f})->name(), std::string(HouseAdNetwork::REWARDED_VIEW) + ".backdrop");
+    // The card names the reward the ad pays for.
+    const std::string view = HouseAdNetwork::REWARDED_VIEW;
+    auto* caption = network->rewardedView()->Find(view + ".card.text");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<eng::UIText>()->text, "Spare x 2");
+    auto* icon = network->rewardedView()->Find(view + ".card.icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->GetComponent<eng::UIImage>()->sprite, "Img/Item/Item_Spare");
+    EXPECT_EQ(engine.ui().Raycast({30.f, 1500.f})->name(), std::string(HouseAdNetwork::REWARDED_VIEW) + ".backdrop");
     engine.Advance(2.05);
     auto* countdown = network->rewardedView()->Find(std::string(HouseAdNetwork::REWARDED_VIEW) + ".countdown");
     ASSERT_NE(countdown, nullptr);
-    EXPECT_EQ(countdown->GetComponent<eng::UIText>()->text, "Reward in 3");
+    EXPECT_EQ(countdown->GetComponent<eng::UIText>()->text, "Reward in 3 s");
     Command().Execute();  // a second request while one shows does nothing
     engine.Advance(HouseAdNetwork::REWARDED_SECONDS);
     EXPECT_EQ(granted, 1);

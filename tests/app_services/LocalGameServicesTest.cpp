@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include <sqlite3.h>
+
 #include "app/GameServices.h"
 #include "app/LocalGameServicesPlatform.h"
 #include "app/ServiceOverlay.h"
+#include "content/StringTable.h"
 #include "app_services/ServicesTestSupport.h"
 #include "data/GameConst.h"
 #include "engine/Engine.h"
@@ -31,16 +34,18 @@ protected:
         services = std::make_unique<GameServices>(std::move(owned));
     }
     const std::string& board() const { return GameConst::GameServices::LEADERBOARD(); }
-    std::vector<std::string> Lines(const char* view) {
-        std::vector<std::string> lines;
+    // The texts of the parts `part` (".rank", ".name", ...) of every row of a screen.
+    std::vector<std::string> Column(const char* view, const std::string& part) {
+        std::vector<std::string> texts;
         eng::GameObject* screen = engine.scene().Find(view);
-        if (!screen) return lines;
+        if (!screen) return texts;
         for (int i = 0;; ++i) {
-            auto* line = screen->Find(std::string(view) + ".line" + std::to_string(i));
-            if (!line) break;
-            lines.push_back(line->GetComponent<eng::UIText>()->text);
+            const std::string row = std::string(view) + ".row" + std::to_string(i);
+            if (!screen->Find(row)) break;
+            auto* text = screen->Find(row + part);
+            texts.push_back(text ? text->GetComponent<eng::UIText>()->text : "<none>");
         }
-        return lines;
+        return texts;
     }
 
     testing::TempDir dir;
@@ -107,13 +112,22 @@ TEST_F(LocalGameServicesTest, LeaderboardScreenOpensOnlyAfterASuccessfulSignIn) 
     services->ReportScore(4321);
     services->ShowLeaderBoardUI();
     ASSERT_NE(platform->openScreen(), nullptr);
-    EXPECT_EQ(Lines(LocalGameServicesPlatform::LEADERBOARD_VIEW), (std::vector<std::string>{"1.  ann   4321"}));
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(Column(LocalGameServicesPlatform::LEADERBOARD_VIEW, ".rank"), Texts{"1"});
+    EXPECT_EQ(Column(LocalGameServicesPlatform::LEADERBOARD_VIEW, ".score"), Texts{"4,321"});
+    EXPECT_EQ(Column(LocalGameServicesPlatform::LEADERBOARD_VIEW, ".player"), Texts{"ann"});  // no table loaded
+    // The date the best score was made, as YYYY-MM-DD.
+    const std::string date = Column(LocalGameServicesPlatform::LEADERBOARD_VIEW, ".date").at(0);
+    ASSERT_EQ(date.size(), 10u) << date;
+    EXPECT_EQ(date[4], '-');
+    EXPECT_EQ(date[7], '-');
 
     // The screen covers everything and closes with its button.
     engine.Step(1.f / 60.f);
     eng::GameObject* close = ServiceOverlay::CloseButton(platform->openScreen());
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(engine.ui().Raycast({540.f, 960.f})->name(), std::string(LocalGameServicesPlatform::LEADERBOARD_VIEW) + ".backdrop");
+    // (the list takes the touches under the band; it scrolls, and nothing below reacts)
+    EXPECT_EQ(engine.ui().Raycast({540.f, 960.f})->name(), std::string(LocalGameServicesPlatform::LEADERBOARD_VIEW) + ".list");
     ASSERT_TRUE(engine.ui().Click(close));
     engine.Step(1.f / 60.f);
     EXPECT_EQ(platform->openScreen(), nullptr);
@@ -121,15 +135,33 @@ TEST_F(LocalGameServicesTest, LeaderboardScreenOpensOnlyAfterASuccessfulSignIn) 
 }
 
 TEST_F(LocalGameServicesTest, AchievementsScreenListsEveryAchievementWithItsProgress) {
+    StringTable::Reset();
+    StringTable::Parsing(R"([{"id": "achievement_level_name", "value": "Level {0}"},
+                             {"id": "achievement_level_desc", "value": "Reach level {0}."},
+                             {"id": "achievement_collect_desc", "value": "Add {0} to your collection."},
+                             {"id": "collect_2", "value": "Bunny"}])");
     services->Authenticate(nullptr);
-    const std::string first = GameConst::GameServices::ACHIVEMENTS_LEVEL()[0];
-    services->ReportProgress(first, 100.0);
+    const auto& levels = GameConst::GameServices::ACHIVEMENTS_LEVEL();
+    services->ReportProgress(levels[0], 100.0);
+    services->ReportProgress(levels[1], 40.0);
     services->ShowAchivementsUI();
-    const auto lines = Lines(LocalGameServicesPlatform::ACHIEVEMENTS_VIEW);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "[x] " + first + "   100%");
-    EXPECT_EQ(lines[1], "[ ] " + GameConst::GameServices::ACHIVEMENTS_LEVEL()[1] + "     0%");
-    EXPECT_NE(engine.scene().Find(std::string(LocalGameServicesPlatform::ACHIEVEMENTS_VIEW) + ".more"), nullptr);
+    const char* view = LocalGameServicesPlatform::ACHIEVEMENTS_VIEW;
+    const auto names = Column(view, ".name");
+    const auto descriptions = Column(view, ".desc");
+    const auto percents = Column(view, ".percent");
+    // Every level achievement, then every animal but the first (everyone has that one).
+    ASSERT_EQ(names.size(), levels.size() + GameConst::GameServices::ACHIVEMENTS_COLLECT().size() - 1);
+    EXPECT_EQ(names[0], "Level 5");
+    EXPECT_EQ(descriptions[0], "Reach level 5.");
+    EXPECT_EQ(names[1], "Level 10");
+    EXPECT_EQ(names[levels.size()], "Bunny");
+    EXPECT_EQ(descriptions[levels.size()], "Add Bunny to your collection.");
+    EXPECT_EQ(percents[0], "100%");
+    EXPECT_EQ(percents[1], "40%");
+    EXPECT_EQ(percents[2], "0%");
+    eng::GameObject* fill = engine.scene().Find(view)->Find(std::string(view) + ".row1.bar.fill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->GetComponent<eng::UIImage>()->fillAmount, 0.4f);
 
     services->ShowAchivementsUI();  // opening again replaces the screen
     int screens = 0;
@@ -137,6 +169,34 @@ TEST_F(LocalGameServicesTest, AchievementsScreenListsEveryAchievementWithItsProg
         if (o->name() == LocalGameServicesPlatform::ACHIEVEMENTS_VIEW) ++screens;
     });
     EXPECT_EQ(screens, 1);
+    StringTable::Reset();
+}
+
+TEST_F(LocalGameServicesTest, AFileFromBeforeDatesGetsTheColumnAndKeepsItsScores) {
+    Reopen();
+    services.reset();
+    {
+        // The table as it was: no date column.
+        sqlite3* db = nullptr;
+        const std::string path = (dir / "old.db").string();
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string sql = "CREATE TABLE scores (leaderboard TEXT NOT NULL, player TEXT NOT NULL, "
+                                "score INTEGER NOT NULL, PRIMARY KEY (leaderboard, player));"
+                                "INSERT INTO scores VALUES ('" + board() + "', 'ann', 700);";
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        ASSERT_EQ(rc, SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto owned = std::make_unique<LocalGameServicesPlatform>(dir / "old.db");
+    LocalGameServicesPlatform& p = *owned;
+    p.SetPlayerName("ann");
+    GameServices s(std::move(owned));
+    ASSERT_EQ(p.Leaderboard(board()).size(), 1u);
+    EXPECT_EQ(p.Leaderboard(board())[0].achievedAt, 0);  // unknown
+    s.ReportScore(900);
+    ASSERT_EQ(p.Leaderboard(board()).size(), 1u);
+    EXPECT_EQ(p.Leaderboard(board())[0].score, 900);
+    EXPECT_GT(p.Leaderboard(board())[0].achievedAt, 0);
 }
 
 TEST_F(LocalGameServicesTest, AnUnusableStoreFileFallsBackToMemory) {

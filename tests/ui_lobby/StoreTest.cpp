@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "content/StringTable.h"
 #include "data/User.h"
 #include "engine/Scene.h"
+#include "ui/UIKit.h"
 #include "ui_lobby/LobbyFixture.h"
 
 namespace tenfold::testing {
@@ -16,8 +18,9 @@ class StoreTest : public LobbyFixture {
 protected:
     void SetUp() override {
         LobbyFixture::SetUp();
-        UIStore::SetRewardedAdRunner([this](std::function<void()> onRewarded) {
+        UIStore::SetRewardedAdRunner([this](std::function<void()> onRewarded, AdPlacement placement) {
             ++adsShown;
+            placements.push_back(std::move(placement));
             if (earnReward) onRewarded();
         });
         StartScene();
@@ -28,6 +31,7 @@ protected:
     User& user() { return root->user(); }
 
     int adsShown = 0;
+    std::vector<AdPlacement> placements;
     bool earnReward = true;
 };
 
@@ -55,6 +59,14 @@ TEST_F(StoreTest, EachPackGrantsTwoOfItsItem03SecondsAfterTheReward) {
                   before + 2);
     }
     EXPECT_EQ(adsShown, 3);
+    // Each ad's card names the pack it pays for.
+    ASSERT_EQ(placements.size(), 3u);
+    for (size_t i = 0; i < placements.size(); ++i) {
+        const UIStore::Pack& pack = UIStore::PACKS[i];
+        EXPECT_EQ(placements[i].icon, UIKit::ItemSprite(pack.item));
+        EXPECT_EQ(placements[i].caption, StringTable::Get(pack.nameId) + " x 2");
+        EXPECT_FALSE(placements[i].name.empty());
+    }
 }
 
 TEST_F(StoreTest, TheDisplayCountsUpOverHalfASecond) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/ads/AdPlacement.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 
@@ -15,7 +16,7 @@ namespace tenfold {
 struct AdInfo {
     std::string adUnitId;
     std::string networkName;
-    std::string placement;
+    std::string placement;  // the name of the placement shown
     double revenue = 0.0;  // USD
 };
 
@@ -57,7 +58,7 @@ public:
 
     virtual void LoadRewardedAd(const std::string& unit) = 0;
     virtual bool IsRewardedAdReady(const std::string& unit) const = 0;
-    virtual void ShowRewardedAd(const std::string& unit) = 0;
+    virtual void ShowRewardedAd(const std::string& unit, const AdPlacement& placement) = 0;
 };
 
 }  // namespace tenfold

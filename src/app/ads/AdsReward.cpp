@@ -53,8 +53,8 @@ void AdsReward::Init() {
 
 void AdsReward::LoadRewardedAd() { network_.LoadRewardedAd(adUnitId); }
 
-void AdsReward::Show() {
-    if (network_.IsRewardedAdReady(adUnitId)) network_.ShowRewardedAd(adUnitId);
+void AdsReward::Show(const AdPlacement& placement) {
+    if (network_.IsRewardedAdReady(adUnitId)) network_.ShowRewardedAd(adUnitId, placement);
 }
 
 }  // namespace tenfold

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "app/ads/AdPlacement.h"
 #include "engine/Scheduler.h"
 
 namespace tenfold {
@@ -27,7 +28,7 @@ public:
 
     void Init();
     void LoadRewardedAd();
-    void Show();
+    void Show(const AdPlacement& placement = {});
 
     // The wait before the next load after `attempt` consecutive failures: 2^min(6, attempt).
     static float RetryDelay(int32_t attempt);

@@ -14,8 +14,8 @@ void LateCancelComeback() {
 
 }  // namespace
 
-CommandADReward::CommandADReward(std::function<void()> rewarded, std::function<void()> close)
-    : onRewarded(std::move(rewarded)), onClose(std::move(close)) {}
+CommandADReward::CommandADReward(std::function<void()> rewarded, std::function<void()> close, AdPlacement where)
+    : onRewarded(std::move(rewarded)), onClose(std::move(close)), placement(std::move(where)) {}
 
 void CommandADReward::Execute() {
     AdsReward* reward = AdsManager::reward;
@@ -29,7 +29,7 @@ void CommandADReward::Execute() {
         if (closed) closed();
     };
     LateCancelComeback();
-    reward->Show();
+    reward->Show(placement);
 }
 
 }  // namespace tenfold

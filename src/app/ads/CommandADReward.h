@@ -6,14 +6,18 @@
 
 #include <functional>
 
+#include "app/ads/AdPlacement.h"
+
 namespace tenfold {
 
 class CommandADReward {
 public:
-    CommandADReward(std::function<void()> onRewarded, std::function<void()> onClose = nullptr);
+    CommandADReward(std::function<void()> onRewarded, std::function<void()> onClose = nullptr,
+                    AdPlacement placement = {});
 
     std::function<void()> onRewarded;
     std::function<void()> onClose;
+    AdPlacement placement;  // what the ad's card says it pays for
 
     void Execute();
 };

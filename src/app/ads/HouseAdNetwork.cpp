@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ServiceOverlay.h"
+#include "content/StringTable.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,24 +12,22 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "ui/UIKit.h"
 
 namespace tenfold {
 namespace {
 
 constexpr float kTick = 0.1f;
 
-struct Card {
-    const char* title;
-    const char* text;
-    eng::Color color;
-};
+// The card under the title band: the words, the reward's picture and its name.
+constexpr eng::Vec2 CARD_SIZE{900.f, 1116.f};
+constexpr float ICON_SIZE = 380.f;
 
-constexpr Card kCards[] = {
-    {"Rotate", "Turn your pieces a quarter turn", {0.93f, 0.45f, 0.25f, 1.f}},
-    {"Regen", "Deal a fresh tray of three pieces", {0.25f, 0.62f, 0.88f, 1.f}},
-    {"Spare", "Park a piece in the spare slot", {0.40f, 0.75f, 0.36f, 1.f}},
-    {"Collection", "Find all twelve animals", {0.72f, 0.45f, 0.86f, 1.f}},
-};
+// The countdown line in the player's language ("Reward in 3 s").
+std::string CountdownText(int seconds) {
+    const std::string pattern = StringTable::IsLoaded() ? StringTable::Get("ad_reward_in") : "Reward in {0} s";
+    return UIKit::Format(pattern, {std::to_string(seconds)});
+}
 
 }  // namespace
 
@@ -41,7 +40,9 @@ HouseAdNetwork::~HouseAdNetwork() {
 
 void HouseAdNetwork::SetFillRate(double rate) { fillRate_ = std::clamp(rate, 0.0, 1.0); }
 
-AdInfo HouseAdNetwork::Info(const std::string& unit) const { return {unit, NETWORK_NAME, "house", 0.0}; }
+AdInfo HouseAdNetwork::Info(const std::string& unit) const {
+    return {unit, NETWORK_NAME, placement_.empty() ? std::string("house") : placement_, 0.0};
+}
 
 void HouseAdNetwork::Initialize() {
     if (!engine_ || initialized_) return;
@@ -109,7 +110,7 @@ bool HouseAdNetwork::IsRewardedAdReady(const std::string& unit) const {
     return ready_ && readyUnit_ == unit && !showing_;
 }
 
-void HouseAdNetwork::ShowRewardedAd(const std::string& unit) {
+void HouseAdNetwork::ShowRewardedAd(const std::string& unit, const AdPlacement& placement) {
     if (nextOutcome_ == RewardOutcome::Unavailable) {
         nextOutcome_.reset();
         return;
@@ -117,7 +118,8 @@ void HouseAdNetwork::ShowRewardedAd(const std::string& unit) {
     if (!IsRewardedAdReady(unit) || !engine_) return;
     ready_ = false;
     showing_ = true;
-    OpenView(unit);
+    placement_ = placement.name;
+    OpenView(unit, placement);
     onRewardedDisplayed.Raise(unit, Info(unit));
     onRewardedRevenuePaid.Raise(unit, Info(unit));
     if (nextOutcome_) {
@@ -129,17 +131,35 @@ void HouseAdNetwork::ShowRewardedAd(const std::string& unit) {
     engine_->scheduler().ExecuteAfter(&life_, kTick, [this, unit] { Tick(unit); });
 }
 
-void HouseAdNetwork::OpenView(const std::string& unit) {
-    const Card& card = kCards[cardIndex_++ % std::size(kCards)];
+void HouseAdNetwork::OpenView(const std::string& unit, const AdPlacement& placement) {
     secondsLeft_ = REWARDED_SECONDS;
-    eng::GameObject* view = ServiceOverlay::Create(*engine_, REWARDED_VIEW, "Tenfold", {0.f, 0.f, 0.f, 0.94f},
+    const std::string name = REWARDED_VIEW;
+    eng::GameObject* view = ServiceOverlay::Create(*engine_, name, "ad_title", "Img/UI/Game_Background",
                                                    [this, unit] { Finish(unit, false); });
     view->DontDestroyOnLoad();
-    eng::GameObject* panel = ServiceOverlay::AddPanel(view, std::string(REWARDED_VIEW) + ".card", {0.f, 80.f},
-                                                      {820.f, 900.f}, card.color);
-    ServiceOverlay::AddText(panel, std::string(REWARDED_VIEW) + ".card.title", card.title, {0.f, 200.f}, 96.f);
-    ServiceOverlay::AddText(panel, std::string(REWARDED_VIEW) + ".card.text", card.text, {0.f, -60.f}, 48.f);
-    ServiceOverlay::AddText(view, std::string(REWARDED_VIEW) + ".countdown", "Reward in 5", {0.f, -600.f}, 56.f);
+    // The card names what the ad pays for: the reward's picture and its caption.
+    eng::GameObject* card = UIKit::Panel(view, name + ".card", {0.f, -60.f}, CARD_SIZE);
+    eng::UIText* intro = UIKit::Title(card, "ad_reward_for", {0.f, UIKit::PanelTitleY(CARD_SIZE)});
+    intro->fontSize = UIKit::BUTTON_TEXT_SIZE;
+    intro->gameObject()->SetName(name + ".card.title");
+    intro->gameObject()->GetComponent<eng::RectTransform>()->sizeDelta = {CARD_SIZE.x - 100.f, 120.f};
+    if (!placement.icon.empty()) {
+        UIKit::Image(card, name + ".card.icon", placement.icon, {0.f, 20.f}, {ICON_SIZE, ICON_SIZE});
+    }
+    eng::UIText* caption = UIKit::Text(card, name + ".card.text", placement.caption, {0.f, -260.f},
+                                       {CARD_SIZE.x - 100.f, 150.f}, UIKit::TITLE_SIZE, UIKit::TEXT_TITLE);
+    caption->bold = true;
+    caption->outline = true;
+    caption->outlineColor = UIKit::OUTLINE;
+    caption->outlineWidth = 5.f;
+    eng::GameObject* pill = UIKit::Image(view, name + ".countdown.back", "Img/UI/Pill", {0.f, -760.f}, {560.f, 130.f})
+                                ->gameObject();
+    pill->GetComponent<eng::UIImage>()->preserveAspect = false;
+    eng::UIText* countdown = UIKit::Text(view, name + ".countdown", CountdownText(static_cast<int>(REWARDED_SECONDS)),
+                                         {0.f, -760.f}, {520.f, 110.f}, UIKit::LABEL_SIZE, UIKit::TEXT_LIGHT);
+    countdown->bold = true;
+    countdown->outline = true;
+    countdown->outlineColor = UIKit::OUTLINE_SKY;
     view_ = view;
 }
 
@@ -152,11 +172,11 @@ void HouseAdNetwork::Tick(const std::string& unit) {
         return;
     }
     if (auto* countdown = view->Find(std::string(REWARDED_VIEW) + ".countdown")) {
-        countdown->GetComponent<eng::UIText>()->text = "Reward in " + std::to_string(static_cast<int>(std::ceil(secondsLeft_ - 1e-4f)));
+        countdown->GetComponent<eng::UIText>()->text = CountdownText(static_cast<int>(std::ceil(secondsLeft_ - 1e-4f)));
     }
     if (auto* card = view->Find(std::string(REWARDED_VIEW) + ".card")) {
         const float t = REWARDED_SECONDS - secondsLeft_;
-        card->SetLocalScale(1.f + 0.04f * std::sin(t * 4.f));
+        card->SetLocalScale(1.f + 0.02f * std::sin(t * 4.f));
     }
     engine_->scheduler().ExecuteAfter(&life_, kTick, [this, unit] { Tick(unit); });
 }

@@ -1,8 +1,8 @@
 // The game's own ad network ("house ads"): it needs no connection. It is ready a moment
 // after start-up; each rewarded load answers after LOAD_DELAY seconds of game time, filled
 // with probability fillRate (the rest fail, as empty inventory does). A shown rewarded ad is a
-// full-screen view over everything: a card promoting one of the game's features with a
-// 5-second countdown and a close button. Reaching the end grants the reward and closes the
+// full-screen view over everything: a card naming the reward it pays for (the placement's
+// picture and caption) with a 5-second countdown and a close button. Reaching the end grants the reward and closes the
 // view; closing early grants nothing. The banner is a house strip at the bottom of the
 // safe area on its background colour. Revenue events report 0 USD.
 //
@@ -56,7 +56,7 @@ public:
     void ShowBanner(const std::string& unit) override;
     void LoadRewardedAd(const std::string& unit) override;
     bool IsRewardedAdReady(const std::string& unit) const override;
-    void ShowRewardedAd(const std::string& unit) override;
+    void ShowRewardedAd(const std::string& unit, const AdPlacement& placement) override;
 
     // The rewarded view now showing, or null; its close button.
     eng::GameObject* rewardedView() const { return view_.get(); }
@@ -67,7 +67,7 @@ public:
 
 private:
     AdInfo Info(const std::string& unit) const;
-    void OpenView(const std::string& unit);
+    void OpenView(const std::string& unit, const AdPlacement& placement);
     void Tick(const std::string& unit);
     // Ends the showing ad; with `rewarded` the reward event comes first.
     void Finish(const std::string& unit, bool rewarded);
@@ -88,7 +88,7 @@ private:
     bool loading_ = false;
     bool showing_ = false;
     int loadRequests_ = 0;
-    int cardIndex_ = 0;
+    std::string placement_;
     float secondsLeft_ = 0.f;
     std::string bannerUnit_;
     eng::Color bannerBackground_ = eng::Color::Black();
