@@ -43,6 +43,7 @@ eng::GameObject* ServiceOverlay::AddList(eng::GameObject* overlay, float content
     viewRect->anchoredPosition = {0.f, -HEADER_HEIGHT * 0.5f};
     auto* hit = viewport->AddComponent<eng::UIImage>();
     hit->color = eng::Color{1.f, 1.f, 1.f, 0.f};  // catches drags between the rows
+    viewport->AddComponent<eng::RectMask2D>();  // rows scrolled under the band are cut off
     auto* scroll = viewport->AddComponent<eng::ScrollRect>();
     const float height = contentHeight + LIST_PADDING * 2.f;
     eng::GameObject* content = UIKit::Node(viewport, overlay->name() + ".rows", {0.f, -height * 0.5f},

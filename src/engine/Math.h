@@ -85,6 +85,16 @@ struct Rect {
     constexpr bool Overlaps(const Rect& o) const {
         return xMin() < o.xMax() && o.xMin() < xMax() && yMin() < o.yMax() && o.yMin() < yMax();
     }
+    // The overlap of two boxes (size 0 where they do not meet).
+    static constexpr Rect Intersect(const Rect& a, const Rect& b) {
+        const float x0 = a.xMin() > b.xMin() ? a.xMin() : b.xMin();
+        const float x1 = a.xMax() < b.xMax() ? a.xMax() : b.xMax();
+        const float y0 = a.yMin() > b.yMin() ? a.yMin() : b.yMin();
+        const float y1 = a.yMax() < b.yMax() ? a.yMax() : b.yMax();
+        const float w = x1 > x0 ? x1 - x0 : 0.f;
+        const float h = y1 > y0 ? y1 - y0 : 0.f;
+        return Rect{{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, {w, h}};
+    }
 };
 
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }

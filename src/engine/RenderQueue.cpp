@@ -32,6 +32,7 @@ Rect RotatedBounds(Vec2 center, Vec2 size, float degrees) {
 }  // namespace
 
 bool DrawItem::Contains(Vec2 point) const {
+    if (clipped && !clip.Contains(point)) return false;
     Vec2 d = point - center;
     if (space == DrawSpace::Screen) d.y = -d.y;  // to y up, where rotation is counter-clockwise
     if (rotation != 0.f) d = RotateVec(d, -rotation);
@@ -45,6 +46,8 @@ struct RenderQueue::Visit {
     bool blocks = true;
     Key worldCanvas{};        // sort key of the world-space canvas being walked
     bool inWorldCanvas = false;
+    bool clipped = false;     // below a RectMask2D: graphics keep inside `clip`
+    Rect clip{};
 };
 
 void RenderQueue::Build(Engine& engine) {
@@ -126,6 +129,11 @@ void RenderQueue::EmitGraphics(GameObject* object, const Visit& visit) {
         item.color = g->color;
         item.color.a *= visit.alpha;
         item.raycastTarget = g->raycastTarget && visit.blocks;
+        if (visit.clipped) {
+            if (!item.bounds.Overlaps(visit.clip)) continue;  // scrolled out of its mask
+            item.clipped = true;
+            item.clip = visit.clip;
+        }
         if (const auto* image = dynamic_cast<const UIImage*>(g)) {
             item.kind = DrawKind::Image;
             item.sprite = &image->sprite;
@@ -183,6 +191,14 @@ void RenderQueue::VisitObject(GameObject* object, Visit& parentVisit) {
             visit.blocks = group->ignoreParentGroups ? group->blocksRaycasts : visit.blocks && group->blocksRaycasts;
         }
         EmitGraphics(object, visit);
+        // A mask clips what lies below it, not its own graphics.
+        if (const auto* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+            if (const auto* rt = object->GetComponent<RectTransform>()) {
+                const Rect box = rt->GetWorldRect();
+                visit.clip = visit.clipped ? Rect::Intersect(visit.clip, box) : box;
+                visit.clipped = true;
+            }
+        }
     } else {
         if (const auto* group = object->GetComponent<SortingGroup>(); group && group->enabled()) {
             path_.push_back(Key{static_cast<int>(group->sortingLayer), group->sortingOrder, z, seq});

@@ -4,7 +4,9 @@
 // world-space canvas sorts like one renderer and draws its elements in hierarchy order.
 // Screen-space overlay canvases follow, by their sorting order (ties: hierarchy order), each
 // drawing its elements parents before children in hierarchy order. The SDL renderer draws
-// this list front to back as given and the UI hit test walks it from the end.
+// this list front to back as given and the UI hit test walks it from the end. A RectMask2D
+// clips the UI graphics below it: each carries the mask's box, and those wholly outside it
+// are left out.
 #pragma once
 
 #include <cstddef>
@@ -60,7 +62,12 @@ struct DrawItem {
     // lets touches through).
     bool raycastTarget = false;
 
-    // Whether `point` (in the item's space) lies on the rotated quad.
+    // Below a RectMask2D: drawn and hit only inside `clip` (the item's space; the overlap of
+    // every mask above it). Items wholly outside their mask are not in the list at all.
+    bool clipped = false;
+    Rect clip;
+
+    // Whether `point` (in the item's space) lies on the rotated quad, inside its mask.
     bool Contains(Vec2 point) const;
 };
 

@@ -182,6 +182,12 @@ public:
     explicit UIText(std::string content) : text(std::move(content)) {}
 };
 
+// A rectangular mask: the graphics below it (not its own) are drawn only inside its rect and
+// catch the pointer only there, so a scrolled-away row can be neither seen nor tapped. Masks
+// inside masks clip to the overlap of their rects. The mask is the axis-aligned box around
+// the rect (a turned mask clips to that box).
+class RectMask2D : public Component {};
+
 // An opacity group: its alpha multiplies every graphic below it; with `interactable` false
 // its buttons ignore the pointer; with `blocksRaycasts` false touches fall through it.
 class CanvasGroup : public Component {

@@ -41,6 +41,7 @@ UICollect* UICollect::Build(eng::Scene& scene, eng::GameObject* parent) {
     viewRect->anchoredPosition = {0.f, -HEADER_HEIGHT * 0.5f};
     auto* hit = viewport->AddComponent<eng::UIImage>();
     hit->color = eng::Color{1.f, 1.f, 1.f, 0.f};  // catches drags between the cards
+    viewport->AddComponent<eng::RectMask2D>();  // cards scrolled under the header are cut off
     auto* scroll = viewport->AddComponent<eng::ScrollRect>();
     view->scrollRect = scroll;
 

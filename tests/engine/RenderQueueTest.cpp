@@ -198,6 +198,56 @@ TEST_F(OverlayQueueTest, FillAmountAndGroupAlphaReachTheQueue) {
     EXPECT_FLOAT_EQ(queue.items()[0].color.a, 0.8f * 0.5f);
 }
 
+// A 400 x 400 mask in the middle of the screen (x 340..740, y 760..1160 in pixels, y down).
+TEST_F(OverlayQueueTest, RectMaskClipsWhatLiesBelowItInTheDrawListAndTheHitTest) {
+    GameObject* canvas = MakeCanvas("c", 0);
+    const auto place = [](GameObject* o, Vec2 position, Vec2 size) {
+        RectTransform& rt = RequireRectTransform(*o);
+        rt.anchoredPosition = position;
+        rt.sizeDelta = size;
+    };
+    GameObject* list = Image("list", canvas);
+    place(list, {0.f, 0.f}, {400.f, 400.f});
+    list->AddComponent<RectMask2D>();
+    place(Image("inside", list), {0.f, 0.f}, {100.f, 100.f});
+    place(Image("across", list), {0.f, 200.f}, {100.f, 100.f});  // half above the top edge
+    place(Image("outside", list), {0.f, 600.f}, {100.f, 100.f});
+    GameObject* inner = engine.scene().CreateObject("inner", list);
+    place(inner, {150.f, 0.f}, {200.f, 200.f});  // x 590..790: sticks out to the right
+    inner->AddComponent<RectMask2D>();
+    place(Image("deep", inner), {0.f, 0.f}, {300.f, 100.f});
+
+    RenderQueue queue;
+    queue.Build(engine);
+    EXPECT_EQ(Names(engine), (std::vector<std::string>{"list", "inside", "across", "deep"}));
+    const auto& items = queue.items();
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FALSE(items[0].clipped);  // a mask does not clip itself
+    EXPECT_TRUE(items[2].clipped);
+    EXPECT_FLOAT_EQ(items[2].clip.yMin(), 760.f);
+    EXPECT_FLOAT_EQ(items[2].clip.yMax(), 1160.f);
+    // Nested masks clip to their overlap: x 590..740, y 860..1060.
+    EXPECT_FLOAT_EQ(items[3].clip.xMin(), 590.f);
+    EXPECT_FLOAT_EQ(items[3].clip.xMax(), 740.f);
+    EXPECT_FLOAT_EQ(items[3].clip.yMin(), 860.f);
+    EXPECT_FLOAT_EQ(items[3].clip.yMax(), 1060.f);
+
+    for (const char* name : {"inside", "across", "outside", "deep"}) {
+        engine.scene().Find(name)->GetComponent<UIImage>()->raycastTarget = true;
+    }
+    list->GetComponent<UIImage>()->raycastTarget = false;
+    struct Probe { Vec2 at; const char* hit; };
+    for (const Probe& p : std::vector<Probe>{{{540.f, 790.f}, "across"},  // its half inside
+                                             {{540.f, 730.f}, nullptr},   // its half outside
+                                             {{540.f, 360.f}, nullptr},   // the row wholly outside
+                                             {{700.f, 960.f}, "deep"},
+                                             {{760.f, 960.f}, nullptr}}) {  // deep, past the outer mask
+        GameObject* hit = engine.ui().Raycast(p.at);
+        EXPECT_EQ(hit ? hit->name() : std::string("-"), p.hit ? std::string(p.hit) : std::string("-"))
+            << p.at.x << "," << p.at.y;
+    }
+}
+
 TEST_F(OverlayQueueTest, WorldSpaceCanvasSortsAmongSprites) {
     GameObject* canvas = engine.scene().CreateObject("worldCanvas");
     auto* c = canvas->AddComponent<Canvas>();

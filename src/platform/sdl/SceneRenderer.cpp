@@ -70,6 +70,10 @@ uint64_t SceneRenderer::Signature(const DrawItem& item) const {
                                      (static_cast<uint64_t>(item.fillClockwise) << 32) |
                                      (static_cast<uint64_t>(static_cast<uint32_t>(item.fillOrigin)) << 40));
     h = FramePrefixCache::MixBytes(h, &item.fillAmount, sizeof item.fillAmount);
+    if (item.clipped) {
+        const float clip[4] = {item.clip.center.x, item.clip.center.y, item.clip.size.x, item.clip.size.y};
+        h = FramePrefixCache::MixBytes(h, clip, sizeof clip);
+    }
     if (item.sprite) h = FramePrefixCache::MixBytes(h, item.sprite->data(), item.sprite->size());
     if (item.kind == DrawKind::Text && item.text) {
         const UIText& t = *item.text;
@@ -161,8 +165,22 @@ void SceneRenderer::ClearFrame(const ViewRect& game) {
 }
 
 void SceneRenderer::SetGameClip(const ViewRect& game) {
-    const SDL_Rect clip{game.x, game.y, game.width, game.height};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    gameClip_ = SDL_Rect{game.x, game.y, game.width, game.height};
+    SDL_RenderSetClipRect(renderer_, &gameClip_);
+}
+
+SDL_Rect SceneRenderer::ClipToOutput(const DrawItem& item) const {
+    Vec2 center = item.clip.center + gameOrigin_;
+    Vec2 size = item.clip.size;
+    if (item.space == DrawSpace::World) {
+        center = world_.Point(item.clip.center) + gameOrigin_;
+        size = item.clip.size * world_.scale;
+    }
+    const float x0 = std::floor(center.x - std::fabs(size.x) * 0.5f);
+    const float y0 = std::floor(center.y - std::fabs(size.y) * 0.5f);
+    const float x1 = std::ceil(center.x + std::fabs(size.x) * 0.5f);
+    const float y1 = std::ceil(center.y + std::fabs(size.y) * 0.5f);
+    return SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
 bool SceneRenderer::EnsurePicture(int width, int height) {
@@ -267,6 +285,19 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
 }
 
 void SceneRenderer::DrawItemNow(const DrawItem& item) {
+    if (!item.clipped) {
+        DrawItemUnclipped(item);
+        return;
+    }
+    const SDL_Rect mask = ClipToOutput(item);
+    SDL_Rect shown{};
+    if (!SDL_IntersectRect(&mask, &gameClip_, &shown)) return;
+    SDL_RenderSetClipRect(renderer_, &shown);
+    DrawItemUnclipped(item);
+    SDL_RenderSetClipRect(renderer_, &gameClip_);
+}
+
+void SceneRenderer::DrawItemUnclipped(const DrawItem& item) {
     if (item.color.a <= 0.f) return;
     const Quad quad = ToOutput(item);
     if (std::fabs(quad.size.x) < 0.5f || std::fabs(quad.size.y) < 0.5f) return;

@@ -78,6 +78,9 @@ private:
     };
     Quad ToOutput(const DrawItem& item) const;
     void DrawItemNow(const DrawItem& item);
+    void DrawItemUnclipped(const DrawItem& item);
+    // The mask box of a clipped item in output pixels.
+    SDL_Rect ClipToOutput(const DrawItem& item) const;
     void DrawTexture(SDL_Texture* texture, const Quad& quad, Color color, bool flipX, bool flipY);
     void DrawPolygon(SDL_Texture* texture, const Quad& quad, std::span<const Vec2> uv, bool fan, Color color,
                      bool flipX, bool flipY);
@@ -93,6 +96,7 @@ private:
     TextRenderer texts_;
     WorldToScreen world_;
     Vec2 gameOrigin_;
+    SDL_Rect gameClip_{};  // the game's area: every item is drawn inside it
     uint64_t itemsDrawn_ = 0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
