@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "features/UserCollect.h"
 #include "game/InGameTemplate.h"
+#include "ui/UICollectToastMessage.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold {
@@ -161,20 +162,21 @@ void AppMain::CheckCollectToast() {
         if (candidate == CollectFeatureType::None) return;
         const std::string key = TOAST_SHOWN_KEY_PREFIX + std::to_string(static_cast<int>(candidate));
         if (prefs.GetInt(key, 0) != 1) {
-            OpenCollectToast();
+            OpenCollectToast(candidate);
             prefs.SetInt(key, 1);
             return;
         }
     }
 }
 
-void AppMain::OpenCollectToast() {
+void AppMain::OpenCollectToast(CollectFeatureType feature) {
     UIViewManager* views = UIViewManager::instance();
     ViewController* toast = views ? views->collectToastMessage.get() : nullptr;
     if (!toast) {
         eng::log::Info("Collection toast due, but this scene has no toast view");
         return;
     }
+    if (auto* banner = dynamic_cast<UICollectToastMessage*>(toast)) banner->SetAnimal(feature);
     toast->Open();
 }
 

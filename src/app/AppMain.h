@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/AppServices.h"
+#include "board/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -102,7 +103,7 @@ protected:
 
 private:
     void OnApplicationFocus(bool focused);
-    void OpenCollectToast();
+    void OpenCollectToast(CollectFeatureType feature);
 
     static AppMain* instance_;
 

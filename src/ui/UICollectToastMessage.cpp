@@ -1,5 +1,6 @@
 #include "ui/UICollectToastMessage.h"
 
+#include "content/GameResLoader.h"
 #include "engine/Ease.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -27,7 +28,8 @@ UICollectToastMessage* UICollectToastMessage::Build(eng::Scene& scene, eng::Game
     eng::GameObject* object = banner->gameObject();
     object->GetComponent<eng::UIImage>()->preserveAspect = false;
     object->GetComponent<eng::RectTransform>()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
-    UIKit::Image(object, "Animal", "Img/Collect/AnimalAble_Ico_2", {-340.f, 5.f}, {150.f, 150.f});
+    view->imgAnimal = UIKit::Image(object, "Animal", GameResLoader::CollectAnimalPath(true, 2), {-340.f, 5.f},
+                                   {150.f, 150.f});
     eng::UIText* text = UIKit::Label(object, "Msg", "collect_toast", {80.f, 8.f}, {640.f, 140.f}, 44.f);
     text->bold = true;
     view->txtMsg = text;
@@ -78,6 +80,12 @@ void UICollectToastMessage::Init() {
     exit_ = MovePanel(HIDDEN_Y, EXIT_TIME)->SetDelay(STAY_UNTIL)->OnComplete([self] {
         if (UICollectToastMessage* live = self.get()) live->Close();
     });
+}
+
+void UICollectToastMessage::SetAnimal(CollectFeatureType feature) {
+    if (eng::UIImage* image = imgAnimal.get(); image && feature != CollectFeatureType::None) {
+        image->sprite = GameResLoader::CollectAnimalPath(true, static_cast<int>(feature));
+    }
 }
 
 void UICollectToastMessage::OnClick() {

@@ -4,6 +4,7 @@
 // that does not hold the game's input.
 #pragma once
 
+#include "board/GameTypes.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "ui/ViewController.h"
@@ -11,6 +12,7 @@
 namespace eng {
 class GameObject;
 class Scene;
+class UIImage;
 class UIText;
 }  // namespace eng
 
@@ -28,12 +30,15 @@ public:
     static constexpr float HIDDEN_Y = 260.f;   // above the top edge
 
     eng::Ref<eng::UIText> txtMsg;
+    eng::Ref<eng::UIImage> imgAnimal;
     eng::Ref<eng::GameObject> panel;
     float orgPos = REST_Y;  // the banner's resting height
 
     static UICollectToastMessage* Build(eng::Scene& scene, eng::GameObject* parent);
     static void Register();
 
+    // The animal the banner announces (set before it opens).
+    void SetAnimal(CollectFeatureType feature);
     // A tap on the banner.
     void OnClick();
     // The banner's present height (anchored y).

@@ -12,6 +12,7 @@
 #include "ui/UICollect.h"
 #include "ui/UICollectButtonBadge.h"
 #include "ui/UICollectCell.h"
+#include "content/GameResLoader.h"
 #include "ui/UICollectToastMessage.h"
 #include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
@@ -220,6 +221,17 @@ TEST_F(CollectTest, ToastSlidesInStaysAndClosesAfterFourAndAHalfSeconds) {
         engine->scene().Destroy(canvas);
         Frame();
     }
+}
+
+TEST_F(CollectTest, ToastShowsTheAnimalItAnnounces) {
+    StartScene();
+    root->user().SetViewAd(5);  // the Bunny (feature 2) is ready to be taken
+    ASSERT_TRUE(toast->IsOpen());
+    EXPECT_EQ(toast->imgAnimal->sprite, GameResLoader::CollectAnimalPath(true, 2));
+    engine->Advance(5.0);
+    root->user().SetViewAd(15);  // then the Kitten (feature 4)
+    ASSERT_TRUE(toast->IsOpen());
+    EXPECT_EQ(toast->imgAnimal->sprite, GameResLoader::CollectAnimalPath(true, 4));
 }
 
 }  // namespace
