@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/AppMain.h"
 #include "app/LogEvent.h"
+#include "content/SoundManager.h"
 #include "content/StringTable.h"
+#include "content/StringUtil.h"
 #include "data/GameConfig.h"
 #include "data/User.h"
 #include "engine/Engine.h"
@@ -18,6 +21,7 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/UIHudItemInfo.h"
 #include "ui/UIKit.h"
 #include "ui/ViewRegistry.h"
 
@@ -129,7 +133,7 @@ void UIStore::ShowCounts() {
         if (counters_[i]) counters_[i]->Kill();
         counters_[i] = nullptr;
         shown_[i] = user ? user->GetGameItem(PACKS[i].item) : 0;
-        if (eng::UIText* text = txtItemCount[i].get()) text->text = std::to_string(shown_[i]);
+        if (eng::UIText* text = txtItemCount[i].get()) text->text = StringUtil::SplitThousandNumber(shown_[i]);
     }
 }
 
@@ -175,15 +179,29 @@ void UIStore::HandleAddItem(ItemType itemType, int32_t itemCount, eng::Vec3 /*po
     const size_t i = static_cast<size_t>(PackIndex(itemType));
     if (counters_[i]) counters_[i]->Kill();
     shown_[i] = from;
-    if (eng::UIText* text = txtItemCount[i].get()) text->text = std::to_string(from);
+    eng::UIText* label = txtItemCount[i].get();
+    if (label) label->text = StringUtil::SplitThousandNumber(from);
     const float duration = std::max(COUNT_MIN_TIME, static_cast<float>(std::abs(to - from)) / COUNT_PER_SECOND);
     eng::Ref<UIStore> self = this;
-    counters_[i] = eng::tween::Count(gameObject(), from, to, duration, [self, i](int value) {
+    // Counted like the game's other counters: a tick of the count sound on every few steps
+    // (the first one at once) while the number swells, then springs back.
+    auto steps = std::make_shared<int>(0);
+    counters_[i] = eng::tween::Count(gameObject(), from, to, duration, [self, i, steps](int value) {
         UIStore* store = self.get();
-        if (!store) return;
+        if (!store || value == store->shown_[i]) return;
         store->shown_[i] = value;
-        if (eng::UIText* text = store->txtItemCount[i].get()) text->text = std::to_string(value);
+        if (eng::UIText* text = store->txtItemCount[i].get()) text->text = StringUtil::SplitThousandNumber(value);
+        if ((*steps)++ % UIHudItemInfo::COUNT_SOUND_EVERY == 0) {
+            if (SoundManager* sound = SoundManager::instance()) sound->IncreaseCount();
+        }
     });
+    if (label) {
+        eng::GameObject* object = label->gameObject();
+        eng::tween::Kill(object);
+        object->SetLocalScale(1.f);
+        eng::tween::Scale(object, UIHudItemInfo::COUNT_SCALE, duration);
+        eng::tween::Scale(object, 1.f, UIHudItemInfo::COUNT_BACK_TIME)->SetDelay(duration);
+    }
 }
 
 void UIStore::HandlAddItemWithDelay(float delay, std::function<void()> action) {

@@ -84,6 +84,29 @@ TEST_F(StoreTest, TheDisplayCountsUpOverHalfASecond) {
     EXPECT_EQ(store->txtItemCount[1]->text, std::to_string(before + 2));
 }
 
+TEST_F(StoreTest, TheCountUpTicksSwellsAndWritesThousandsSeparators) {
+    user().SetRegen(1498);
+    views->Close("store");
+    engine->Advance(0.5);
+    views->Open("store");
+    engine->Advance(0.5);
+    EXPECT_EQ(store->txtItemCount[1]->text, "1,498");
+    const auto ticks = [this] {
+        int n = 0;
+        for (const auto& clip : engine->audio().recording()->played()) n += clip.path == sound->increaseCount;
+        return n;
+    };
+    const int before = ticks();
+    Tap("store.regen");
+    engine->Advance(UIStore::GRANT_DELAY + UIStore::COUNT_MIN_TIME * 0.5);
+    eng::GameObject* count = store->txtItemCount[1]->gameObject();
+    EXPECT_GT(count->localScale().x, 1.05f);  // swelling while it counts
+    engine->Advance(UIStore::COUNT_MIN_TIME * 0.5 + 0.3);
+    EXPECT_EQ(store->txtItemCount[1]->text, "1,500");
+    EXPECT_GT(ticks(), before);
+    EXPECT_FLOAT_EQ(count->localScale().x, 1.f);
+}
+
 TEST_F(StoreTest, TwoAdsInARowAddFour) {
     const int32_t before = user().spare();
     Tap("store.spare");
