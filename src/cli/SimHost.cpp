@@ -19,6 +19,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/GameCommands.h"
 #include "game/GameManager.h"
 #include "game/InGameTemplate.h"
 #include "pieces/BlockGenerator.h"
@@ -202,7 +203,7 @@ bool SimHost::Put(const BotMove& move) {
     if (!Apply(put).empty()) return false;
     record_.rotatedPuts += move.turns > 0 ? 1 : 0;
     // Rotate mode is switched on only for the put that turns; AwaitTurn leaves it.
-    leaveRotateMode_ = panel_.rotateMode && !panel_.forced;
+    leaveRotateMode_ = game_->rotateMode && !game_->forcedRotateMode;
     return true;
 }
 
@@ -220,68 +221,48 @@ bool SimHost::Execute(const BotMove& move) {
     return false;
 }
 
-std::string SimHost::Untouchable() const {
-    if (!game_->IsPlaying()) return "the game has not started";
-    if (game_->gameOver()) return "the game is over";
-    for (const SimPopup* view : popups_) {
-        if (view->IsOpen()) return "a popup is open";
-    }
-    const GameInput* input = game_->gameInput();
-    if (input && input->isInputLock()) return "the game holds the input (a line clearing, something flying)";
-    return {};
-}
-
-std::string SimHost::ApplyPut(const ReplayCommand& command) {
-    BlockSet* piece = game_->generateBlocks[static_cast<size_t>(command.slot)];
-    if (!piece) return "slot " + std::to_string(command.slot) + " is empty";
-    BoardCell* cell = game_->board ? game_->board->FindCell(command.row, command.col) : nullptr;
-    const auto* walk = cell ? cell->ValidatingPattern(piece->patternNavi(), false) : nullptr;
-    if (!walk) {
-        return "the piece in slot " + std::to_string(command.slot) + " does not fit at (" + std::to_string(command.col) +
-               ", " + std::to_string(command.row) + ")";
-    }
-    // Picked up, then released over the place: the session hears both, as from a finger.
-    game_->OnSelected(piece);
-    piece->matchingCells = *walk;
-    if (piece->spare && piece->spare->IsAdded(piece)) piece->spare->Remove(piece);
-    EndPut();
-    putOpen_ = true;
-    linesAtPut_ = linesTotal_;
-    record_.puts += 1;
-    piece->PutBlocks();
-    rotateAtPut_ = user_.rotate();
-    spareAtPut_ = user_.spare();
-    return {};
-}
-
-std::string SimHost::ApplySpare(int slot) {
-    BlockSet* piece = game_->generateBlocks[static_cast<size_t>(slot)];
-    BlockSetSpareController* spare = game_->blockSetSpare;
-    if (!piece) return "slot " + std::to_string(slot) + " is empty";
-    if (!spare || !spare->IsAddEnable()) return "the player has no Spare item";
-    if (!spare->isEmpty()) return "the spare slot holds a piece";
-    // Released over the free spare slot.
-    if (!piece->spare) piece->spare = spare;
-    piece->MoveToSpare();
-    if (piece->onMovedSpare) piece->onMovedSpare(piece);
-    return {};
-}
-
 std::string SimHost::Apply(const ReplayCommand& command) {
     using Verb = ReplayCommand::Verb;
-    std::string refused;
+    // Every move goes through the session's commands, as the finger's do.
+    GameCommands moves(*game_);
+    MoveResult result;
     switch (command.verb) {
-        case Verb::Continue:
-            if (!continueView_->IsOpen()) {
-                refused = "no continue offer is open";
-            } else {
-                continueView_->Answer(command.yes ? continueView_->onContinue : continueView_->onCancel);
+        case Verb::Put: {
+            EndPut();
+            const int linesBefore = linesTotal_;
+            result = moves.Put(command.slot, command.col, command.row);
+            if (result) {
+                putOpen_ = true;
+                linesAtPut_ = linesBefore;
+                record_.puts += 1;
+                rotateAtPut_ = user_.rotate();
+                spareAtPut_ = user_.spare();
             }
             break;
+        }
+        case Verb::Turn:
+            result = moves.Turn(command.slot);
+            break;
+        case Verb::RotateMode:
+            result = moves.SetRotateMode(command.yes);
+            break;
+        case Verb::Spare:
+            result = moves.Park(command.slot);
+            break;
+        case Verb::Regen:
+            result = moves.Regen();
+            break;
+        case Verb::HelpBomb:
+            result = moves.TakeHelpBomb(command.slot);
+            break;
+        case Verb::Continue:
+            result = moves.AnswerContinue(command.yes);
+            break;
         case Verb::Reward:
-            if (!rewardView_->IsOpen()) {
-                refused = "no reward popup is open";
-            } else if (command.yes) {
+            // The level-up and new-animal popups are screens, not moves: answered as their
+            // buttons do.
+            if (!rewardView_->IsOpen()) return "no reward popup is open";
+            if (command.yes) {
                 // The ad is started, then watched to its end.
                 if (rewardView_->onStartAdReward) rewardView_->onStartAdReward();
                 rewardView_->Answer(rewardView_->onAdReward);
@@ -289,76 +270,21 @@ std::string SimHost::Apply(const ReplayCommand& command) {
                 rewardView_->Answer(rewardView_->onReward);
             }
             break;
-        default:
-            refused = Untouchable();
-            break;
-    }
-    if (!refused.empty()) return refused;
-
-    BlockSet* piece = command.slot < ReplayCommand::SLOTS ? game_->generateBlocks[static_cast<size_t>(command.slot)] : nullptr;
-    switch (command.verb) {
-        case Verb::Put:
-            refused = ApplyPut(command);
-            break;
-        case Verb::Turn:
-            if (!piece) {
-                refused = "slot " + std::to_string(command.slot) + " is empty";
-            } else if (!piece->isRotateMode()) {
-                refused = "the piece in slot " + std::to_string(command.slot) + " is not in rotate mode";
-            } else {
-                piece->Rotate(1);
-            }
-            break;
-        case Verb::RotateMode:
-            // The Rotate button; the game's forced rotate mode cannot be switched by hand.
-            if (panel_.forced) {
-                refused = "the game holds rotate mode on";
-            } else if (command.yes) {
-                if (user_.rotate() <= 0) {
-                    refused = "the player has no Rotate item";
-                } else {
-                    panel_.rotateMode = true;
-                    game_->BlockRotateMode(true);
-                }
-            } else if (!panel_.rotateMode) {
-                refused = "rotate mode is off";
-            } else {
-                panel_.rotateMode = false;
-                game_->CancelBlockRotateMode();
-            }
-            break;
-        case Verb::Spare:
-            refused = ApplySpare(command.slot);
-            break;
-        case Verb::Regen:
-            if (user_.regen() <= 0) {
-                refused = "the player has no Regen item";
-            } else {
-                game_->ReGenerateBlock();
-            }
-            break;
-        case Verb::HelpBomb:
-            if (!piece || piece->bombBlock()) {
-                refused = "slot " + std::to_string(command.slot) + " holds no piece to turn into the bomb";
-            } else {
-                game_->OnSelectHelpBomb(command.slot);
-            }
-            break;
         case Verb::ItemAd:
-            // Watched to its end from an empty item button.
-            game_->AddItemWithGetEffect(command.item, UIGameBlockGen::AD_ITEM_COUNT, UIGameBlockGen::AD_ITEM_SPEED,
-                                        UIGameBlockGen::AD_ITEM_DELAY);
-            break;
-        case Verb::Continue:
-        case Verb::Reward:
+            // Watched to its end from an empty item button, whose tap needs the game free.
+            result = moves.CanMove();
+            if (result) {
+                game_->AddItemWithGetEffect(command.item, UIGameBlockGen::AD_ITEM_COUNT, UIGameBlockGen::AD_ITEM_SPEED,
+                                            UIGameBlockGen::AD_ITEM_DELAY);
+            }
             break;
     }
-    if (refused.empty() && recorder_) {
+    if (result && recorder_) {
         ReplayCommand taken = command;
         taken.time = engine_.time().time;
         recorder_->Add(taken);
     }
-    return refused;
+    return result.text;
 }
 
 ReplayRecord SimHost::StartRecord() {
@@ -418,7 +344,7 @@ bool SimHost::AwaitTurn() {
                 // The Rotate button again. Its check of the tray may block the game, so look
                 // at the session once more before moving.
                 leaveRotateMode_ = false;
-                if (panel_.rotateMode && !panel_.forced) Apply(Command(ReplayCommand::Verb::RotateMode));
+                if (game_->rotateMode && !game_->forcedRotateMode) Apply(Command(ReplayCommand::Verb::RotateMode));
                 continue;
             }
         }

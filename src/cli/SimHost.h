@@ -75,10 +75,6 @@ private:
     void NoteTray();
     void EndPut();
     bool Put(const BotMove& move);
-    std::string ApplyPut(const ReplayCommand& command);
-    std::string ApplySpare(int slot);
-    // Why the player cannot touch the game now, or empty.
-    std::string Untouchable() const;
     ReplayCommand Command(ReplayCommand::Verb verb, int slot = 0) const;
     // True when some piece still fits, or one of the session's rescues (the spare hint, the
     // one forced rotate) applies: then the game must not be blocked.

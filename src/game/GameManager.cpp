@@ -25,6 +25,7 @@
 #include "features/BlastBomb.h"
 #include "features/BlockSpecialFeature.h"
 #include "features/UserCollect.h"
+#include "game/GameCommands.h"
 #include "game/GameReactionEffect.h"
 #include "game/GetRewardItemEffect.h"
 #include "game/IGameBlockGen.h"
@@ -51,7 +52,41 @@ GameManager::~GameManager() {
 
 // --- creation and start -----------------------------------------------------------------------
 
-void GameManager::Awake() { _instance = this; }
+void GameManager::Awake() {
+    _instance = this;
+    pieceMoves = this;
+}
+
+// --- moves of the finger ----------------------------------------------------------------------
+
+namespace {
+// The slot a released piece is dealt in, or -1 when it is not (any more) the session's.
+int SlotOf(const GameManager& game, const BlockSet& piece) {
+    const int slot = piece.idx();
+    if (slot < 0 || slot >= static_cast<int>(game.generateBlocks.size())) return -1;
+    return game.generateBlocks[static_cast<size_t>(slot)] == &piece ? slot : -1;
+}
+
+bool Taken(const MoveResult& result) {
+    if (!result) eng::log::Info("move not taken: " + result.text);
+    return result.taken();
+}
+}  // namespace
+
+bool GameManager::PutPiece(BlockSet& piece, int col, int row) {
+    const int slot = SlotOf(*this, piece);
+    return slot >= 0 && Taken(GameCommands(*this).Put(slot, col, row));
+}
+
+bool GameManager::ParkPiece(BlockSet& piece) {
+    const int slot = SlotOf(*this, piece);
+    return slot >= 0 && Taken(GameCommands(*this).Park(slot));
+}
+
+bool GameManager::TurnPiece(BlockSet& piece) {
+    const int slot = SlotOf(*this, piece);
+    return slot >= 0 && Taken(GameCommands(*this).Turn(slot));
+}
 
 void GameManager::Start() {
     if (actionCursor) actionCursor->SetActive(false);
@@ -346,11 +381,12 @@ void GameManager::OpenContinuePopup() {
     if (auto* offer = dynamic_cast<IGameContinueView*>(view)) {
         offer->SetData(continueCount, MAX_CONTINUE);
         eng::Ref<GameManager> self(this);
+        // The offer's buttons answer through the session's commands, as every client does.
         offer->onContinue = [self] {
-            if (self) self->AcceptContinue();
+            if (self) GameCommands(*self).AcceptContinue();
         };
         offer->onCancel = [self] {
-            if (self) self->DeclineContinue();
+            if (self) GameCommands(*self).DeclineContinue();
         };
     }
     views->Open(VIEW_CONTINUE);

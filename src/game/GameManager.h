@@ -14,6 +14,7 @@
 #include "engine/Event.h"
 #include "engine/Tween.h"
 #include "game/GameManagerImpl.h"
+#include "pieces/IPieceMoves.h"
 
 namespace eng {
 class Animator;
@@ -24,7 +25,7 @@ namespace tenfold {
 
 struct Prefab;
 
-class GameManager : public GameManagerImpl, public IGameSession {
+class GameManager : public GameManagerImpl, public IGameSession, public IPieceMoves {
 public:
     static constexpr const char* FIRST_PLAY_KEY = "game.firstplay";
     static constexpr const char* STATE_INIT = "Init";
@@ -92,7 +93,12 @@ public:
     // The continue offer is open and not answered yet.
     bool continueOffered() const { return continueOffered_; }
 
-    // The answers of the continue offer.
+    // A piece let go of by the finger: its move goes through GameCommands.
+    bool PutPiece(BlockSet& piece, int col, int row) override;
+    bool ParkPiece(BlockSet& piece) override;
+    bool TurnPiece(BlockSet& piece) override;
+
+    // The answers of the continue offer (the rules; clients answer through GameCommands).
     void AcceptContinue();
     void DeclineContinue();
 

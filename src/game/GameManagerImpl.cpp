@@ -135,6 +135,7 @@ void GameManagerImpl::BindPiece(BlockSet* piece) {
     piece->onRotated = [this](BlockSet* b) { OnRotated(b); };
     piece->onSelected = [this](BlockSet* b) { OnSelected(b); };
     piece->onCanceled = [this] { OnCanceled(); };
+    piece->moves = pieceMoves;
 }
 
 void GameManagerImpl::GenerateBlock(bool support) {

@@ -38,6 +38,7 @@ class GameReactionEffect;
 class IGameBlockGen;
 class IGameExp;
 class IGameTopHud;
+class IPieceMoves;
 class User;
 
 class GameManagerImpl : public eng::Component {
@@ -76,6 +77,8 @@ public:
     std::string blastBombTemplate;
     GameReactionEffect* reactionEffect = nullptr;
     eng::GameObject* foregroundCanvas = nullptr;
+    // Where a piece let go of by the finger sends its move (GameManager: its commands).
+    IPieceMoves* pieceMoves = nullptr;
 
     // --- state ---
     int allCombo = 0;

@@ -243,6 +243,8 @@ void BlockSet::Dispose() {
     onMovedSpare = nullptr;
     onRotated = nullptr;
     onDispose = nullptr;
+    moves = nullptr;
+    matchingCell = nullptr;
 }
 
 void BlockSet::Select() {

@@ -23,6 +23,7 @@ namespace tenfold {
 class Block;
 class BoardCell;
 class BlockSetSpareController;
+class IPieceMoves;
 
 class BlockSet : public eng::Component {
 public:
@@ -55,6 +56,12 @@ public:
     eng::GameObject* rotateIcon = nullptr;
     eng::GameObject* helpBomb = nullptr;
     std::vector<BoardCell*> matchingCells;
+    // The cell under the pivot block whose walk gave `matchingCells` (null while the piece
+    // fits nowhere under the finger).
+    BoardCell* matchingCell = nullptr;
+    // Where a piece let go of by the finger sends its put, park and turn (the game's
+    // commands); set with the callbacks by the session. Without it the piece acts alone.
+    IPieceMoves* moves = nullptr;
     BlockSetSpareController* spare = nullptr;
     bool verticalLongPattern = false;
     bool horizontalLongPattern = false;
@@ -119,6 +126,11 @@ public:
     void Select();
     void Cancel();
     void PutBlocks();
+    // The put itself: fills `cells` (the walk from the pivot's cell), leaves the spare slot if
+    // it was parked there, reports onMatched and goes back to the pool.
+    void PutOn(const std::vector<BoardCell*>& cells);
+    // Parks the piece in `slot` (which must be free) and reports onMovedSpare.
+    void Park(BlockSetSpareController* slot);
     void ScaleUp();
     void ScaleDefault();
     void ReturnToOrgPos();

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
+#include "pieces/IPieceMoves.h"
 
 namespace tenfold {
 
@@ -70,6 +71,7 @@ void BlockSet::OnUpdateMatching(Block* /*block*/, BoardCell* cell, bool entered)
             enumHandleExitBlock = {};
             ClearMatchingPreview();
             isMatched_ = false;
+            matchingCell = nullptr;
             if (onNotMatching) onNotMatching();
         });
         return;
@@ -80,8 +82,10 @@ void BlockSet::OnUpdateMatching(Block* /*block*/, BoardCell* cell, bool entered)
     if (bombBlock_ || !cell->isPut) walk = cell->ValidatingPattern(patternNaviClone, bombBlock_);
     if (walk) {
         matchingCells = *walk;
+        matchingCell = cell;
     } else {
         matchingCells.clear();
+        matchingCell = nullptr;
     }
     isMatched_ = walk != nullptr;
     for (BoardCell* c : matchingCells) c->PreviewPut(true, group(), true);
@@ -98,26 +102,46 @@ void BlockSet::HandleInputEnd() {
     SetBlockCollideEnable(false);
     SetColliderEnable(true);
     if (isRotateMode_ && updateInput.IsRunning()) {
+        // A tap.
         updateInput.Cancel();
         updateInput = {};
-        Rotate(1);
+        if (moves) {
+            moves->TurnPiece(*this);
+        } else {
+            Rotate(1);
+        }
         return;
     }
     if (isMatched_) {
-        if (spare && spare->IsAdded(this)) spare->Remove(this);
-        PutBlocks();
-        return;
-    }
-    const bool freeSlot = isAccessSpare_ && spare && spare->isEmpty();
-    if (!freeSlot) {
-        if (isAddedSpare_) {
-            MoveToSpare();
-        } else {
-            Cancel();
+        if (!moves) {
+            PutOn(matchingCells);
+            return;
         }
-        if (onCanceled) onCanceled();
-        return;
+        if (matchingCell && moves->PutPiece(*this, matchingCell->x, matchingCell->y)) return;
+    } else if (isAccessSpare_ && spare && spare->isEmpty()) {
+        if (!moves) {
+            Park(spare);
+            return;
+        }
+        if (moves->ParkPiece(*this)) return;
     }
+    // Let go anywhere else (or the game did not take the move): back to where it came from.
+    if (isAddedSpare_) {
+        MoveToSpare();
+    } else {
+        Cancel();
+    }
+    if (onCanceled) onCanceled();
+}
+
+void BlockSet::PutOn(const std::vector<BoardCell*>& cells) {
+    matchingCells = cells;
+    if (spare && spare->IsAdded(this)) spare->Remove(this);
+    PutBlocks();
+}
+
+void BlockSet::Park(BlockSetSpareController* slot) {
+    if (slot) spare = slot;
     MoveToSpare();
     if (onMovedSpare) onMovedSpare(this);
 }

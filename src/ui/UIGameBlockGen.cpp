@@ -15,6 +15,7 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "game/GameCommands.h"
 #include "game/GameManager.h"
 #include "game/InGameTemplate.h"
 #include "pieces/BlockGenerator.h"
@@ -243,7 +244,7 @@ void UIGameBlockGen::OnClickRotate() {
         LogEvent::CustomEvent("a01_play_rotation_click");
         const bool on = !isRotateMode_;
         if (GameManager* session = UIGameScreen::Session()) {
-            session->SetRotateMode(on);
+            GameCommands(*session).SetRotateMode(on);
             ShowRotateMode(session->rotateMode, session->forcedRotateMode);
         } else {
             ShowRotateMode(on, false);
@@ -258,7 +259,7 @@ void UIGameBlockGen::OnClickRegen() {
     User* p = profile();
     if (p && p->regen() > 0) {
         LogEvent::CustomEvent("a01_play_refresh_click");
-        if (GameManager* session = UIGameScreen::Session()) session->ReGenerateBlock();
+        if (GameManager* session = UIGameScreen::Session()) GameCommands(*session).Regen();
         UpdateUI();
     } else {
         OfferAd(ItemType::Regen, "a01_play_refresh_ad_click");

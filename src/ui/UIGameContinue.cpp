@@ -70,7 +70,8 @@ void UIGameContinue::OnClickBtn() {
         UIGameContinue* view = self.get();
         if (!view) return;
         if (view->onContinue) view->onContinue();
-        view->Close();
+        // The answer closes the offer itself; a view without an answer is closed here.
+        if (view->IsOpen()) view->Close();
     }, {"continue", GameResLoader::BlockSkinPath(GameResLoader::BOMB_GROUP), StringTable::Get("resurrection_continue")});
 }
 
@@ -78,7 +79,7 @@ void UIGameContinue::OnClickClose() {
     LogEvent::CustomEvent("a01_gamecontinue_close_click");
     UIKit::Click();
     if (onCancel) onCancel();
-    Close();
+    if (IsOpen()) Close();
 }
 
 }  // namespace tenfold

@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/GameCommands.h"
 #include "game/GameManager.h"
 #include "game/InGameTemplate.h"
 #include "pieces/BlockSet.h"
@@ -230,37 +231,35 @@ bool SoakHost::Frames(float seconds) {
 }
 
 bool SoakHost::Put(const cli::BotMove& move) {
+    GameCommands moves(*game_);
     BlockSet* piece = game_->generateBlocks[static_cast<size_t>(move.slot)];
     BoardCell* cell = game_->board ? game_->board->FindCell(move.y, move.x) : nullptr;
     if (!piece || !cell) return false;
     if (move.turns > 0) {
-        if (!piece->isRotateMode()) {
-            // The Rotate button.
-            panel_.rotateMode = true;
-            game_->BlockRotateMode(true);
-        }
-        // A tap on a piece in rotate mode turns it a quarter.
-        for (int t = 0; t < move.turns; ++t) piece->Rotate(1);
+        // The Rotate button, then a tap on the piece for each quarter turn.
+        if (!piece->isRotateMode()) moves.EnterRotateMode();
+        for (int t = 0; t < move.turns; ++t) moves.Turn(move.slot);
     }
+    // What the put must do, worked out apart from the game, to check it afterwards.
     const auto* walk = cell->ValidatingPattern(piece->patternNavi(), false);
     if (!walk) return false;
     std::vector<std::pair<int, int>> covered;
     for (const BoardCell* c : *walk) covered.emplace_back(c->x, c->y);
     const int lines = SoakChecks::LinesCompleted(*game_->board, covered);
     const int blocks = piece->blockCount();
+    const std::string name = piece->gameObject()->name() + (piece->bombBlock() ? " (bomb)" : "");
 
-    game_->OnSelected(piece);
-    piece->matchingCells = *walk;
-    if (piece->spare && piece->spare->IsAdded(piece)) piece->spare->Remove(piece);
+    if (const MoveResult put = moves.Put(move.slot, move.x, move.y); !put) {
+        Fault("a put the board allows was not taken: " + put.text);
+        return false;
+    }
     result_.puts += 1;
-    lastPut_ = piece->gameObject()->name() + (piece->bombBlock() ? " (bomb)" : "") + ", " + std::to_string(lines) +
-               " lines, " + std::to_string(blocks) + " blocks";
+    lastPut_ = name + ", " + std::to_string(lines) + " lines, " + std::to_string(blocks) + " blocks";
     linesExpected_ += lines;
     book_.AddPut(lines, blocks);
-    piece->PutBlocks();
     // Rotate mode is on only for the put that turns: the bot presses the Rotate button again
     // once the button takes taps (it ignores them while the put's lines clear).
-    rotateOffPending_ = panel_.rotateMode && !panel_.forced;
+    rotateOffPending_ = game_->rotateMode && !game_->forcedRotateMode;
     CheckState("after a put");
     return true;
 }
@@ -269,16 +268,10 @@ bool SoakHost::Execute(const cli::BotMove& move) {
     switch (move.kind) {
         case cli::BotMove::Kind::Put:
             return Put(move);
-        case cli::BotMove::Kind::Spare: {
-            BlockSet* piece = game_->generateBlocks[static_cast<size_t>(move.slot)];
-            if (!piece || !game_->blockSetSpare) return false;
-            // Released over the free spare slot.
-            if (!piece->spare) piece->spare = game_->blockSetSpare;
-            piece->MoveToSpare();
-            if (piece->onMovedSpare) piece->onMovedSpare(piece);
+        case cli::BotMove::Kind::Spare:
+            if (!GameCommands(*game_).Park(move.slot)) return false;
             CheckState("after parking a piece");
             return true;
-        }
         case cli::BotMove::Kind::None:
             break;
     }
@@ -296,9 +289,9 @@ void SoakHost::Run() {
         if (continueView_->IsOpen()) {
             if (continuesUsed_ < settings_.sim.continues) {
                 ++continuesUsed_;
-                continueView_->Answer(continueView_->onContinue);
+                GameCommands(*game_).AcceptContinue();
             } else {
-                continueView_->Answer(continueView_->onCancel);
+                GameCommands(*game_).DeclineContinue();
             }
             more = Frame();
         } else if (rewardView_->IsOpen()) {
@@ -310,11 +303,7 @@ void SoakHost::Run() {
                 more = Frame();
             } else if (rotateOffPending_) {
                 rotateOffPending_ = false;
-                if (panel_.rotateMode && !panel_.forced) {
-                    panel_.rotateMode = false;
-                    game_->CancelBlockRotateMode();
-                    CheckState("after the Rotate button");
-                }
+                if (GameCommands(*game_).LeaveRotateMode()) CheckState("after the Rotate button");
             } else {
                 CheckAccounts("before a move");
                 const cli::BotMove move = bot_.Choose(*game_);

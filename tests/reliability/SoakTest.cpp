@@ -18,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/GameCommands.h"
 #include "game/GameManager.h"
 #include "game/InGameTemplate.h"
 #include "pieces/BlockGenerator.h"
@@ -156,11 +157,7 @@ TEST_F(SoakChecksTest, APopupClosedDuringAClearLeavesTheInputLockedUntilItEnds) 
     BlockSet* piece = game_->generateBlocks[0];
     ASSERT_NE(piece, nullptr);
     const uint64_t before = game_->score;
-    const auto* walk = board.FindCell(0, 0)->ValidatingPattern(piece->patternNavi(), false);
-    ASSERT_NE(walk, nullptr);
-    game_->OnSelected(piece);
-    piece->matchingCells = *walk;
-    piece->PutBlocks();
+    ASSERT_TRUE(GameCommands(*game_).Put(0, 0, 0));
     ASSERT_TRUE(game_->input->isInputLock());
     // The popup's open and close, as the view manager locks and unlocks for it.
     game_->input->Lock();
