@@ -8,6 +8,7 @@
 #include "engine/Particles.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "engine/UIWidgets.h"
 
 namespace eng {
 
@@ -48,6 +49,9 @@ struct RenderQueue::Visit {
     bool inWorldCanvas = false;
     bool clipped = false;     // below a RectMask2D: graphics keep inside `clip`
     Rect clip{};
+    float lookScale = 1.f;    // a button's state look over its subtree, around lookPivot
+    Vec2 lookPivot{};
+    Color lookTint = Color::White();
 };
 
 void RenderQueue::Build(Engine& engine) {
@@ -128,6 +132,14 @@ void RenderQueue::EmitGraphics(GameObject* object, const Visit& visit) {
         item.bounds = RotatedBounds(item.center, item.size, item.rotation);
         item.color = g->color;
         item.color.a *= visit.alpha;
+        if (visit.lookScale != 1.f) {
+            item.center = visit.lookPivot + (item.center - visit.lookPivot) * visit.lookScale;
+            item.size = item.size * visit.lookScale;
+            item.bounds = RotatedBounds(item.center, item.size, item.rotation);
+        }
+        item.color.r *= visit.lookTint.r;
+        item.color.g *= visit.lookTint.g;
+        item.color.b *= visit.lookTint.b;
         item.raycastTarget = g->raycastTarget && visit.blocks;
         if (visit.clipped) {
             if (!item.bounds.Overlaps(visit.clip)) continue;  // scrolled out of its mask
@@ -146,7 +158,7 @@ void RenderQueue::EmitGraphics(GameObject* object, const Visit& visit) {
         } else if (const auto* text = dynamic_cast<const UIText*>(g)) {
             item.kind = DrawKind::Text;
             item.text = text;
-            item.fontSize = text->fontSize * std::fabs(scale.y);
+            item.fontSize = text->fontSize * std::fabs(scale.y) * visit.lookScale;
         } else {
             continue;
         }
@@ -189,6 +201,18 @@ void RenderQueue::VisitObject(GameObject* object, Visit& parentVisit) {
         if (const auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) {
             visit.alpha = group->ignoreParentGroups ? group->alpha : visit.alpha * group->alpha;
             visit.blocks = group->ignoreParentGroups ? group->blocksRaycasts : visit.blocks && group->blocksRaycasts;
+        }
+        // A pressed or hovered button's look covers it and everything on it.
+        if (const auto* button = object->GetComponent<Button>(); button && button->enabled()) {
+            const float s = button->LookScale();
+            const auto* rt = object->GetComponent<RectTransform>();
+            if (s != 1.f && rt && visit.lookScale == 1.f) {  // a button on a button keeps the outer look
+                const Vec3 c3 = object->TransformPoint(Vec3{rt->rect().center, 0.f});
+                visit.lookPivot = visit.inWorldCanvas ? c3.xy() : Vec2{c3.x, screenHeight_ - c3.y};
+                visit.lookScale = s;
+            }
+            const Color tint = button->LookTint();
+            visit.lookTint = Color{visit.lookTint.r * tint.r, visit.lookTint.g * tint.g, visit.lookTint.b * tint.b, 1.f};
         }
         EmitGraphics(object, visit);
         // A mask clips what lies below it, not its own graphics.

@@ -92,7 +92,16 @@ void UISystem::ProcessPointer() {
     overUIThisFrame_ = false;
     Input& input = engine_.input();
     // The UI follows one pointer: the touch, or the primary mouse button.
+    bool mouseMoved = false;
+    bool touched = false;
+    Vec2 mouseAt{};
     for (const PointerEvent& e : input.FramePointerEvents()) {
+        if (e.isTouch) {
+            touched = true;
+        } else {
+            mouseMoved = true;
+            mouseAt = e.position;
+        }
         if (!e.isTouch && e.phase != PointerPhase::Move && e.id != 0) continue;
         UIPointer p;
         p.position = e.position;
@@ -111,6 +120,12 @@ void UISystem::ProcessPointer() {
     std::vector<UIPointer> events = std::move(queued_);
     queued_.clear();
     for (const UIPointer& e : events) Dispatch(e);
+    // Hover follows the mouse where it went last this frame; a finger hovers nothing.
+    if (mouseMoved) {
+        Hover(&mouseAt);
+    } else if (touched) {
+        Hover(nullptr);
+    }
     for (const auto& [id, state] : pointers_) {
         if (id != kAutomationPointer && state.overUI) overUIThisFrame_ = true;
     }
@@ -126,6 +141,21 @@ GameObject* UISystem::Raycast(Vec2 screen) {
         }
     }
     return nullptr;
+}
+
+void UISystem::Hover(const Vec2* screen) {
+    Button* now = nullptr;
+    if (screen) {
+        if (GameObject* hit = Raycast(*screen)) {
+            now = hit->GetComponentInParent<Button>();
+            if (now && !now->IsInteractable()) now = nullptr;
+        }
+    }
+    Button* was = hovered_.get();
+    if (was == now) return;
+    if (was) was->SetHovered(false);
+    if (now) now->SetHovered(true);
+    hovered_ = now;
 }
 
 void UISystem::Dispatch(const UIPointer& pointer) {

@@ -19,8 +19,10 @@
 #include "engine/Math.h"
 #include "engine/RenderQueue.h"
 #include "engine/UIEvents.h"
+#include "engine/UIWidgets.h"
 
 namespace eng {
+
 
 class Engine;
 class GameObject;
@@ -49,6 +51,11 @@ public:
     GameObject* Raycast(Vec2 screen);
     // Whether the pointer was over UI this frame (went down on UI, or is held after that).
     bool IsPointerOverUI() const { return overUIThisFrame_; }
+    // The mouse is at `screen` (a touch is at none: null): the button under it, if any, gets
+    // its hover look and the one before loses it. ProcessPointer calls it for the mouse.
+    void Hover(const Vec2* screen);
+    // The button the mouse is over, or null.
+    Button* hovered() const { return hovered_.get(); }
 
     // A click delivered as a real pointer would deliver it, at the centre of `object`'s
     // rect: down, up and click through the hit test. False (and nothing happens) when the
@@ -87,6 +94,7 @@ private:
 
     Engine& engine_;
     RenderQueue queue_;
+    Ref<Button> hovered_;
     std::map<int, PointerState> pointers_;
     std::vector<UIPointer> queued_;
     float dragThreshold_ = 10.f;

@@ -16,10 +16,17 @@ bool Button::IsInteractable() const {
 void Button::OnPointerDown(PointerEventData&) {
     if (!IsInteractable() || pressed_) return;
     pressed_ = true;
-    if (scaleOnPress) {
-        restScale_ = gameObject()->localScale();
-        gameObject()->SetLocalScale(restScale_ * pressScale);
-    }
+}
+
+float Button::LookScale() const {
+    if (!scaleOnPress || !IsInteractable()) return 1.f;
+    if (pressed_) return pressScale;
+    return hovered_ ? hoverScale : 1.f;
+}
+
+Color Button::LookTint() const {
+    if (!scaleOnPress || !pressed_ || !IsInteractable()) return Color::White();
+    return pressTint;
 }
 
 void Button::OnPointerUp(PointerEventData&) { Release(); }
@@ -30,13 +37,12 @@ void Button::OnPointerClick(PointerEventData& data) {
     onClick.Raise();
 }
 
-void Button::OnDisable() { Release(); }
-
-void Button::Release() {
-    if (!pressed_) return;
-    pressed_ = false;
-    if (scaleOnPress) gameObject()->SetLocalScale(restScale_);
+void Button::OnDisable() {
+    Release();
+    hovered_ = false;
 }
+
+void Button::Release() { pressed_ = false; }
 
 // ---- EventTrigger ----
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/RenderQueue.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -136,14 +137,15 @@ TEST_F(UIPointerTest, ButtonStateDecidesWhetherItClicks) {
 
     Send(UIPointerPhase::Down, {540, 960});
     EXPECT_TRUE(button->isPressed());
-    EXPECT_FLOAT_EQ(b->localScale().x, 0.95f);
+    EXPECT_FLOAT_EQ(button->LookScale(), button->pressScale);
+    EXPECT_FLOAT_EQ(b->localScale().x, 1.f);  // the look leaves the transform alone
     Send(UIPointerPhase::Up, {540, 960});
-    EXPECT_FLOAT_EQ(b->localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(button->LookScale(), 1.f);
     EXPECT_EQ(clicks.size(), 1u);
 
     button->interactable = false;
     Tap({540, 960});
-    EXPECT_FLOAT_EQ(b->localScale().x, 1.f);
+    EXPECT_FLOAT_EQ(button->LookScale(), 1.f);
     button->interactable = true;
     auto* group = canvas->AddComponent<CanvasGroup>();
     group->interactable = false;
@@ -152,6 +154,48 @@ TEST_F(UIPointerTest, ButtonStateDecidesWhetherItClicks) {
     group->interactable = true;
     Tap({540, 960});
     EXPECT_EQ(clicks.size(), 2u);
+}
+
+// A 200 x 100 button with a caption; the draw list shows its state's look on both.
+TEST_F(UIPointerTest, PressedAndHoveredButtonsLookSoAndTouchesNeverHover) {
+    GameObject* b = MakeButton("b", canvas, {540, 960});
+    GameObject* caption = engine.scene().CreateObject("caption", b);
+    RequireRectTransform(*caption).anchoredPosition = {50.f, 0.f};
+    caption->AddComponent<UIText>("Go")->raycastTarget = false;
+    auto* button = b->GetComponent<Button>();
+    const auto drawn = [this](const char* name) {
+        RenderQueue queue;
+        queue.Build(engine);
+        for (const DrawItem& item : queue.items()) {
+            if (item.object->name() == name) return item;
+        }
+        return DrawItem{};
+    };
+    EXPECT_FLOAT_EQ(drawn("b").size.x, 200.f);
+
+    // The mouse over it lifts it and its caption, around the button's centre.
+    Vec2 at{540.f, 960.f};
+    engine.ui().Hover(&at);
+    EXPECT_TRUE(button->isHovered());
+    EXPECT_FLOAT_EQ(drawn("b").size.x, 200.f * button->hoverScale);
+    EXPECT_FLOAT_EQ(drawn("caption").center.x, 540.f + 50.f * button->hoverScale);
+    EXPECT_FLOAT_EQ(drawn("b").color.r, 1.f);
+
+    // A press pushes it in and shades it; the release brings the hover look back.
+    Send(UIPointerPhase::Down, at);
+    EXPECT_FLOAT_EQ(drawn("b").size.x, 200.f * button->pressScale);
+    EXPECT_FLOAT_EQ(drawn("caption").color.r, button->pressTint.r);
+    Send(UIPointerPhase::Up, at);
+    EXPECT_FLOAT_EQ(drawn("b").size.x, 200.f * button->hoverScale);
+
+    // Away from it, or touched: no hover.
+    Vec2 away{100.f, 100.f};
+    engine.ui().Hover(&away);
+    EXPECT_FALSE(button->isHovered());
+    engine.ui().Hover(&at);
+    engine.ui().Hover(nullptr);
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_FLOAT_EQ(drawn("b").size.x, 200.f);
 }
 
 TEST_F(UIPointerTest, EventTriggerReceivesTheWholeGesture) {
