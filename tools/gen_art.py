@@ -419,6 +419,9 @@ ICONS = {
     "Pause": '<rect x="56" y="48" width="18" height="60" rx="6" fill="#ffffff"/><rect x="86" y="48" width="18" height="60" rx="6" fill="#ffffff"/>\n',
     "Close": '<path d="M54 52 L106 104 M106 52 L54 104" stroke="#ffffff" stroke-width="16" stroke-linecap="round"/>\n',
     "Play": '<polygon points="62,44 118,78 62,112" fill="#ffffff"/>\n',
+    # A turn of the arrow: start the game again.
+    "Restart": ('<path d="M106 63 A30 30 0 1 1 80 48" fill="none" stroke="#ffffff" stroke-width="14" stroke-linecap="round"/>'
+                '<polygon points="76,32 100,48 76,64" fill="#ffffff"/>\n'),
     "Option": ('<circle cx="80" cy="78" r="30" fill="none" stroke="#ffffff" stroke-width="14"/>'
                + "".join('<rect x="72" y="34" width="16" height="20" rx="4" fill="#ffffff" transform="rotate(%d 80 78)"/>' % a
                          for a in range(0, 360, 45)) + "\n"),

@@ -60,7 +60,7 @@ UIGamePause* UIGamePause::Build(eng::Scene& scene, eng::GameObject* parent) {
     UIKit::IconButton(panel, MENU_BUTTONS[MENU_LOBBY], "Img/UI/Btn_Home", {-250.f, y},
                       [view] { view->OnClickMenu(MENU_LOBBY); });
     UIKit::Label(panel, "HomeLabel", "pause_lobby", {-250.f, y - 110.f}, {240.f, 60.f}, UIKit::SMALL_SIZE);
-    UIKit::IconButton(panel, MENU_BUTTONS[MENU_RETRY], "Img/UI/Btn_Play", {0.f, y},
+    UIKit::IconButton(panel, MENU_BUTTONS[MENU_RETRY], "Img/UI/Btn_Restart", {0.f, y},
                       [view] { view->OnClickMenu(MENU_RETRY); });
     UIKit::Label(panel, "RetryLabel", "pause_restart", {0.f, y - 110.f}, {240.f, 60.f}, UIKit::SMALL_SIZE);
     eng::Button* collect = UIKit::IconButton(panel, COLLECT_BUTTON, "Img/UI/Btn_Collection", {250.f, y},
