@@ -334,6 +334,8 @@ void GameManagerImpl::OnMovedSpare(BlockSet* blockSet) {
     const int old = blockSet->idx();
     if (old >= 0 && old < TRAY_SIZE && generateBlocks[static_cast<size_t>(old)] == blockSet) {
         generateBlocks[static_cast<size_t>(old)] = nullptr;
+        // The turned mark belongs to the tray slot the piece has left.
+        if (uiBlockGen) uiBlockGen->VisibleRotateOn(old, false);
     }
     blockSet->SetIdx(SPARE_SLOT);
     generateBlocks[SPARE_SLOT] = blockSet;

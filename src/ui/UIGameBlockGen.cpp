@@ -34,7 +34,7 @@ constexpr float ITEM_SIZE = 150.f;
 constexpr float STORE_SIZE = 130.f;
 constexpr float SPARE_FACE = InGameTemplate::SPARE_LOOK * UIGameHudLayout::UNITS_PER_WORLD;
 constexpr float HELP_BOMB_SIZE = 120.f;
-constexpr float ROTATE_MARK_SIZE = 80.f;
+constexpr float ROTATE_MARK_SIZE = 64.f;
 constexpr float BADGE = 76.f;
 // World places of the buttons, in the session's units: the item row of the game screen's
 // layout (the spare button lies over the spare slot itself).
@@ -44,7 +44,9 @@ constexpr float ROTATE_X = InGameTemplate::ROTATE_X;
 constexpr float REGEN_X = InGameTemplate::REGEN_X;
 // Above and below-right of each tray slot (the help bomb floats over the board's lower edge).
 constexpr eng::Vec3 HELP_BOMB_OFFSET{0.f, 0.82f, 0.f};
-constexpr eng::Vec3 ROTATE_MARK_OFFSET{0.5f, -0.5f, 0.f};
+// The turned mark sits on the piece's upper right corner, a badge of the piece (not a loose
+// icon on the tray's divider).
+constexpr eng::Vec3 ROTATE_MARK_OFFSET{0.42f, 0.32f, 0.f};
 constexpr const char* STORE_VIEW = "store";
 constexpr const char* COUNT_BADGE = "Img/UI/Count_Badge";
 
