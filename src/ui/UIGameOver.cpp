@@ -155,7 +155,9 @@ void UIGameOver::OnFinishAnimation() {
             banner->SetActive(true);
             UIGameScreen::Pop(banner);
         }
-        UIGameScreen::CountUp(view->txtBestScore.get(), 0, static_cast<int32_t>(view->currentBestScore), COUNT_TIME);
+        // From the best it showed until now, so it never drops back to 0 on its way up.
+        UIGameScreen::CountUp(view->txtBestScore.get(), static_cast<int32_t>(view->prevBestScore),
+                              static_cast<int32_t>(view->currentBestScore), COUNT_TIME);
         view->PlayCountSound(COUNT_TIME);
     });
 }

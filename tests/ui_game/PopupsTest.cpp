@@ -49,7 +49,19 @@ TEST_F(PopupsTest, ANewBestCountsAfterTheScoreAndAnOldOneStays) {
     EXPECT_EQ(over()->txtBestScore->text, "1,000");
     engine->Advance(UIGameOver::COUNT_TIME + 0.05);
     EXPECT_EQ(over()->txtScore->text, "2,500");
-    EXPECT_NE(over()->txtBestScore->text, "2,500");  // counting from 0
+    // The best counts on from the old best: never below it on the way up.
+    const auto shownBest = [this] {
+        std::string digits;
+        for (char ch : over()->txtBestScore->text) {
+            if (ch != ',') digits += ch;
+        }
+        return std::stoll(digits);
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        EXPECT_GE(shownBest(), 1000);
+        engine->Step(1.f / 60.f);
+    }
+    EXPECT_LT(shownBest(), 2500);
     engine->Advance(UIGameOver::COUNT_TIME + 0.1);
     EXPECT_EQ(over()->txtBestScore->text, "2,500");
     EXPECT_TRUE(over()->goNewBest->activeSelf());
