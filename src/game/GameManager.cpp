@@ -99,7 +99,8 @@ void GameManager::AutoPlayEntranceAni() { autoplayEntranceAni = true; }
 
 void GameManager::OnStart() {
     LogEvent::CustomEvent("game_level_type" + std::to_string(DifficultyConfig::GameLevelType()));
-    if (uiBlockGen) uiBlockGen->onSelectHelpBomb = [this](int idx) { OnSelectHelpBomb(idx); };
+    // The help-bomb button's earned ad takes the offered bomb as every client takes it.
+    if (uiBlockGen) uiBlockGen->onSelectHelpBomb = [this](int idx) { GameCommands(*this).TakeHelpBomb(idx); };
     playing = false;
     if (animator && animator->HasClip(STATE_INIT)) animator->Play(STATE_INIT);
 
