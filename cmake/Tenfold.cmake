@@ -9,6 +9,16 @@ target_compile_options(tenfold_options INTERFACE
     -Wno-stringop-overflow -Wno-array-bounds>)
 target_include_directories(tenfold_options INTERFACE "${PROJECT_SOURCE_DIR}/src")
 
+# Hardening, as distributions build: fortified string and memory calls (optimised builds
+# only: the checks need the optimiser), stack protector, position-independent executable,
+# read-only relocations bound at start-up.
+if(NOT TENFOLD_SANITIZE)
+  target_compile_options(tenfold_options INTERFACE
+    $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>
+    -fstack-protector-strong -Wformat -Werror=format-security -fPIE)
+  target_link_options(tenfold_options INTERFACE -pie -Wl,-z,relro -Wl,-z,now)
+endif()
+
 if(TENFOLD_SANITIZE)
   target_compile_options(tenfold_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

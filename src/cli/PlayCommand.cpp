@@ -9,6 +9,7 @@
 #include "cli/DriveMain.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "app/HapticFeedback.h"
@@ -97,6 +98,10 @@ int RunPlay(const Options& options) {
     ConfigureEngine(options, engine);
     eng::SdlApp::Settings settings;
     settings.fullscreen = args.fullscreen;
+    // share/tenfold's neighbour: the icon installed for the desktop (linked in a build tree).
+    if (const auto share = eng::Platform::ShareDir(); !share.empty()) {
+        settings.icon = share.parent_path() / "icons" / "hicolor" / "scalable" / "apps" / (settings.appId + ".svg");
+    }
     if (args.window) {
         settings.width = args.window->width;
         settings.height = args.window->height;

@@ -8,10 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
-#ifndef TENFOLD_BUILD_SETTINGS
-#define TENFOLD_BUILD_SETTINGS "config/build_settings.json"
-#endif
 
 namespace tenfold {
 namespace {
@@ -195,13 +193,34 @@ BuildSettings BuildSettings::LoadFile(const std::string& path) {
     return Parse(text.str(), "\"" + path + "\"");
 }
 
-std::string BuildSettings::DefaultPath() {
-    const char* env = std::getenv("TENFOLD_BUILD_SETTINGS");
-    if (env && *env) return env;
-    return TENFOLD_BUILD_SETTINGS;
+std::vector<std::string> BuildSettings::SearchPaths() {
+    constexpr const char* kFile = "build_settings.json";
+    std::vector<std::string> paths;
+    if (const char* env = std::getenv("TENFOLD_BUILD_SETTINGS"); env && *env) paths.emplace_back(env);
+    if (const auto share = eng::Platform::ShareDir(); !share.empty()) paths.push_back((share / kFile).string());
+    if (const auto config = eng::Platform::DefaultConfigDir(); !config.empty()) paths.push_back((config / kFile).string());
+    paths.push_back(std::string("config/") + kFile);
+    return paths;
 }
 
-BuildSettings BuildSettings::Load() { return LoadFile(DefaultPath()); }
+std::string BuildSettings::DefaultPath() {
+    // A path the variable names is used even when it is wrong: its warning says so.
+    if (const char* env = std::getenv("TENFOLD_BUILD_SETTINGS"); env && *env) return env;
+    for (const std::string& path : SearchPaths()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) return path;
+    }
+    return {};
+}
+
+BuildSettings BuildSettings::Load() {
+    const std::string path = DefaultPath();
+    if (!path.empty()) return LoadFile(path);
+    std::string looked;
+    for (const std::string& candidate : SearchPaths()) looked += (looked.empty() ? "" : ", ") + candidate;
+    eng::log::Warning("Build settings: no build_settings.json (looked at " + looked + "); using the development defaults");
+    return Defaults();
+}
 
 const BuildSettings& BuildSettings::Get() {
     static const BuildSettings settings = Load();

@@ -1,7 +1,7 @@
 // Settings fixed per build: ad SDK key and ad units, game-services identifiers, the three
 // constants of the secure preferences, the support address and the two web-form links.
-// They come from a JSON file (config/build_settings.json in the source tree; the path is
-// compiled in and can be overridden with the environment variable TENFOLD_BUILD_SETTINGS).
+// They come from a JSON file, build_settings.json, installed with the game (config/ in the
+// source tree); DefaultPath says where it is looked for.
 // A missing or damaged file, or a missing or ill-typed member, is logged and the compiled-in
 // development value is used instead, so the game always starts. docs/build-settings.md
 // describes every member.
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace tenfold {
@@ -69,7 +70,13 @@ public:
     static BuildSettings Parse(std::string_view jsonText, std::string_view origin);
     // Reads the file at `path`; an unreadable file gives Defaults().
     static BuildSettings LoadFile(const std::string& path);
-    // The path in TENFOLD_BUILD_SETTINGS (environment first, then the compiled-in path).
+    // Where the file is looked for, in order: the environment variable TENFOLD_BUILD_SETTINGS
+    // (when set), <exe dir>/../share/tenfold/build_settings.json (installed with the game),
+    // $XDG_CONFIG_HOME/tenfold/build_settings.json (the player's config folder), and
+    // config/build_settings.json in the current folder (a source folder).
+    static std::vector<std::string> SearchPaths();
+    // The first of SearchPaths that is a file (the variable's path whenever it is set);
+    // empty when there is none.
     static std::string DefaultPath();
     // LoadFile(DefaultPath()).
     static BuildSettings Load();

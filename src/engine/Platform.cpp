@@ -315,6 +315,30 @@ fs::path Platform::DefaultDataDir() {
     return fs::path(homeDir) / ".local" / "share" / "tenfold";
 }
 
+fs::path Platform::ExecutableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+fs::path Platform::ShareDir() {
+    const fs::path exeDir = ExecutableDir();
+    if (exeDir.empty()) return {};
+    return (exeDir / ".." / "share" / "tenfold").lexically_normal();
+}
+
+fs::path Platform::DefaultConfigDir() {
+    // XDG: a relative XDG_CONFIG_HOME is invalid and ignored.
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "tenfold";
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home && *home ? home : "";
+    if (homeDir.empty()) {
+        if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) homeDir = pw->pw_dir;
+    }
+    if (homeDir.empty()) return {};
+    return fs::path(homeDir) / ".config" / "tenfold";
+}
+
 fs::path Platform::dataDir() {
     if (dataDir_.empty()) dataDir_ = DefaultDataDir();
     std::error_code ec;

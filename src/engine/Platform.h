@@ -112,6 +112,16 @@ public:
     void SetDataDir(std::filesystem::path dir);
     static std::filesystem::path DefaultDataDir();
 
+    // --- Install layout -------------------------------------------------------------------
+    // The folder of the running executable (empty when it cannot be told).
+    static std::filesystem::path ExecutableDir();
+    // The game's shared files next to the executable: <exe dir>/../share/tenfold, the same in
+    // an installed game (/usr/games/tenfold -> /usr/share/tenfold) and in a build tree (where
+    // CMake links it to the source folder's files). Empty when the executable is unknown.
+    static std::filesystem::path ShareDir();
+    // The player's own configuration folder: $XDG_CONFIG_HOME/tenfold, else ~/.config/tenfold.
+    static std::filesystem::path DefaultConfigDir();
+
     // --- Screen ---------------------------------------------------------------------------
     int screenWidth() const { return screenWidth_; }
     int screenHeight() const { return screenHeight_; }

@@ -8,6 +8,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 
 namespace eng {
@@ -39,12 +40,6 @@ bool IsDirectory(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
-fs::path ExecutableDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-}
-
 }  // namespace
 
 Resources::Resources(Engine& engine) : engine_(engine), root_(DefaultRoot()) {}
@@ -54,15 +49,10 @@ fs::path Resources::DefaultRoot() {
         if (IsDirectory(env)) return fs::path(env);
         log::Warning(std::string("Resources: TENFOLD_ASSETS=") + Printable(env) + " is not a folder; ignored");
     }
-    if (const fs::path exeDir = ExecutableDir(); !exeDir.empty()) {
-        const fs::path installed = exeDir / ".." / "share" / "tenfold" / "assets";
-        if (IsDirectory(installed)) return installed.lexically_normal();
+    if (const fs::path share = Platform::ShareDir(); !share.empty() && IsDirectory(share / "assets")) {
+        return share / "assets";
     }
-#ifdef TENFOLD_SOURCE_ASSETS
-    return fs::path(TENFOLD_SOURCE_ASSETS);
-#else
-    return fs::path("assets");
-#endif
+    return fs::path("assets");  // a source folder, run from its top
 }
 
 void Resources::SetRoot(fs::path root) {

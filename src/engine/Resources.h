@@ -5,8 +5,9 @@
 // the assets folder.
 //
 // The assets folder is, in order: the one set with SetRoot (the --assets option), the
-// TENFOLD_ASSETS environment variable, <exe dir>/../share/tenfold/assets (an installed game),
-// and the source tree's assets/ (a build run in place).
+// TENFOLD_ASSETS environment variable, <exe dir>/../share/tenfold/assets (an installed game,
+// or a build tree, where it links to the source folder's assets), and assets/ in the current
+// folder (a source folder). No path of the machine that built the game is compiled in.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,5 @@
-// Shows the game's version and build number ("1.1.4_1") in the text on its object.
+// Shows the game's version and build number ("1.1.4_1") in the text on its object. Both come
+// from the build (the project version and build number in CMakeLists.txt).
 #pragma once
 
 #include <string>
@@ -9,8 +10,8 @@ namespace tenfold {
 
 class UIVersionText : public eng::Component {
 public:
-    static constexpr const char* VERSION = "1.1.4";
-    static constexpr int BUILD_NUMBER = 1;
+    static constexpr const char* VERSION = TENFOLD_VERSION;
+    static constexpr int BUILD_NUMBER = TENFOLD_BUILD_NUMBER;
 
     static std::string VersionText();
 

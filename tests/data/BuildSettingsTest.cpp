@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "data/BuildSettings.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 
 namespace tenfold {
 namespace {
@@ -148,18 +150,47 @@ TEST(BuildSettings, UnreadableFilesGiveTheDefaults) {
     }
 }
 
-TEST(BuildSettings, EnvironmentOverridesTheCompiledInPath) {
-    const std::string path = ::testing::TempDir() + "/env_settings.json";
-    auto json = ShippedJson();
-    json["support"]["email"] = "env@example.org";
-    std::ofstream(path) << json.dump();
+TEST(BuildSettings, FoundThroughTheVariableThenBesideTheGameThenTheConfigFolder) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "settings_search";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config" / "tenfold");
+    const auto write = [](const fs::path& path, const std::string& email) {
+        auto json = ShippedJson();
+        json["support"]["email"] = email;
+        std::ofstream(path) << json.dump();
+    };
+    const fs::path envFile = dir / "env_settings.json";
+    const fs::path configFile = dir / "config" / "tenfold" / "build_settings.json";
+    write(envFile, "env@example.org");
+    write(configFile, "config@example.org");  // not the shipped values: Load tells them apart
+    const std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
 
-    ::unsetenv("TENFOLD_BUILD_SETTINGS");
-    EXPECT_EQ(BuildSettings::DefaultPath(), TENFOLD_BUILD_SETTINGS);
-    ::setenv("TENFOLD_BUILD_SETTINGS", path.c_str(), 1);
-    EXPECT_EQ(BuildSettings::DefaultPath(), path);
+    // The variable wins whenever it is set.
+    ::setenv("TENFOLD_BUILD_SETTINGS", envFile.c_str(), 1);
+    EXPECT_EQ(BuildSettings::DefaultPath(), envFile.string());
     EXPECT_EQ(BuildSettings::Load().support.email, "env@example.org");
+    EXPECT_EQ(BuildSettings::SearchPaths().front(), envFile.string());
     ::unsetenv("TENFOLD_BUILD_SETTINGS");
+
+    // Then installed with the game, the player's config folder, the source folder the tests
+    // run in. No path of the build machine is compiled in.
+    const fs::path installed = eng::Platform::ShareDir() / "build_settings.json";
+    EXPECT_EQ(BuildSettings::SearchPaths(),
+              (std::vector<std::string>{installed.string(), configFile.string(), "config/build_settings.json"}));
+    // (A build tree links share/tenfold beside its programs, as an installed game has it.)
+    const bool besideUs = fs::is_regular_file(installed);
+    EXPECT_EQ(BuildSettings::DefaultPath(), besideUs ? installed.string() : configFile.string());
+    fs::remove(configFile);
+    EXPECT_EQ(BuildSettings::DefaultPath(), besideUs ? installed.string() : "config/build_settings.json");
+    EXPECT_EQ(BuildSettings::Load(), BuildSettings::Defaults());
+
+    if (oldConfig.empty()) {
+        ::unsetenv("XDG_CONFIG_HOME");
+    } else {
+        ::setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    }
 }
 
 }  // namespace

@@ -186,11 +186,12 @@ TEST(ResourcesRootTest, EnvironmentChoosesTheAssetsFolderWhenItExists) {
     const fs::path dir = fs::temp_directory_path();
     setenv("TENFOLD_ASSETS", dir.c_str(), 1);
     EXPECT_EQ(Resources::DefaultRoot(), dir);
-    // Not a folder: ignored, and the source tree's assets are used (tests are not installed).
+    // Not a folder: ignored, and the source tree's assets are used (through the build tree's
+    // share/tenfold beside the test program, or the source folder the tests run in).
     setenv("TENFOLD_ASSETS", "/no/such/folder", 1);
-    EXPECT_EQ(Resources::DefaultRoot(), fs::path(TENFOLD_TEST_ASSETS));
+    EXPECT_TRUE(fs::equivalent(Resources::DefaultRoot(), fs::path(TENFOLD_TEST_ASSETS)));
     unsetenv("TENFOLD_ASSETS");
-    EXPECT_EQ(Resources::DefaultRoot(), fs::path(TENFOLD_TEST_ASSETS));
+    EXPECT_TRUE(fs::equivalent(Resources::DefaultRoot(), fs::path(TENFOLD_TEST_ASSETS)));
 
     if (saved) {
         setenv("TENFOLD_ASSETS", saved->c_str(), 1);

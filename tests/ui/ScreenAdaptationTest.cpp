@@ -93,7 +93,8 @@ TEST(UIVersionTextTest, ShowsVersionAndBuildNumber) {
     auto* text = label->AddComponent<eng::UIText>("v?");
     label->AddComponent<UIVersionText>();
     engine.Step(1.f / 60.f);
-    EXPECT_EQ(text->text, "1.1.4_1");
+    EXPECT_EQ(text->text, std::string(TENFOLD_VERSION) + "_" + std::to_string(TENFOLD_BUILD_NUMBER));
+    EXPECT_EQ(std::string(TENFOLD_VERSION), "1.1.4");
 }
 
 TEST(UIUtilTest, ResetScrollPosStopsTheListAndGoesBackToTheStart) {

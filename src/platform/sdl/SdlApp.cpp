@@ -60,6 +60,11 @@ bool SdlApp::Open(std::string* error) {
     // Mouse events made up from touches are skipped by the event router; do not make touches
     // up from the mouse either.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!settings_.appId.empty()) {
+        SDL_SetHint("SDL_VIDEO_X11_WMCLASS", settings_.appId.c_str());
+        SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", settings_.appId.c_str());
+        SDL_SetHint(SDL_HINT_APP_NAME, settings_.title.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Fail(error, std::string("window: cannot start SDL video: ") + SDL_GetError());
         return false;
@@ -95,6 +100,7 @@ bool SdlApp::Open(std::string* error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    SetIcon();
 
     if (settings_.offscreen) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -125,6 +131,18 @@ bool SdlApp::Open(std::string* error) {
     log::Info("window: " + std::to_string(layout_.outputWidth()) + "x" + std::to_string(layout_.outputHeight()) +
               " pixels, renderer " + (info.name ? info.name : "?") + (vsync_ ? " with vsync" : ""));
     return true;
+}
+
+void SdlApp::SetIcon() {
+    std::error_code ec;
+    if (settings_.icon.empty() || !std::filesystem::is_regular_file(settings_.icon, ec)) return;
+    SDL_Surface* icon = IMG_Load(settings_.icon.string().c_str());
+    if (!icon) {
+        log::Warning("window: cannot read the icon " + settings_.icon.string() + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlApp::UpdateLayout() {

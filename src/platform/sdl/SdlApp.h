@@ -38,6 +38,11 @@ struct SdlAppSettings {
     bool offscreen = false;
     bool audio = true;
     std::string title = "Tenfold";
+    // The window's class for the desktop (X11 WM_CLASS, Wayland app id): the desktop entry's
+    // name and StartupWMClass, so the desktop matches the window to its entry and icon.
+    std::string appId = "io.github.tenfold.Tenfold";
+    // The window's icon (any image SDL_image reads, SVG included); none when empty or missing.
+    std::filesystem::path icon;
 };
 
 class SdlApp {
@@ -88,6 +93,7 @@ private:
     // step forward, handling the events that come meanwhile. False once the window closes.
     bool WaitUntil(double deadline);
     void UpdateFramePeriod();
+    void SetIcon();
     double Seconds() const;
 
     Engine& engine_;
