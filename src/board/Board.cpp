@@ -1,5 +1,6 @@
 #include "board/Board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -84,6 +85,7 @@ void Board::Init() {
                 OnTriggingSpecialFeature(c, type, coord);
             };
             cells_[y][x] = cell;
+            cell->BindOccupancy(&occupancy_);
         }
     }
     for (int y = 0; y < BOARD_SIZE; ++y) {
@@ -132,35 +134,26 @@ std::array<BoardCell*, BOARD_SIZE> Board::GetColBoardCells(int idx) const {
     return out;
 }
 
-bool Board::IsPutEnable(const BlockSet& blockSet) { return IsPutEnable(blockSet.patternNavi()); }
+bool Board::IsPutEnable(const BlockSet& blockSet) const { return IsPutEnable(blockSet.walkMask()); }
 
-bool Board::IsPutEnable(std::span<const int> navi) { return IsPutEnableCount(navi, 1) > 0; }
+bool Board::IsPutEnable(std::span<const int> navi) const { return IsPutEnable(WalkMask::FromWalk(navi)); }
 
-int Board::IsPutEnableCount(const BlockSet& blockSet, int searchCount) {
-    return IsPutEnableCount(blockSet.patternNavi(), searchCount);
+int Board::CountFits(const Bitboard& fits, int searchCount) { return searchCount <= 0 ? 0 : std::min(fits.Count(), searchCount); }
+
+int Board::IsPutEnableCount(const BlockSet& blockSet, int searchCount) const {
+    return CountFits(blockSet.walkMask().FitOrigins(occupancy_), searchCount);
 }
 
-int Board::IsPutEnableCount(std::span<const int> navi, int searchCount) {
-    int count = 0;
-    if (searchCount <= 0) return 0;
-    for (const auto& row : cells_) {
-        for (BoardCell* cell : row) {
-            if (!cell || cell->isPut) continue;
-            if (cell->ValidatingPattern(navi, false)) {
-                if (++count >= searchCount) return count;
-            }
-        }
-    }
-    return count;
+int Board::IsPutEnableCount(std::span<const int> navi, int searchCount) const {
+    return CountFits(WalkMask::FromWalk(navi).FitOrigins(occupancy_), searchCount);
 }
 
 std::vector<BoardCell*> Board::GetPutEnableBoardCells(const BlockSet& blockSet) {
-    for (const auto& row : cells_) {
-        for (BoardCell* cell : row) {
-            if (!cell || cell->isPut) continue;
-            if (const auto* walk = cell->ValidatingPattern(blockSet.patternNavi(), false)) return *walk;
-        }
-    }
+    const int origin = blockSet.walkMask().FitOrigins(occupancy_).First();
+    if (origin < 0) return {};
+    BoardCell* cell = cells_[origin / BOARD_SIZE][origin % BOARD_SIZE];
+    // The walk itself gives the cells in walk order (a step back lists its cell again).
+    if (const auto* walk = cell->ValidatingPattern(blockSet.patternNavi(), false)) return *walk;
     return {};
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "board/BoardAPI.h"
+#include "board/Bitboard.h"
 #include "board/GameTypes.h"
+#include "board/WalkMask.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
@@ -50,12 +52,18 @@ public:
     // Row first; null outside the grid.
     BoardCell* FindCell(int y, int x) const;
 
-    bool IsPutEnable(const BlockSet& blockSet);
-    bool IsPutEnable(std::span<const int> navi);
-    int IsPutEnableCount(const BlockSet& blockSet, int searchCount);
-    int IsPutEnableCount(std::span<const int> navi, int searchCount);
+    // The fit tests run on bit masks (WalkMask) over the occupancy below; they answer exactly
+    // as trying BoardCell::ValidatingPattern from every empty cell in row-major order would.
+    bool IsPutEnable(const BlockSet& blockSet) const;
+    bool IsPutEnable(std::span<const int> navi) const;
+    bool IsPutEnable(const WalkMask& walk) const { return walk.FitsAnywhere(occupancy_); }
+    int IsPutEnableCount(const BlockSet& blockSet, int searchCount) const;
+    int IsPutEnableCount(std::span<const int> navi, int searchCount) const;
     // The cells of the first fitting origin in row-major order (a copy), or empty.
     std::vector<BoardCell*> GetPutEnableBoardCells(const BlockSet& blockSet);
+
+    // The occupied cells (isPut) as one set, kept in step by the cells' Put and Reset.
+    const Bitboard& occupancy() const { return occupancy_; }
 
     void SimulateLinesMatch(int group);
     void StopSimulateLinesMatch();
@@ -87,7 +95,10 @@ private:
     std::vector<BoardCell*> CollectCells(bool put, bool shuffle) const;
     bool LineFull(int idx, bool row) const;
 
+    static int CountFits(const Bitboard& fits, int searchCount);
+
     BoardGrid cells_{};
+    Bitboard occupancy_ = Bitboard::All();  // until Init there is no cell to put on
     std::unique_ptr<BlockSpecialFeature> specialFeature_;
     float cellScale_ = 0.f;
     float cellPitch_ = 0.f;

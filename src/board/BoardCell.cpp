@@ -109,6 +109,7 @@ void BoardCell::Awake() {
 void BoardCell::Reset() {
     group = 0;
     isPut = false;
+    if (occupancy_) occupancy_->Reset(Bitboard::Index(x, y));
     placeholder = false;
     isPreviewPut = false;
     isIndicator = false;
@@ -125,6 +126,7 @@ void BoardCell::Put(int newGroup) {
     if (!isPut && _blockAni) _blockAni->PutOnBoard();
     isPreviewPut = false;
     isPut = true;
+    if (occupancy_) occupancy_->Set(Bitboard::Index(x, y));
     specialFeature_ = CollectFeatureType::None;
     _isFeatured = false;
 }
@@ -265,6 +267,11 @@ void BoardCell::GameOver() {
 void BoardCell::AddLink(int naviIndex, BoardCell* cell) {
     if (naviIndex < 1 || naviIndex > 4) return;
     linkCells_[naviIndex - 1] = cell;
+}
+
+void BoardCell::BindOccupancy(Bitboard* occupancy) {
+    occupancy_ = occupancy;
+    if (occupancy_) occupancy_->Assign(Bitboard::Index(x, y), isPut);
 }
 
 BoardCell* BoardCell::GetLink(int naviIndex) const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/BlockAni.h"
+#include "board/Bitboard.h"
 #include "board/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -38,6 +39,7 @@ public:
 
     TriggerCallback onTriggingSpecialFeature;
     eng::SpriteRenderer* spCollect = nullptr;
+    // Written only by Put and Reset, which keep the board's occupancy (BindOccupancy) in step.
     bool isPut = false;
     bool placeholder = false;
     int x = 0;
@@ -85,6 +87,9 @@ public:
     void AddLink(int naviIndex, BoardCell* cell);
     BoardCell* GetLink(int naviIndex) const;
 
+    // The board's occupancy set, whose bit for this cell Put and Reset keep equal to isPut.
+    void BindOccupancy(Bitboard* occupancy);
+
     // Follows `patternNavi` from this cell. Returns this cell's own list of the visited
     // cells, or null when the walk leaves the board, meets an occupied cell (unless
     // `forceValidating`) or reads a code that is not a direction. The list is rebuilt by the
@@ -121,6 +126,7 @@ private:
     bool _isFeatured = false;
     CollectFeatureType specialFeature_ = CollectFeatureType::None;
     std::array<BoardCell*, 4> linkCells_{};
+    Bitboard* occupancy_ = nullptr;
     std::vector<BoardCell*> naviCells_;
     std::unique_ptr<BlockAni> _blockAni;
     bool indicatorVisible_ = false;

@@ -235,10 +235,8 @@ bool GameManagerImpl::CheckPutTheBlockWillRotate() {
     if (!board) return false;
     for (BlockSet* piece : generateBlocks) {
         if (!piece) continue;
-        std::vector<int> navi = piece->patternNavi();
-        for (int turn = 0; turn < 3; ++turn) {
-            BlockSet::RotateNavi(navi, 1);
-            if (board->IsPutEnable(navi)) return true;
+        for (int turns = 1; turns < 4; ++turns) {
+            if (board->IsPutEnable(piece->walkMask(turns))) return true;
         }
     }
     return false;

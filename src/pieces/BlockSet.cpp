@@ -94,6 +94,7 @@ void BlockSet::SetPattern(PatternPtr newPattern) {
     if (!pattern) return;
     patternNaviClone = pattern->navi;
     orgPatternNavi = pattern->navi;
+    UpdateWalkMasks();
     CreateBlocks(nullptr);
     SetInputCollideSize();
     Cancel();
@@ -153,6 +154,7 @@ void BlockSet::DeActivateUnUsedBlock(int first) {
 
 void BlockSet::Rotate(int direction) {
     RotateNavi(patternNaviClone, direction);
+    UpdateWalkMasks();
     rotateIdx = rotateIdx >= 3 ? 0 : rotateIdx + 1;
     for (Block* b : blocks) {
         eng::GameObject* go = b->gameObject();
@@ -161,6 +163,10 @@ void BlockSet::Rotate(int direction) {
     if (helpBomb) helpBomb->SetLocalRotation(0.f);
     gameObject()->SetLocalRotation(gameObject()->localRotation() - 90.f * static_cast<float>(direction));
     if (isRotateMode_ && onRotated) onRotated(this);
+}
+
+void BlockSet::UpdateWalkMasks() {
+    for (int turns = 0; turns < 4; ++turns) walkMasks_[static_cast<size_t>(turns)] = WalkMask::FromWalk(patternNaviClone, turns);
 }
 
 void BlockSet::ConfirmCurrentRotateToDefault() {
@@ -194,6 +200,7 @@ void BlockSet::CancelRotateMode() {
     isRotateMode_ = false;
     gameObject()->SetLocalRotation(orgRotate);
     patternNaviClone = orgPatternNavi;
+    UpdateWalkMasks();
     if (rotateIcon) rotateIcon->SetActive(false);
     rotateIdx = 0;
     if (onRotated) onRotated(this);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/WalkMask.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
@@ -89,6 +90,9 @@ public:
 
     // --- derived ---
     const std::vector<int>& patternNavi() const { return patternNaviClone; }
+    // The current walk turned `turns` more quarter turns clockwise (0 to 3), as bit masks for
+    // the board's fit tests; rebuilt whenever the walk changes.
+    const WalkMask& walkMask(int turns = 0) const { return walkMasks_[static_cast<size_t>(turns & 3)]; }
     int blockCount() const { return pattern ? pattern->blockCount : 0; }
     const std::string& patternId() const;
     int group() const { return bombBlock_ ? BOMB_GROUP : (pattern ? pattern->group : 0); }
@@ -113,6 +117,8 @@ public:
     void DeActivateUnUsedBlock(int first);
     void Rotate(int direction);
     static void RotateNavi(std::vector<int>& navi, int direction) { Pattern::RotateNavi(navi, direction); }
+    // Rebuilds walkMask() from patternNaviClone; every change of the walk here calls it.
+    void UpdateWalkMasks();
     void ConfirmCurrentRotateToDefault();
 
     // --- session ---
@@ -163,6 +169,7 @@ private:
     BlockSetSpareController* FindSpareNear(eng::Vec3 position);
     std::vector<eng::Collider2D*> spareHits_;
 
+    std::array<WalkMask, 4> walkMasks_{};
     std::array<Block*, BLOCK_OBJECT_COUNT> blockObjects_{};
     bool blocksCreated_ = false;
     eng::Vec3 orgPos_;

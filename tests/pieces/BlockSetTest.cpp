@@ -64,6 +64,31 @@ TEST_F(BlockSetTest, FourTurnsReturnTheWalkAndEachTurnCountsTheTurns) {
     EXPECT_EQ(piece->patternNavi(), (std::vector<int>{4, 1, 1, -1}));
 }
 
+// The turned masks the board's fit tests read follow the walk through turns, the return to
+// the dealt orientation, the bomb piece and a new deal.
+TEST_F(BlockSetTest, TurnedMasksFollowTheWalk) {
+    BlockSet* piece = MakePiece("l4");
+    const auto expectMasks = [piece](const char* when) {
+        for (int turns = 0; turns < 4; ++turns) {
+            const WalkMask want = WalkMask::FromWalk(piece->patternNavi(), turns);
+            EXPECT_EQ(piece->walkMask(turns).footprint(), want.footprint()) << when << ", " << turns << " turns on";
+            EXPECT_EQ(piece->walkMask(turns).origins(), want.origins()) << when << ", " << turns << " turns on";
+        }
+    };
+    expectMasks("dealt");
+    piece->RotateMode();
+    piece->Rotate(1);
+    expectMasks("turned once");
+    EXPECT_EQ(piece->walkMask(0).footprint(), WalkMask::FromWalk(piece->orgPatternNavi, 1).footprint());
+    piece->CancelRotateMode();
+    expectMasks("back to the dealt orientation");
+    piece->ChangeBombBlock();
+    expectMasks("bomb piece");
+    EXPECT_EQ(piece->walkMask().cellCount(), 9);
+    piece->SetPattern(P("i4"));
+    expectMasks("dealt again");
+}
+
 TEST_F(BlockSetTest, RotateModeTurnsFromTheDealtOrientationAndReturnsToIt) {
     BlockSet* piece = MakePiece("l4");
     piece->Rotate(1);

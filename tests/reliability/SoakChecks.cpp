@@ -30,6 +30,9 @@ std::vector<std::string> SoakChecks::Board(const tenfold::Board& board) {
                 faults.push_back("cell " + CellName(*cell) + " is empty but carries feature " +
                                  std::to_string(static_cast<int>(cell->specialFeature())));
             }
+            if (cell && board.occupancy().Test(Bitboard::Index(cell->x, cell->y)) != cell->isPut) {
+                faults.push_back("the board's occupancy disagrees with cell " + CellName(*cell));
+            }
         }
     }
     return faults;

@@ -96,7 +96,8 @@ TEST_F(SoakChecksTest, AnEmptyCellWithAFeatureIsReported) {
     cell->Put(3);
     cell->AttachSpecialFeature(CollectFeatureType::Feature1);
     EXPECT_TRUE(SoakChecks::Board(*game_->board).empty()) << "a filled cell may carry a feature";
-    cell->isPut = false;
+    cell->Reset();
+    cell->AttachSpecialFeature(CollectFeatureType::Feature1);
     const auto faults = SoakChecks::Board(*game_->board);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("(6,4)"), std::string::npos) << faults[0];
