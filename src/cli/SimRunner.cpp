@@ -56,9 +56,9 @@ std::vector<SimRecord> RunHere(const SimRunOptions& options, ProgressBar& bar) {
     std::unique_ptr<Bot> bot = MakeBot(options.settings);
     std::vector<SimRecord> records;
     records.reserve(static_cast<size_t>(options.games));
-    for (uint64_t index = 0; index < options.games; ++index) {
-        records.push_back(SimGame::Play(options.settings, *bot, options.seed, index));
-        bar.Update(index + 1);
+    for (uint64_t done = 0; done < options.games; ++done) {
+        records.push_back(SimGame::Play(options.settings, *bot, options.seed, options.first + done));
+        bar.Update(done + 1);
     }
     return records;
 }
@@ -73,12 +73,16 @@ std::vector<SimRecord> RunWorkers(const SimRunOptions& options, ProgressBar& bar
         SimGame::PrepareProcess(options.settings);
         bot = MakeBot(options.settings);
     };
-    pool.play = [&](uint64_t index) { return ToJson(SimGame::Play(options.settings, *bot, options.seed, index)).dump(); };
+    // The pool numbers the games from 0; the run's games start at `first`.
+    pool.play = [&](uint64_t n) {
+        return ToJson(SimGame::Play(options.settings, *bot, options.seed, options.first + n)).dump();
+    };
     pool.receive = [&](const std::string& line) {
         SimRecord record = SimRecordFromJson(nlohmann::json::parse(line));
-        const uint64_t index = record.index;
-        if (index < options.games) records[static_cast<size_t>(index)] = std::move(record);
-        return index;
+        if (record.index < options.first) return options.games;  // not one of ours: dropped
+        const uint64_t n = record.index - options.first;
+        if (n < options.games) records[static_cast<size_t>(n)] = std::move(record);
+        return n;
     };
     const WorkerPool::Outcome outcome = pool.Run(options.jobs, options.games, [&bar](uint64_t done) { bar.Update(done); });
     std::string error = outcome.error;

@@ -17,7 +17,8 @@
 namespace tenfold::cli {
 
 struct SimRunOptions {
-    uint64_t games = 100;
+    uint64_t games = 100;  // games to play here: indices first to first + games - 1
+    uint64_t first = 0;
     uint64_t seed = 0;
     int jobs = 1;
     SimSettings settings;
@@ -28,7 +29,7 @@ public:
     // Runs longer than this show a progress bar (when a progress stream is given).
     static constexpr double PROGRESS_AFTER_SECONDS = 1.0;
 
-    // Every game's record, by index. Throws std::runtime_error when a worker cannot be
+    // Every game's record, in index order. Throws std::runtime_error when a worker cannot be
     // started or dies before it has sent all its games.
     static std::vector<SimRecord> Run(const SimRunOptions& options, std::ostream* progress);
 

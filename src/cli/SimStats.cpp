@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <stdexcept>
 
 #include "pieces/GameLevel.h"
 
@@ -42,29 +43,28 @@ uint64_t SimStats::Percentile(const std::vector<uint64_t>& sorted, double p) {
 }
 
 SimStats SimStats::From(const std::vector<SimRecord>& records, uint64_t seed, int jobs, const SimSettings& settings,
-                        double wallSeconds) {
+                        double wallSeconds, uint64_t first, uint64_t runGames) {
     SimStats s;
     s.games = records.size();
     s.seed = seed;
     s.jobs = std::max(1, jobs);
     s.settings = settings;
+    s.first = first;
+    s.runGames = runGames ? runGames : first + s.games;
     s.wallSeconds = wallSeconds;
+    s.coreSeconds = wallSeconds * s.jobs;
 
-    std::vector<uint64_t> scores;
-    scores.reserve(records.size());
     std::array<SizeRow, SimRecord::LEVELS> rows{};
-    double scoreSum = 0.0;
-    double levelSum = 0.0;
     for (const SimRecord& r : records) {
-        scores.push_back(r.score);
-        scoreSum += static_cast<double>(r.score);
+        s.scoreCounts[r.score] += 1;
+        s.scoreSum += r.score;
         s.puts += static_cast<uint64_t>(r.puts);
         for (size_t b = 0; b < r.linesPerPut.size(); ++b) s.linesPerPut[b] += static_cast<uint64_t>(r.linesPerPut[b]);
         s.linesCleared += static_cast<uint64_t>(r.linesCleared);
         if (r.difficultyLevel >= 1 && r.difficultyLevel <= SimRecord::LEVELS) {
             s.difficultyReached[static_cast<size_t>(r.difficultyLevel - 1)] += 1;
         }
-        levelSum += r.playerLevel;
+        s.playerLevelSum += static_cast<uint64_t>(std::max(0, r.playerLevel));
         s.trays += static_cast<uint64_t>(r.trays);
         s.forcedRotateTrays += static_cast<uint64_t>(r.forcedRotateTrays);
         s.rotatedPuts += static_cast<uint64_t>(r.rotatedPuts);
@@ -73,7 +73,7 @@ SimStats SimStats::From(const std::vector<SimRecord>& records, uint64_t seed, in
         s.endedWithFit += r.endedWithFit ? 1 : 0;
         s.stalled += r.stalled ? 1 : 0;
         s.frames += static_cast<uint64_t>(r.frames);
-        s.gameSeconds += r.gameSeconds;
+        s.gameMicroseconds += static_cast<uint64_t>(std::llround(std::max(0.0, r.gameSeconds) * 1e6));
         for (size_t l = 0; l < rows.size(); ++l) {
             for (size_t z = 0; z < rows[l].count.size(); ++z) {
                 rows[l].count[z] += r.sizesDealt[l][z];
@@ -81,30 +81,88 @@ SimStats SimStats::From(const std::vector<SimRecord>& records, uint64_t seed, in
             }
         }
     }
-    std::sort(scores.begin(), scores.end());
-    if (!scores.empty()) {
-        const size_t n = scores.size();
-        s.scoreMean = scoreSum / static_cast<double>(n);
-        s.scoreMedian = n % 2 ? static_cast<double>(scores[n / 2])
-                              : (static_cast<double>(scores[n / 2 - 1]) + static_cast<double>(scores[n / 2])) / 2.0;
-        s.scoreP10 = Percentile(scores, 10);
-        s.scoreP90 = Percentile(scores, 90);
-        s.scoreMax = scores.back();
-        s.putsPerGame = static_cast<double>(s.puts) / static_cast<double>(n);
-        s.playerLevelMean = levelSum / static_cast<double>(n);
-    }
-    s.forcedRotateShare = Share(s.forcedRotateTrays, s.trays);
     for (size_t l = 0; l < rows.size(); ++l) {
         if (rows[l].dealt == 0) continue;
         rows[l].level = static_cast<int>(l) + 1;
-        rows[l].weight = WeightsBySize(rows[l].level, settings.blockLevel5);
         s.sizes.push_back(rows[l]);
     }
-    if (wallSeconds > 0.0) {
-        s.gamesPerSecond = static_cast<double>(s.games) / wallSeconds;
-        s.gamesPerSecondPerCore = s.gamesPerSecond / s.jobs;
-    }
+    s.Finish();
     return s;
+}
+
+void SimStats::Add(const SimStats& o) {
+    if (games == 0) {
+        first = o.first;
+    } else if (o.games > 0) {
+        first = std::min(first, o.first);
+    }
+    games += o.games;
+    runGames = std::max(runGames, o.runGames);
+    shardIndex = 0;
+    shardCount = 0;
+    jobs += o.jobs;
+    wallSeconds = std::max(wallSeconds, o.wallSeconds);
+    coreSeconds += o.coreSeconds;
+    for (const auto& [score, count] : o.scoreCounts) scoreCounts[score] += count;
+    scoreSum += o.scoreSum;
+    playerLevelSum += o.playerLevelSum;
+    gameMicroseconds += o.gameMicroseconds;
+    puts += o.puts;
+    for (size_t b = 0; b < linesPerPut.size(); ++b) linesPerPut[b] += o.linesPerPut[b];
+    linesCleared += o.linesCleared;
+    for (size_t l = 0; l < difficultyReached.size(); ++l) difficultyReached[l] += o.difficultyReached[l];
+    trays += o.trays;
+    forcedRotateTrays += o.forcedRotateTrays;
+    rotatedPuts += o.rotatedPuts;
+    spareMoves += o.spareMoves;
+    continuesUsed += o.continuesUsed;
+    endedWithFit += o.endedWithFit;
+    stalled += o.stalled;
+    frames += o.frames;
+    for (const SizeRow& row : o.sizes) {
+        auto at = std::find_if(sizes.begin(), sizes.end(), [&row](const SizeRow& r) { return r.level == row.level; });
+        if (at == sizes.end()) {
+            sizes.push_back(row);
+            continue;
+        }
+        at->dealt += row.dealt;
+        for (size_t z = 0; z < row.count.size(); ++z) at->count[z] += row.count[z];
+    }
+    std::sort(sizes.begin(), sizes.end(), [](const SizeRow& a, const SizeRow& b) { return a.level < b.level; });
+    Finish();
+}
+
+void SimStats::Finish() {
+    // The score at rank i (0-based) in ascending order.
+    const auto scoreAt = [this](uint64_t i) {
+        for (const auto& [score, count] : scoreCounts) {
+            if (i < count) return score;
+            i -= count;
+        }
+        return scoreCounts.empty() ? uint64_t{0} : scoreCounts.rbegin()->first;
+    };
+    const auto percentile = [&](double p) {
+        const double rank = std::ceil(p / 100.0 * static_cast<double>(games));
+        return scoreAt(rank < 1.0 ? 0 : std::min(games - 1, static_cast<uint64_t>(rank) - 1));
+    };
+    scoreMean = scoreMedian = putsPerGame = playerLevelMean = 0.0;
+    scoreP10 = scoreP90 = scoreMax = 0;
+    if (games > 0) {
+        const double n = static_cast<double>(games);
+        scoreMean = static_cast<double>(scoreSum) / n;
+        scoreMedian = games % 2 ? static_cast<double>(scoreAt(games / 2))
+                                : (static_cast<double>(scoreAt(games / 2 - 1)) + static_cast<double>(scoreAt(games / 2))) / 2.0;
+        scoreP10 = percentile(10);
+        scoreP90 = percentile(90);
+        scoreMax = scoreCounts.empty() ? 0 : scoreCounts.rbegin()->first;
+        putsPerGame = static_cast<double>(puts) / n;
+        playerLevelMean = static_cast<double>(playerLevelSum) / n;
+    }
+    forcedRotateShare = Share(forcedRotateTrays, trays);
+    for (SizeRow& row : sizes) row.weight = WeightsBySize(row.level, settings.blockLevel5);
+    gameSeconds = static_cast<double>(gameMicroseconds) / 1e6;
+    gamesPerSecond = wallSeconds > 0.0 ? static_cast<double>(games) / wallSeconds : 0.0;
+    gamesPerSecondPerCore = coreSeconds > 0.0 ? static_cast<double>(games) / coreSeconds : 0.0;
 }
 
 nlohmann::json SimStats::ToJson() const {
@@ -118,11 +176,25 @@ nlohmann::json SimStats::ToJson() const {
             share[size] = Share(static_cast<uint64_t>(row.count[z]), static_cast<uint64_t>(row.dealt));
             weight[size] = row.weight[z] / 100.0;
         }
-        sizeRows.push_back({{"level", row.level}, {"dealt", row.dealt}, {"share", share}, {"weight", weight}});
+        nlohmann::json count = nlohmann::json::object();
+        for (size_t z = 0; z < row.count.size(); ++z) {
+            if (row.count[z] != 0) count[std::to_string(z + 1)] = row.count[z];
+        }
+        sizeRows.push_back({{"level", row.level}, {"dealt", row.dealt}, {"count", count}, {"share", share}, {"weight", weight}});
     }
+    nlohmann::json scores = nlohmann::json::array();
+    for (const auto& [score, count] : scoreCounts) scores.push_back({score, count});
+    nlohmann::json slice = {{"first", first}, {"runGames", runGames}};
+    if (shardCount > 0) slice["shard"] = std::to_string(shardIndex) + "/" + std::to_string(shardCount);
     return {{"games", games},
             {"seed", seed},
             {"jobs", jobs},
+            {"slice", slice},
+            {"totals",
+             {{"scoreCounts", scores},
+              {"scoreSum", scoreSum},
+              {"playerLevelSum", playerLevelSum},
+              {"gameMicroseconds", gameMicroseconds}}},
             {"bot", settings.bot},
             {"continues", settings.continues},
             {"levelType", settings.levelType},
@@ -148,8 +220,76 @@ nlohmann::json SimStats::ToJson() const {
             {"frames", frames},
             {"gameSeconds", gameSeconds},
             {"wallSeconds", wallSeconds},
+            {"coreSeconds", coreSeconds},
             {"gamesPerSecond", gamesPerSecond},
             {"gamesPerSecondPerCore", gamesPerSecondPerCore}};
+}
+
+SimStats SimStats::FromJson(const nlohmann::json& j) {
+    SimStats s;
+    s.games = j.at("games").get<uint64_t>();
+    s.seed = j.at("seed").get<uint64_t>();
+    s.jobs = j.at("jobs").get<int>();
+    s.settings.bot = j.at("bot").get<std::string>();
+    s.settings.continues = j.at("continues").get<int>();
+    s.settings.levelType = j.at("levelType").get<int>();
+    s.settings.blockLevel5 = j.at("lv5").get<bool>();
+    s.settings.bonusCol = j.at("bonusCol").get<bool>();
+    const nlohmann::json& slice = j.at("slice");
+    s.first = slice.at("first").get<uint64_t>();
+    s.runGames = slice.at("runGames").get<uint64_t>();
+    if (slice.contains("shard")) {
+        const std::string shard = slice.at("shard").get<std::string>();
+        const size_t slash = shard.find('/');
+        if (slash == std::string::npos) throw std::invalid_argument("shard '" + shard + "' is not K/N");
+        s.shardIndex = std::stoi(shard.substr(0, slash));
+        s.shardCount = std::stoi(shard.substr(slash + 1));
+    }
+    const nlohmann::json& totals = j.at("totals");
+    uint64_t counted = 0;
+    for (const nlohmann::json& pair : totals.at("scoreCounts")) {
+        const uint64_t count = pair.at(1).get<uint64_t>();
+        s.scoreCounts[pair.at(0).get<uint64_t>()] += count;
+        counted += count;
+    }
+    s.scoreSum = totals.at("scoreSum").get<uint64_t>();
+    s.playerLevelSum = totals.at("playerLevelSum").get<uint64_t>();
+    s.gameMicroseconds = totals.at("gameMicroseconds").get<uint64_t>();
+    s.coreSeconds = j.at("coreSeconds").get<double>();
+    s.puts = j.at("puts").get<uint64_t>();
+    const char* labels[] = {"0", "1", "2", "3", "4+"};
+    for (size_t b = 0; b < s.linesPerPut.size(); ++b) s.linesPerPut[b] = j.at("linesPerPut").at(labels[b]).get<uint64_t>();
+    s.linesCleared = j.at("linesCleared").get<uint64_t>();
+    const nlohmann::json& reached = j.at("difficultyLevelReached");
+    for (size_t l = 0; l < s.difficultyReached.size(); ++l) s.difficultyReached[l] = reached.at(l).get<uint64_t>();
+    s.trays = j.at("trays").get<uint64_t>();
+    s.forcedRotateTrays = j.at("forcedRotateTrays").get<uint64_t>();
+    s.rotatedPuts = j.at("rotatedPuts").get<uint64_t>();
+    s.spareMoves = j.at("spareMoves").get<uint64_t>();
+    s.continuesUsed = j.at("continuesUsed").get<uint64_t>();
+    s.endedWithFit = j.at("endedWithFit").get<uint64_t>();
+    s.stalled = j.at("stalled").get<uint64_t>();
+    for (const nlohmann::json& rowJson : j.at("pieceSizes")) {
+        SizeRow row;
+        row.level = rowJson.at("level").get<int>();
+        row.dealt = rowJson.at("dealt").get<int>();
+        int sum = 0;
+        for (const auto& [size, n] : rowJson.at("count").items()) {
+            const int z = std::stoi(size);
+            if (z < 1 || z > SimRecord::MAX_PIECE_SIZE) throw std::invalid_argument("piece size " + size + " is out of range");
+            row.count[static_cast<size_t>(z - 1)] = n.get<int>();
+            sum += row.count[static_cast<size_t>(z - 1)];
+        }
+        if (row.level < 1 || row.level > SimRecord::LEVELS) throw std::invalid_argument("difficulty level out of range");
+        if (sum != row.dealt) throw std::invalid_argument("piece counts of level " + std::to_string(row.level) + " do not add up");
+        s.sizes.push_back(row);
+    }
+    s.frames = j.at("frames").get<uint64_t>();
+    s.wallSeconds = j.at("wallSeconds").get<double>();
+    if (counted != s.games) throw std::invalid_argument("the score counts hold " + std::to_string(counted) + " games, not " + std::to_string(s.games));
+    if (s.first + s.games > s.runGames) throw std::invalid_argument("games past the end of the run");
+    s.Finish();
+    return s;
 }
 
 std::string SimStats::ToText() const {
@@ -157,6 +297,11 @@ std::string SimStats::ToText() const {
     t << "games            " << games << " (bot " << settings.bot << ", seed " << seed << ", continues "
       << settings.continues << ", level type " << settings.levelType << ", lv5 " << (settings.blockLevel5 ? "on" : "off")
       << ", bonus col " << (settings.bonusCol ? "on" : "off") << ")\n";
+    if (games != runGames) {
+        t << "slice            games " << first << " to " << first + games - (games ? 1 : 0) << " of " << runGames;
+        if (shardCount > 0) t << " (shard " << shardIndex << "/" << shardCount << ")";
+        t << "\n";
+    }
     t << "score            mean " << Fixed(scoreMean, 1) << "  median " << Fixed(scoreMedian, 1) << "  p10 " << scoreP10
       << "  p90 " << scoreP90 << "  max " << scoreMax << "\n";
     t << "puts per game    " << Fixed(putsPerGame, 1) << " (" << puts << " puts)\n";

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,19 @@ struct SimStats {
     uint64_t seed = 0;
     int jobs = 1;
     SimSettings settings;
+    // Which games of their run these are: games first to first + games - 1 of runGames. A
+    // shard (`--shard K/N`) also knows its K and N; a whole run or a merge has 0 for both.
+    uint64_t first = 0;
+    uint64_t runGames = 0;
+    int shardIndex = 0;
+    int shardCount = 0;
+
+    // Totals: they add up across shards (Add), and every figure below is computed from them.
+    std::map<uint64_t, uint64_t> scoreCounts;  // games by score
+    uint64_t scoreSum = 0;
+    uint64_t playerLevelSum = 0;
+    uint64_t gameMicroseconds = 0;  // game time, each game's rounded to the microsecond
+    double coreSeconds = 0.0;       // wall time times jobs, summed over the runs merged
 
     double scoreMean = 0.0;
     double scoreMedian = 0.0;
@@ -54,13 +68,25 @@ struct SimStats {
     double gamesPerSecond = 0.0;
     double gamesPerSecondPerCore = 0.0;
 
+    // The statistics of games `first` on of a run of `runGames` (0: the records are the run).
     static SimStats From(const std::vector<SimRecord>& records, uint64_t seed, int jobs, const SimSettings& settings,
-                         double wallSeconds);
+                         double wallSeconds, uint64_t first = 0, uint64_t runGames = 0);
+
+    // Adds the totals of `other`, a slice of the same run, and recomputes every figure. The
+    // games of the two must not overlap (the caller checks); the result covers both, its
+    // wall time is the longer one's (shards run side by side) and its jobs the sum.
+    void Add(const SimStats& other);
+
+    // Recomputes the figures (mean, median, percentiles, shares, speed) from the totals.
+    void Finish();
 
     // Nearest-rank percentile (0 to 100) of sorted values; 0 for none.
     static uint64_t Percentile(const std::vector<uint64_t>& sorted, double p);
 
     nlohmann::json ToJson() const;
+    // Reads what ToJson wrote. Throws nlohmann::json::exception when a total is missing or of
+    // the wrong kind, std::invalid_argument when the figures contradict each other.
+    static SimStats FromJson(const nlohmann::json& json);
     std::string ToText() const;
 };
 

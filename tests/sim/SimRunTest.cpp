@@ -30,7 +30,7 @@ protected:
 
 nlohmann::json WithoutSpeed(const SimStats& stats) {
     nlohmann::json j = stats.ToJson();
-    for (const char* key : {"jobs", "wallSeconds", "gamesPerSecond", "gamesPerSecondPerCore"}) j.erase(key);
+    for (const char* key : {"jobs", "wallSeconds", "coreSeconds", "gamesPerSecond", "gamesPerSecondPerCore"}) j.erase(key);
     return j;
 }
 
