@@ -1,8 +1,10 @@
 # Shared build settings for every target of ours: warnings as errors, sanitizers.
 
 add_library(tenfold_options INTERFACE)
+# Warnings are errors with the desktop build's compiler; the web build's (emscripten's clang)
+# has other opinions, which stay warnings there.
 target_compile_options(tenfold_options INTERFACE
-  -Wall -Wextra -Wpedantic -Werror
+  -Wall -Wextra -Wpedantic $<$<NOT:$<BOOL:${TENFOLD_WEB}>>:-Werror>
   -Wno-error=deprecated-declarations
   # g++ 12 raises false alarms of these at -O2 and above inside the standard library.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized -Wno-restrict
@@ -26,10 +28,18 @@ if(TENFOLD_SANITIZE)
 endif()
 
 # tenfold_library(NAME DIR [LIBS ...]): a static library of every .cpp under src/DIR
-# (recursively). New files are picked up at the next configure of the build.
+# (recursively; a native/ folder only in the desktop build, a web/ folder only in the web one). New files are picked up at the next configure of the build.
 function(tenfold_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+  # What only one build has lives in a native/ or web/ folder of its subsystem.
+  if(TENFOLD_WEB)
+    set(other_build "/native/")
+  else()
+    set(other_build "/web/")
+  endif()
+  list(FILTER sources EXCLUDE REGEX "${other_build}")
+  list(FILTER headers EXCLUDE REGEX "${other_build}")
   if(NOT sources)
     # A folder with no code yet still gives a library, so that everything links.
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")

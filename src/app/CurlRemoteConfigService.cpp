@@ -7,8 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-#include <curl/curl.h>
-
+#include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 
@@ -37,38 +36,17 @@ void ShutDownLiveServices() {
     for (CurlRemoteConfigService* service : services) service->Shutdown();
 }
 
-// libcurl (and with it OpenSSL) is started on the thread that makes a service with a URL,
-// never on a worker: its global start is not safe beside other threads. OpenSSL registers its
-// exit-time clean-up as it starts; the hook registered just after it runs before it (exit
-// hooks run in reverse), so every download has ended when OpenSSL is torn down, whatever
-// still owns a service then (a single object ends only with the static objects).
-void InitCurlOnce() {
+// The HTTP library (libcurl, and with it OpenSSL) is started on the thread that makes a
+// service with a URL, never on a worker: its global start is not safe beside other threads.
+// OpenSSL registers its exit-time clean-up as it starts; the hook registered just after it
+// runs before it (exit hooks run in reverse), so every download has ended when OpenSSL is torn
+// down, whatever still owns a service then (a single object ends only with the static objects).
+void InitHttpOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        eng::http::Init();
         std::atexit(&ShutDownLiveServices);
     });
-}
-
-// Progress callback: a non-zero answer aborts the transfer (the service is shutting down).
-int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
-}
-
-struct Body {
-    std::string text;
-    bool tooLong = false;
-};
-
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<Body*>(user);
-    const size_t bytes = size * count;
-    if (body->text.size() + bytes > CurlRemoteConfigService::kMaxDocumentBytes) {
-        body->tooLong = true;
-        return 0;  // stops the transfer
-    }
-    body->text.append(data, bytes);
-    return bytes;
 }
 
 bool IsInteger(const json& value) { return value.is_number_integer() || value.is_number_unsigned(); }
@@ -90,7 +68,7 @@ CurlRemoteConfigService::CurlRemoteConfigService(Options options) : options_(std
         std::lock_guard lock(Live().mutex);
         Live().services.push_back(this);
     }
-    if (!options_.url.empty()) InitCurlOnce();
+    if (!options_.url.empty()) InitHttpOnce();
 }
 
 CurlRemoteConfigService::~CurlRemoteConfigService() {
@@ -292,48 +270,15 @@ std::optional<std::string> CurlRemoteConfigService::Download(std::string& reason
         std::lock_guard lock(mutex_);
         ++networkRequests_;
     }
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        reason = "libcurl could not start a transfer";
-        return std::nullopt;
-    }
-    Body body;
-    char error[CURL_ERROR_SIZE] = {};
-    const long timeout = static_cast<long>(options_.settings.fetchTimeout.count());
-    curl_easy_setopt(curl, CURLOPT_URL, options_.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeout);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tenfold/" TENFOLD_VERSION);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortWhenStopping);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
-    const CURLcode code = curl_easy_perform(curl);
-    long httpStatus = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &httpStatus);
-    curl_easy_cleanup(curl);
-
-    if (body.tooLong) {
-        reason = "the document is larger than " + std::to_string(kMaxDocumentBytes) + " bytes";
-        return std::nullopt;
-    }
-    if (code != CURLE_OK) {
-        reason = std::string(curl_easy_strerror(code)) + (error[0] ? std::string(": ") + error : "");
-        return std::nullopt;
-    }
-    // file: URLs have no status; http(s) must answer 2xx.
-    if (httpStatus != 0 && (httpStatus < 200 || httpStatus >= 300)) {
-        reason = "the server answered HTTP " + std::to_string(httpStatus);
-        return std::nullopt;
-    }
-    return std::move(body.text);
+    eng::http::Request request;
+    request.url = options_.url;
+    request.timeout = std::chrono::milliseconds(options_.settings.fetchTimeout);
+    request.maxBytes = kMaxDocumentBytes;
+    request.maxRedirects = kMaxRedirects;
+    request.abort = &stopping_;  // shutting down ends the download
+    auto response = eng::http::Get(request);
+    if (!response.body) reason = std::move(response.failure);
+    return std::move(response.body);
 }
 
 void CurlRemoteConfigService::Activate(std::function<void(bool changed)> done) {

@@ -1,7 +1,7 @@
-// The game's own remote-configuration service: it downloads one JSON document with libcurl
-// (http, https and file URLs only) on a worker thread, keeps the last good document in a
-// cache file with its download time, and serves a fetch from that cache while it is younger
-// than the age the caller allows. A document that does not parse, is not an object or
+// The game's own remote-configuration service: it downloads one JSON document (eng::http:
+// libcurl with http, https and file URLs, or the browser's fetch) on a worker thread, keeps
+// the last good document in a cache file with its download time, and serves a fetch from that
+// cache while it is younger than the age the caller allows. A document that does not parse, is not an object or
 // holds a known key of the wrong kind fails the fetch and is neither cached nor activated.
 #pragma once
 

@@ -1,6 +1,6 @@
 #include "app/LocalNotification.h"
 
-#include "app/NotifySendNotifier.h"
+#include "app/DesktopNotifier.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -22,7 +22,7 @@ std::unique_ptr<LocalNotificationStore> OpenDefaultStore(eng::Engine* engine) {
 }  // namespace
 
 LocalNotification::LocalNotification()
-    : LocalNotification(OpenDefaultStore(eng::Engine::Current()), std::make_unique<NotifySendNotifier>(),
+    : LocalNotification(OpenDefaultStore(eng::Engine::Current()), CreateSystemNotifier(),
                         eng::Engine::Current()) {}
 
 LocalNotification::LocalNotification(std::unique_ptr<LocalNotificationStore> store,
@@ -61,6 +61,7 @@ void LocalNotification::StartChecking() {
 void LocalNotification::Send(int32_t id, const std::string& title, const std::string& text,
                              const eng::LocalTime& fireTime) {
     store_->Schedule({id, CHANNEL_ID, title, text, fireTime.ToTicks()});
+    if (notifier_) notifier_->Prepare();
 }
 
 std::vector<ScheduledReminder> LocalNotification::Scheduled() const { return store_->Reminders(); }

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <locale>
 #include <map>
+#include <sstream>
 
 #include "board/BoardAPI.h"
 
@@ -65,9 +67,14 @@ double SecondsArg(std::string_view text, double high) {
     double value = 0.0;
     const bool plain = !text.empty() && text.size() <= 32 &&
                        std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
-    const auto [end, ec] = plain ? std::from_chars(text.data(), text.data() + text.size(), value)
-                                 : std::from_chars_result{text.data(), std::errc::invalid_argument};
-    if (!plain || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || value > high) {
+    // Read in the classic locale (not every standard library has from_chars for doubles).
+    bool read = false;
+    if (plain) {
+        std::istringstream in{std::string(text)};
+        in.imbue(std::locale::classic());
+        read = static_cast<bool>(in >> value) && in.peek() == std::char_traits<char>::eof();
+    }
+    if (!read || !std::isfinite(value) || value > high) {
         throw ArgError{"SECONDS must be a number from 0 to " + std::to_string(static_cast<int>(high)) + ", not " +
                        Quoted(text)};
     }

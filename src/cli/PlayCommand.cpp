@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 
 #include "cli/Cli.h"
 #include "cli/EngineSetup.h"
@@ -13,6 +14,10 @@
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "app/HapticFeedback.h"
+
+#ifdef __EMSCRIPTEN__
+#include "cli/web/PageProbe.h"
+#endif
 
 namespace tenfold::cli {
 
@@ -94,8 +99,11 @@ int RunPlay(const Options& options) {
         return kExitFailure;
     }
 
-    eng::Engine engine;
-    ConfigureEngine(options, engine);
+    // On the heap: in the browser the page's animation loop goes on running the game after
+    // this function has left (SdlApp::Run does not return there), so the engine and the
+    // window must outlive its stack.
+    auto engine = std::make_unique<eng::Engine>();
+    ConfigureEngine(options, *engine);
     eng::SdlApp::Settings settings;
     settings.fullscreen = args.fullscreen;
     // share/tenfold's neighbour: the icon installed for the desktop (linked in a build tree).
@@ -106,17 +114,26 @@ int RunPlay(const Options& options) {
         settings.width = args.window->width;
         settings.height = args.window->height;
     }
-    eng::SdlApp app(engine, settings);
+    auto app = std::make_unique<eng::SdlApp>(*engine, settings);
     std::string error;
-    if (!app.Open(&error)) {
+    if (!app->Open(&error)) {
         std::cerr << "tenfold: " << error << "\n";
         return kExitFailure;
     }
     HapticFeedback::SetDevice(eng::CreateSdlHaptics());
-    LoadGameScene(engine);
-    const uint64_t frames = app.Run();
+    LoadGameScene(*engine);
+#ifdef __EMSCRIPTEN__
+    ExposePageProbe(*engine, *app);
+    // They live as long as the page.
+    eng::SdlApp* page = app.release();
+    engine.release();
+    page->Run();
+    return kExitOk;
+#else
+    const uint64_t frames = app->Run();
     eng::log::Info("window: closed after " + std::to_string(frames) + " frames");
     return kExitOk;
+#endif
 }
 
 void RegisterPlayCommand(CommandRegistry& registry) {

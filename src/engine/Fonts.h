@@ -1,4 +1,6 @@
-// System fonts through fontconfig. The game names fonts by logical resource path:
+// The fonts the game draws with. On the desktop they are the installed system fonts, found
+// through fontconfig; the web page bundles its own (fonts.txt, cut to the characters the
+// string tables use). The game names fonts by logical resource path:
 //   "Font/Default"       Noto Sans, falling back to DejaVu Sans
 //   "Font/LocalizeFont"  Noto Sans CJK SC, JP, KR and TC, then Noto Sans Thai
 // and gets back the faces found, in order, as a fallback chain (the text renderer takes each

@@ -1,8 +1,6 @@
 #include "engine/Platform.h"
 
 #include <pwd.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +16,6 @@
 
 #include "engine/Log.h"
 
-extern char** environ;
 
 namespace eng {
 
@@ -468,27 +465,6 @@ bool Platform::OpenURL(const std::string& url) {
 
 bool Platform::OpenMail(const std::string& address, const std::string& subject, const std::string& body) {
     return OpenURL(BuildMailtoUrl(address, subject, body));
-}
-
-bool Platform::Launch(const std::vector<std::string>& argv) {
-    if (argv.empty()) return false;
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-    if (rc != 0) {
-        log::Warning("Platform: cannot start " + argv[0] + ": " + std::strerror(rc));
-        return false;
-    }
-    // Reap the child in the background, so that it never lingers as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/DeviceStorage.h"
 #include "engine/Log.h"
 
 namespace eng {
@@ -79,6 +80,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
 
     OpenResult result;
     result.path = path;
+    if (const std::string problem = device_storage::Problem(); !problem.empty()) {
+        FallBackToMemory(problem, result);
+        return result;
+    }
     std::error_code ec;
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -364,6 +369,7 @@ void SqlitePreferenceStore::Save() {
     if (!unsaved_.empty()) RetryUnsaved();
     const int rc = sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) log::Warning("prefs: checkpoint failed: " + ErrorText(db_, rc));
+    device_storage::Persist();
 }
 
 bool SqlitePreferenceStore::IsPersistent() const { return db_ != nullptr && unsaved_.empty(); }
@@ -462,6 +468,7 @@ void SqlitePreferenceStore::WriteFailed(const char* what, const std::string& key
 
 void SqlitePreferenceStore::WriteSucceeded() {
     if (!unsaved_.empty()) RetryUnsaved();
+    device_storage::Persist();
 }
 
 bool SqlitePreferenceStore::WriteFromMemory(const std::set<std::string>& keys) {

@@ -3,7 +3,10 @@
 //
 // Durability: the file runs in WAL mode with synchronous FULL, and every Set*/DeleteKey is
 // one committed transaction before the call returns, so a crash or power cut loses at most
-// the write in flight. Everything is read into memory when the file is opened; Get* and
+// the write in flight. After each commit the data directory is made to last beyond the run
+// (device_storage::Persist: nothing to do on disk, a copy to IndexedDB in the browser), and a
+// device that keeps nothing (a browser refusing storage) gives the in-memory store described
+// below. Everything is read into memory when the file is opened; Get* and
 // HasKey never touch the disk.
 //
 // Robustness: a file that is not a database, is corrupt or fails the quick integrity check is

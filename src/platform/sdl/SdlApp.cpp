@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -84,6 +88,13 @@ bool SdlApp::Open(std::string* error) {
             width = kDefaultOffscreenWidth;
             height = kDefaultOffscreenHeight;
         } else {
+#ifdef __EMSCRIPTEN__
+            // In the browser the window is the page's viewport (and follows it when it changes).
+            width = EM_ASM_INT({ return window.innerWidth; });
+            height = EM_ASM_INT({ return window.innerHeight; });
+        }
+        if (width <= 0 || height <= 0) {
+#endif
             SDL_Rect usable{0, 0, 1280, 800};
             if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
             const ViewRect fit = ViewLayout::DefaultWindow(usable.w, usable.h);
@@ -275,6 +286,57 @@ bool SdlApp::WaitUntil(double deadline) {
     }
 }
 
+#ifdef __EMSCRIPTEN__
+
+// In the browser the page owns the loop: one step per animation frame (requestAnimationFrame
+// paces it to the display and stops it while the tab is hidden), and a frame drawn only when
+// the picture changed. Run never returns; the engine and this app live on with the page.
+uint64_t SdlApp::Run(const std::function<bool()>& keepRunning) {
+    struct Loop {
+        SdlApp* app;
+        std::function<bool()> keepRunning;
+        double last;
+        uint64_t lastPicture;
+    };
+    static Loop loop;
+    loop = Loop{this, keepRunning, Seconds(), 0};
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto& l = *static_cast<Loop*>(arg);
+            if (!l.app->BrowserFrame(l.keepRunning, l.last, l.lastPicture)) emscripten_cancel_main_loop();
+        },
+        &loop, 0, 1);
+    return 0;
+}
+
+bool SdlApp::BrowserFrame(const std::function<bool()>& keepRunning, double& last, uint64_t& lastPicture) {
+    if (!PumpEvents() || (keepRunning && !keepRunning())) return false;
+    const double now = Seconds();
+    const float dt = std::min(static_cast<float>(now - last), kMaxFrameSeconds);
+    last = now;
+    engine_.Step(dt > 0.f ? dt : 1.f / 60.f);
+    if (!scene_) return true;
+    const uint64_t picture = scene_->Prepare(engine_, layout_);
+    const bool draw = picture != lastPicture;
+    if (draw) {
+        scene_->DrawPrepared(layout_);
+        Present();
+        lastPicture = picture;
+    }
+    // For the page: when the first frame was shown (ms since navigation began), how many
+    // frames were drawn and how many steps were run.
+    EM_ASM(
+        {
+            if ($0 && !Module.tenfoldFirstFrameMs) Module.tenfoldFirstFrameMs = performance.now();
+            Module.tenfoldFrames = (Module.tenfoldFrames || 0) + $0;
+            Module.tenfoldSteps = (Module.tenfoldSteps || 0) + 1;
+        },
+        draw ? 1 : 0);
+    return true;
+}
+
+#else
+
 uint64_t SdlApp::Run(const std::function<bool()>& keepRunning) {
     uint64_t frames = 0;
     double last = Seconds();
@@ -310,6 +372,8 @@ uint64_t SdlApp::Run(const std::function<bool()>& keepRunning) {
     }
     return frames;
 }
+
+#endif
 
 bool SdlApp::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
     if (!renderer_) {

@@ -59,7 +59,8 @@ public:
     bool isOpen() const { return renderer_ != nullptr; }
 
     // Plays until the window is closed (or `keepRunning` says stop, asked before each step).
-    // Returns frames shown.
+    // Returns frames shown. In the browser it hands the frames to the page's animation loop
+    // and does not return.
     uint64_t Run(const std::function<bool()>& keepRunning = nullptr);
 
     // Handles pending events; false once the window was asked to close.
@@ -89,6 +90,8 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& event);
+    // In the browser: one step of the page's animation loop (false once it should stop).
+    bool BrowserFrame(const std::function<bool()>& keepRunning, double& last, uint64_t& lastPicture);
     // Sleeps until `deadline` (seconds on Seconds()' clock) or an input that brings the next
     // step forward, handling the events that come meanwhile. False once the window closes.
     bool WaitUntil(double deadline);

@@ -91,10 +91,14 @@ SdlEventRouter::Result SdlEventRouter::Handle(const SDL_Event& e) {
         }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+#ifndef __EMSCRIPTEN__
+                // In a page the keyboard focus moves with every tap outside the canvas; there
+                // the tab being hidden (below) is what sends the game to the background.
                 case SDL_WINDOWEVENT_FOCUS_LOST: SetFocus(false); break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (!hidden_) SetFocus(true);
                     break;
+#endif
                 case SDL_WINDOWEVENT_HIDDEN:
                 case SDL_WINDOWEVENT_MINIMIZED:
                     hidden_ = true;

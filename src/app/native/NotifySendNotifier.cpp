@@ -62,4 +62,6 @@ bool NotifySendNotifier::Show(const std::string& title, const std::string& text)
     return true;
 }
 
+std::unique_ptr<DesktopNotifier> CreateSystemNotifier() { return std::make_unique<NotifySendNotifier>(); }
+
 }  // namespace tenfold

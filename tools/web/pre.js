@@ -1,0 +1,27 @@
+// Runs before the game: loads the game's data folder from the browser's storage (IndexedDB)
+// into the file system, so that the preference store finds the progress of earlier visits.
+// When the browser refuses storage (private browsing, storage turned off) the game still
+// starts and says that progress is not being kept (engine/DeviceStorage.h).
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  const home = "/home/web_user";
+  const dataDir = home + "/.local/share/tenfold";
+  const storage = (Module.tenfoldStorage = { dataDir: dataDir, problem: "", writes: 0, failures: 0 });
+  FS.mkdirTree(dataDir);
+  const refused = "this browser does not let the game keep data (private browsing or storage turned off)";
+  if (typeof indexedDB === "undefined") {
+    storage.problem = refused;
+    return;
+  }
+  FS.mount(IDBFS, {}, dataDir);
+  addRunDependency("tenfold-storage");
+  FS.syncfs(true, function (error) {
+    if (error) {
+      console.warn("storage: cannot read the browser's storage:", error);
+      storage.problem = refused;
+    }
+    removeRunDependency("tenfold-storage");
+  });
+  // Ask the browser not to clear the storage when space runs short (it may say no).
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+});

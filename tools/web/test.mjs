@@ -1,0 +1,244 @@
+// The web version's own test: plays the page in headless Chromium on a phone's screen.
+//
+//   node tools/web/test.mjs --site build/web/site --out build/web/test [--budgets FILE]
+//
+// Serves the page (tools/web/serve.py), opens it with phone emulation (412 x 915 CSS px at
+// DPR 2.625, touch), and then, through touch events only: taps Play, drags pieces onto the
+// board until a line clears and the score changes, reloads and finds the progress kept.
+// Along the way it measures the first frame from a cold cache, the bytes transferred and the
+// frame rate during the line clear, saves screenshots to --out, and writes the figures to
+// --out/budgets.json. The game itself is only read (its page probe); every move is a touch.
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((pairs, word, i, all) => {
+    if (word.startsWith("--")) pairs.push([word.slice(2), all[i + 1]]);
+    return pairs;
+  }, []),
+);
+const site = args.site;
+const out = args.out || "build/web/test";
+if (!site) {
+  console.error("test: --site DIR is required");
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+
+const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const BUDGET = { firstFrameMs: 2000, transferBytes: 8 * 1024 * 1024, clearFps: 60 };
+const MAX_MOVES = 40;
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+function fail(message) {
+  throw new Error(message);
+}
+
+// --- the server
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", [join(here, "serve.py"), "--dir", site, "--port", "0"], {
+      env: { ...process.env, TENFOLD_WEB_QUIET: "1" },
+      stdio: ["ignore", "pipe", "inherit"],
+    });
+    server.on("error", reject);
+    server.stdout.on("data", (chunk) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
+      if (m) resolve({ server, url: `http://127.0.0.1:${m[1]}/` });
+    });
+    server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+// --- the browser
+function chromiumArgs(profile) {
+  const list = [
+    "--headless=new",
+    "--disable-gpu",
+    "--enable-unsafe-swiftshader",
+    "--use-angle=swiftshader",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--autoplay-policy=no-user-gesture-required",
+    `--user-data-dir=${profile}`,
+  ];
+  // Chromium's sandbox cannot start as root; nobody else needs it switched off.
+  if (typeof process.geteuid === "function" && process.geteuid() === 0) list.push("--no-sandbox");
+  return list;
+}
+
+async function main() {
+  const started = Date.now();
+  const { server, url } = await startServer();
+  const profile = mkdtempSync(join(tmpdir(), "tenfold-web-test-"));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: true,
+    ignoreDefaultArgs: ["--headless", "--headless=new"],
+    args: chromiumArgs(profile),
+    userDataDir: profile,
+  });
+  const figures = {};
+  try {
+    const page = await browser.newPage();
+    await page.emulate({
+      viewport: PHONE,
+      userAgent:
+        "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36",
+    });
+    const logs = [];
+    page.on("console", (m) => logs.push(m.text()));
+    page.on("pageerror", (e) => logs.push("page error: " + e.message));
+    const cdp = await page.createCDPSession();
+    await cdp.send("Network.enable");
+    await cdp.send("Network.setCacheDisabled", { cacheDisabled: false });
+    let transferred = 0;
+    cdp.on("Network.loadingFinished", (e) => (transferred += e.encodedDataLength));
+
+    // --- cold start: first frame
+    await page.goto(url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.Module && Module.tenfoldFirstFrameMs > 0, { timeout: 60000 });
+    figures.firstFrameMs = await page.evaluate(() => Module.tenfoldFirstFrameMs);
+    const crossOriginIsolated = await page.evaluate(() => window.crossOriginIsolated);
+    if (!crossOriginIsolated) fail("the page is not cross-origin isolated (the server's COOP/COEP headers)");
+
+    const probe = (request) =>
+      page.evaluate((r) => JSON.parse(Module.ccall("tenfold_probe", "string", ["string"], [r])), request);
+    const waitFor = async (what, test, ms = 20000) => {
+      const until = Date.now() + ms;
+      for (;;) {
+        const state = await probe("state");
+        if (state && test(state)) return state;
+        if (Date.now() > until) fail(`timed out waiting for ${what}; last state: ${JSON.stringify(state)}`);
+        await sleep(100);
+      }
+    };
+    const canvasSize = await page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+    });
+    figures.canvas = canvasSize;
+    if (Math.abs(canvasSize.cssWidth - PHONE.width) > 1 || Math.abs(canvasSize.cssHeight - PHONE.height) > 1) {
+      fail(`the canvas does not fill the viewport: ${JSON.stringify(canvasSize)}`);
+    }
+    if (Math.abs(canvasSize.width - Math.round(PHONE.width * PHONE.deviceScaleFactor)) > 2) {
+      fail(`the canvas is not drawn at the device pixel ratio: ${JSON.stringify(canvasSize)}`);
+    }
+
+    await waitFor("the lobby", (s) => s.scene === "lobby");
+    await sleep(1500);  // the lobby's entrance
+    await page.screenshot({ path: join(out, "1-lobby.png") });
+
+    // --- touches, through the browser's own touch events
+    const touch = (type, p) =>
+      cdp.send("Input.dispatchTouchEvent", {
+        type,
+        touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 1 }],
+      });
+    const tap = async (p) => {
+      await touch("touchStart", p);
+      await sleep(80);
+      await touch("touchEnd", p);
+    };
+    const tapButton = async (name) => {
+      const until = Date.now() + 10000;
+      let at = null;
+      while (!(at = await probe(`button ${name}`))) {
+        if (Date.now() > until) fail(`no button ${name} to tap`);
+        await sleep(100);
+      }
+      await tap(at);
+    };
+
+    // --- Play
+    await tapButton("lobby.play");
+    let state = await waitFor("a game with a tray", (s) => s.playing && s.tray.some((p) => p) && !s.inputLocked);
+    await sleep(300);
+    await page.screenshot({ path: join(out, "2-game.png") });
+
+    // --- drag pieces until a line clears and the score changes
+    let cleared = false;
+    for (let move = 0; move < MAX_MOVES && !cleared; ++move) {
+      state = await waitFor("the game's input", (s) => s.gameOver || (s.playing && !s.inputLocked));
+      if (state.gameOver) fail("the game ended before a line was cleared");
+      const choice = await probe("move");
+      if (!choice) fail(`no piece fits the board: ${JSON.stringify(state.board)}`);
+      const scoreBefore = state.score;
+      const piece = await probe(`piece ${choice.slot}`);
+      const target = await probe(`cell ${choice.x} ${choice.y}`);
+      let finger = { ...piece.press };
+      await touch("touchStart", finger);
+      await sleep(50);
+      // The piece rides above the finger (and grows once lifted): aim anew from where its
+      // pivot block is each time, as a player's eye would.
+      for (let step = 0; step < 14; ++step) {
+        const now = await probe(`piece ${choice.slot}`);
+        if (!now) break;
+        const aim = { x: finger.x + (target.x - now.pivot.x), y: finger.y + (target.y - now.pivot.y) };
+        const share = step < 10 ? 1 / (10 - step) : 1;
+        finger = { x: finger.x + (aim.x - finger.x) * share, y: finger.y + (aim.y - finger.y) * share };
+        await touch("touchMove", finger);
+        await sleep(35);
+      }
+      const lines = choice.lines > 0;
+      if (lines) await page.evaluate(() => (window.__framesAtClear = [Module.tenfoldFrames, performance.now()]));
+      await touch("touchEnd", finger);
+      if (lines) {
+        await sleep(1000);
+        const fps = await page.evaluate(() => {
+          const [frames, t] = window.__framesAtClear;
+          return ((Module.tenfoldFrames - frames) * 1000) / (performance.now() - t);
+        });
+        figures.clearFps = Math.round(fps * 10) / 10;
+        await page.screenshot({ path: join(out, "3-line-cleared.png") });
+        state = await waitFor("the clear to be scored", (s) => s.score > scoreBefore);
+        cleared = state.score > scoreBefore;
+      }
+    }
+    if (!cleared) fail(`no line was cleared in ${MAX_MOVES} moves`);
+    const kept = { score: state.score, cumulativeScore: state.cumulativeScore, bestScore: state.bestScore };
+    if (!(kept.cumulativeScore > 0)) fail(`the score did not reach the profile: ${JSON.stringify(kept)}`);
+
+    // --- progress kept across a reload (give the last write a moment to reach IndexedDB)
+    await page.waitForFunction(() => !Module.tenfoldStorage.syncing, { timeout: 10000 });
+    await page.reload({ waitUntil: "load" });
+    await page.waitForFunction(() => window.Module && Module.tenfoldFirstFrameMs > 0, { timeout: 60000 });
+    const after = await waitFor("the lobby after the reload", (s) => s.scene === "lobby");
+    if (after.cumulativeScore !== kept.cumulativeScore || after.bestScore < kept.score) {
+      fail(`progress was lost on reload: before ${JSON.stringify(kept)}, after ${JSON.stringify({
+        cumulativeScore: after.cumulativeScore, bestScore: after.bestScore })}`);
+    }
+    await sleep(1000);
+    await page.screenshot({ path: join(out, "4-after-reload.png") });
+
+    figures.transferBytes = transferred;
+    figures.seconds = Math.round((Date.now() - started) / 100) / 10;
+    writeFileSync(join(out, "budgets.json"), JSON.stringify(figures, null, 2) + "\n");
+    writeFileSync(join(out, "console.log"), logs.join("\n") + "\n");
+    const over = [];
+    if (figures.firstFrameMs > BUDGET.firstFrameMs) over.push(`first frame ${figures.firstFrameMs} ms`);
+    if (figures.transferBytes > BUDGET.transferBytes) over.push(`transfer ${figures.transferBytes} bytes`);
+    console.log(
+      `web test: passed in ${figures.seconds} s (first frame ${Math.round(figures.firstFrameMs)} ms, ` +
+        `${(figures.transferBytes / 1048576).toFixed(2)} MB transferred, ${figures.clearFps} fps during the clear; ` +
+        `screenshots in ${out})`,
+    );
+    if (over.length) console.log(`web test: over budget: ${over.join(", ")}`);
+  } finally {
+    await browser.close();
+    server.kill();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error("web test: FAILED: " + e.message);
+  process.exit(1);
+});
