@@ -58,7 +58,7 @@ function startServer() {
 // --- the browser
 function chromiumArgs(profile) {
   const list = [
-    "--headless=new",
+    "--headless",
     "--disable-gpu",
     "--enable-unsafe-swiftshader",
     "--use-angle=swiftshader",
@@ -80,8 +80,7 @@ async function main() {
   const profile = mkdtempSync(join(tmpdir(), "tenfold-web-test-"));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-    headless: true,
-    ignoreDefaultArgs: ["--headless", "--headless=new"],
+    headless: false,  // the flag is among ours, as every other
     args: chromiumArgs(profile),
     userDataDir: profile,
   });
@@ -106,6 +105,8 @@ async function main() {
     await page.goto(url, { waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.tenfoldFirstFrameMs > 0, { timeout: 60000 });
     figures.firstFrameMs = await page.evaluate(() => Module.tenfoldFirstFrameMs);
+    await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 });
+    figures.transferBytes = transferred;  // the first visit's, compressed as sent
     const crossOriginIsolated = await page.evaluate(() => window.crossOriginIsolated);
     if (!crossOriginIsolated) fail("the page is not cross-origin isolated (the server's COOP/COEP headers)");
 
@@ -132,9 +133,14 @@ async function main() {
       fail(`the canvas is not drawn at the device pixel ratio: ${JSON.stringify(canvasSize)}`);
     }
 
+    // Waits until the game has shown `count` more frames (touches are read once a frame).
+    const frames = async (count = 1) => {
+      const target = (await page.evaluate(() => Module.tenfoldFrames)) + count;
+      await page.waitForFunction((t) => Module.tenfoldFrames >= t, { timeout: 30000, polling: 16 }, target);
+    };
+
     await waitFor("the lobby", (s) => s.scene === "lobby");
     await sleep(1500);  // the lobby's entrance
-    await page.screenshot({ path: join(out, "1-lobby.png") });
 
     // --- touches, through the browser's own touch events
     const touch = (type, p) =>
@@ -144,8 +150,9 @@ async function main() {
       });
     const tap = async (p) => {
       await touch("touchStart", p);
-      await sleep(80);
+      await frames(2);
       await touch("touchEnd", p);
+      await frames(2);
     };
     const tapButton = async (name) => {
       const until = Date.now() + 10000;
@@ -156,6 +163,16 @@ async function main() {
       }
       await tap(at);
     };
+
+    // The first visit opens the day's gift over the lobby: take it and close the view.
+    for (let tries = 0; tries < 20; ++tries) {
+      const state = await probe("state");
+      if (!state.views.includes("reward")) break;
+      const close = await probe("button reward.close");
+      if (close) await tap(close);
+      await sleep(500);
+    }
+    await page.screenshot({ path: join(out, "1-lobby.png") });
 
     // --- Play
     await tapButton("lobby.play");
@@ -175,21 +192,25 @@ async function main() {
       const target = await probe(`cell ${choice.x} ${choice.y}`);
       let finger = { ...piece.press };
       await touch("touchStart", finger);
-      await sleep(50);
+      await frames(2);
       // The piece rides above the finger (and grows once lifted): aim anew from where its
-      // pivot block is each time, as a player's eye would.
-      for (let step = 0; step < 14; ++step) {
+      // pivot block is each frame, as a player's eye would.
+      const STEPS = 12;
+      for (let step = 0; step < STEPS + 4; ++step) {
         const now = await probe(`piece ${choice.slot}`);
         if (!now) break;
-        const aim = { x: finger.x + (target.x - now.pivot.x), y: finger.y + (target.y - now.pivot.y) };
-        const share = step < 10 ? 1 / (10 - step) : 1;
-        finger = { x: finger.x + (aim.x - finger.x) * share, y: finger.y + (aim.y - finger.y) * share };
+        const miss = { x: target.x - now.pivot.x, y: target.y - now.pivot.y };
+        if (step >= STEPS && Math.hypot(miss.x, miss.y) < 3) break;
+        const share = step < STEPS ? 1 / (STEPS - step) : 1;
+        finger = { x: finger.x + miss.x * share, y: finger.y + miss.y * share };
         await touch("touchMove", finger);
-        await sleep(35);
+        await frames(1);
       }
+      await frames(2);
       const lines = choice.lines > 0;
       if (lines) await page.evaluate(() => (window.__framesAtClear = [Module.tenfoldFrames, performance.now()]));
       await touch("touchEnd", finger);
+      await frames(2);
       if (lines) {
         await sleep(1000);
         const fps = await page.evaluate(() => {
@@ -218,7 +239,6 @@ async function main() {
     await sleep(1000);
     await page.screenshot({ path: join(out, "4-after-reload.png") });
 
-    figures.transferBytes = transferred;
     figures.seconds = Math.round((Date.now() - started) / 100) / 10;
     writeFileSync(join(out, "budgets.json"), JSON.stringify(figures, null, 2) + "\n");
     writeFileSync(join(out, "console.log"), logs.join("\n") + "\n");

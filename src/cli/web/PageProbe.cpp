@@ -53,11 +53,27 @@ BlockSet* Piece(int slot) {
     return piece && piece->gameObject()->activeInHierarchy() ? piece : nullptr;
 }
 
-// The put (without turns: the test does not tap to turn) that clears the most lines, ties to
-// the one leaving the fewest holes.
-json BestPut() {
+// Fullness of the board's lines: the sum of the squares of each row's and column's count of
+// filled cells (higher when few lines hold many cells, i.e. lines near completion).
+int LineFullness(const BotGreedy::Grid& grid) {
+    int total = 0;
+    for (int i = 0; i < BotGreedy::SIZE; ++i) {
+        int row = 0;
+        int col = 0;
+        for (int j = 0; j < BotGreedy::SIZE; ++j) {
+            row += grid[static_cast<size_t>(i)][static_cast<size_t>(j)] ? 1 : 0;
+            col += grid[static_cast<size_t>(j)][static_cast<size_t>(i)] ? 1 : 0;
+        }
+        total += row * row + col * col;
+    }
+    return total;
+}
+
+// A put for the page's test to make (without turns: it does not tap to turn): the one that
+// clears the most lines, else the one that brings lines nearest to completion.
+json SuggestPut() {
     GameManager* game = GameManager::instance();
-    if (!game) return nullptr;
+    if (!game || !game->board) return nullptr;
     BotGreedy::Grid grid{};
     for (const auto& row : game->board->GetBoardCells()) {
         for (const BoardCell* cell : row) {
@@ -65,18 +81,16 @@ json BestPut() {
         }
     }
     json best = nullptr;
-    int bestLines = -1;
-    int bestHoles = 0;
+    long bestScore = 0;
     for (const PutOption& option : Bot::PutOptions(*game)) {
         if (option.turns != 0 || option.slot > 2) continue;
         BotGreedy::Grid after = grid;
         std::vector<std::pair<int, int>> cells;
         for (const BoardCell* cell : option.cells) cells.emplace_back(cell->x, cell->y);
         const int lines = BotGreedy::PlaceAndClear(after, cells);
-        const int holes = BotGreedy::HolePenalty(after);
-        if (lines > bestLines || (lines == bestLines && holes < bestHoles)) {
-            bestLines = lines;
-            bestHoles = holes;
+        const long score = lines * 100000L + LineFullness(after) - 4L * BotGreedy::HolePenalty(after);
+        if (best.is_null() || score > bestScore) {
+            bestScore = score;
             best = json{{"slot", option.slot}, {"x", option.x}, {"y", option.y}, {"lines", lines}};
         }
     }
@@ -88,7 +102,7 @@ json Answer(const std::string& request) {
     std::string what;
     words >> what;
     if (what == "state") return DriveState::Serialize(*probedEngine);
-    if (what == "move") return BestPut();
+    if (what == "move") return SuggestPut();
     if (what == "piece") {
         // Where to press a piece, and where its pivot block is now.
         int slot = -1;
