@@ -27,19 +27,21 @@ if(TENFOLD_SANITIZE)
   target_link_options(tenfold_options INTERFACE -fsanitize=address,undefined)
 endif()
 
+# What only one of the two builds has lives in a native/ or web/ folder of its subsystem; this
+# matches the folders the current build leaves out.
+if(TENFOLD_WEB)
+  set(TENFOLD_OTHER_BUILD_DIR "/native/")
+else()
+  set(TENFOLD_OTHER_BUILD_DIR "/web/")
+endif()
+
 # tenfold_library(NAME DIR [LIBS ...]): a static library of every .cpp under src/DIR
 # (recursively; a native/ folder only in the desktop build, a web/ folder only in the web one). New files are picked up at the next configure of the build.
 function(tenfold_library name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp")
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
-  # What only one build has lives in a native/ or web/ folder of its subsystem.
-  if(TENFOLD_WEB)
-    set(other_build "/native/")
-  else()
-    set(other_build "/web/")
-  endif()
-  list(FILTER sources EXCLUDE REGEX "${other_build}")
-  list(FILTER headers EXCLUDE REGEX "${other_build}")
+  list(FILTER sources EXCLUDE REGEX "${TENFOLD_OTHER_BUILD_DIR}")
+  list(FILTER headers EXCLUDE REGEX "${TENFOLD_OTHER_BUILD_DIR}")
   if(NOT sources)
     # A folder with no code yet still gives a library, so that everything links.
     set(placeholder "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")

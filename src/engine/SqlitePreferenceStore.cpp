@@ -468,7 +468,7 @@ void SqlitePreferenceStore::WriteFailed(const char* what, const std::string& key
 
 void SqlitePreferenceStore::WriteSucceeded() {
     if (!unsaved_.empty()) RetryUnsaved();
-    device_storage::Persist();
+    device_storage::Persist();  // a retry that committed has asked already; the copies coalesce
 }
 
 bool SqlitePreferenceStore::WriteFromMemory(const std::set<std::string>& keys) {
@@ -486,6 +486,7 @@ bool SqlitePreferenceStore::WriteFromMemory(const std::set<std::string>& keys) {
     }
     if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (ok) device_storage::Persist();
     return ok;
 }
 

@@ -133,10 +133,11 @@ async function main() {
       fail(`the canvas is not drawn at the device pixel ratio: ${JSON.stringify(canvasSize)}`);
     }
 
-    // Waits until the game has shown `count` more frames (touches are read once a frame).
+    // Waits until the game has run `count` more steps (touches are read once a step; a step
+    // draws a frame only when the picture changes).
     const frames = async (count = 1) => {
-      const target = (await page.evaluate(() => Module.tenfoldFrames)) + count;
-      await page.waitForFunction((t) => Module.tenfoldFrames >= t, { timeout: 30000, polling: 16 }, target);
+      const target = (await page.evaluate(() => Module.tenfoldSteps)) + count;
+      await page.waitForFunction((t) => Module.tenfoldSteps >= t, { timeout: 30000, polling: 16 }, target);
     };
 
     await waitFor("the lobby", (s) => s.scene === "lobby");
@@ -173,6 +174,22 @@ async function main() {
       await sleep(500);
     }
     await page.screenshot({ path: join(out, "1-lobby.png") });
+
+    // --- a turn of the phone lays the screen out again, and back
+    const canvasPixels = () => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
+    await frames(3);
+    const turned = await canvasPixels();
+    if (Math.abs(turned[0] - Math.round(PHONE.height * PHONE.deviceScaleFactor)) > 2) {
+      fail(`the canvas did not follow the turn to landscape: ${turned}`);
+    }
+    await page.screenshot({ path: join(out, "1-lobby-landscape.png") });
+    await page.setViewport(PHONE);
+    await frames(3);
+    const back = await canvasPixels();
+    if (Math.abs(back[0] - Math.round(PHONE.width * PHONE.deviceScaleFactor)) > 2) {
+      fail(`the canvas did not follow the turn back to portrait: ${back}`);
+    }
 
     // --- Play
     await tapButton("lobby.play");
