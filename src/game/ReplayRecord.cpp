@@ -1,9 +1,11 @@
 #include "game/ReplayRecord.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -157,8 +159,19 @@ std::optional<double> ParseNumber(std::string_view text) {
     // Plain decimal numbers only: digits with at most one point, an optional exponent.
     if (text.empty() || text.front() == '+' || text.front() == '-') return std::nullopt;
     double value = 0.0;
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+#else
+    // A standard library without from_chars for doubles (the web build's): the classic
+    // locale's stream reads the same plain numbers.
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'; })) {
+        return std::nullopt;
+    }
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
+    if (!(in >> value) || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) return std::nullopt;
+#endif
     return value;
 }
 
@@ -474,8 +487,19 @@ private:
 
 std::string FormatReplayTime(double seconds) {
     char buffer[64];
+#if defined(__cpp_lib_to_chars)
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+#else
+    // Without to_chars for doubles (the web build's standard library): the fewest digits that
+    // read back as the same number, as to_chars gives.
+    if (!std::isfinite(seconds)) return "0";
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, seconds);
+        if (ParseNumber(buffer) == seconds) break;
+    }
+    return buffer;
+#endif
 }
 
 std::string FormatReplayCommand(const ReplayCommand& c) {
