@@ -6,7 +6,6 @@ execute_process(COMMAND "${BINARY}" --help OUTPUT_VARIABLE help RESULT_VARIABLE 
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${BINARY} --help failed")
 endif()
-execute_process(COMMAND "${BINARY}" play --help OUTPUT_VARIABLE playHelp RESULT_VARIABLE status)
 
 function(roff_escape text out)
   string(REPLACE "\\" "\\e" text "${text}")
@@ -63,7 +62,6 @@ roff_escape("${description}" description)
 
 section("${help}" "commands" commands)
 section("${help}" "options" options)
-section("${playHelp}" "arguments" playArgs)
 
 string(TIMESTAMP year "%Y" UTC)
 get_filename_component(outputDir "${OUTPUT}" DIRECTORY)
@@ -80,8 +78,7 @@ Drag a piece from the tray onto the board; a full row or column clears. F11 swit
 screen, Escape pauses.
 .SH COMMANDS
 ${commands}.SH OPTIONS
-${options}.SS Window
-${playArgs}.SH FILES
+${options}.SH FILES
 .TP
 .I $XDG_DATA_HOME/tenfold/
 progress, the log (tenfold.log) and the device id; ~/.local/share/tenfold/ by default.

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <filesystem>
+#include <optional>
 #include <iostream>
 #include <sstream>
 #include <system_error>
+
+#include <stdlib.h>
 
 #include "cli/DriveMain.h"
 #include "cli/PlayCommand.h"
@@ -23,7 +27,8 @@ namespace {
 
 constexpr const char* kCommonOptions =
     "  --data-dir DIR    where progress, the log and the device id are kept\n"
-    "                    (default: $XDG_DATA_HOME/tenfold or ~/.local/share/tenfold)\n"
+    "                    (default: $XDG_DATA_HOME/tenfold or ~/.local/share/tenfold;\n"
+    "                    --screenshot and sim use a scratch folder, removed afterwards)\n"
     "  --seed N          seed the random generator with an unsigned integer (default: unseeded)\n"
     "  --lang CODE       play in this language instead of the system's:\n"
     "                    en cn tw fr de id jp kr pt ru es th tr vn\n"
@@ -31,8 +36,16 @@ constexpr const char* kCommonOptions =
     "  --remote-config URL\n"
     "                    fetch the remote balancing values from this http, https or file URL\n"
     "                    (default: $TENFOLD_REMOTE_CONFIG, else the build's own address)\n"
+    "  --verbose         also show information lines on standard error (warnings and errors\n"
+    "                    always show; the log file in the data directory keeps everything)\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n";
+
+// The window's own options, listed with the others in the main help.
+constexpr const char* kWindowOptions =
+    "  --fullscreen      play in full screen (F11 switches at any time)\n"
+    "  --window WxH      window size (default: 9 : 19.5, fitted to the desktop); with\n"
+    "                    --screenshot, the image's size\n";
 
 // A front end that this build does not have yet.
 CommandRegistry::Function NotBuilt(std::string what) {
@@ -46,8 +59,31 @@ std::string Listing(const CommandRegistry::Command& command) {
     return command.help.synopsis.empty() ? command.name : command.help.synopsis;
 }
 
+// Commands that leave the player's profile and log alone unless --data-dir names a folder:
+// a screenshot and bot games run in a scratch folder of their own, with no log file.
+bool UsesScratchData(const std::string& command) { return command == "screenshot" || command == "sim"; }
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tenfold-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // Creates the data directory and sends the log there too.
-bool PrepareDataDir(Options& options, std::ostream& err) {
+bool PrepareDataDir(Options& options, std::ostream& err, bool logToFile) {
     if (options.dataDir.empty()) options.dataDir = eng::Platform::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -56,7 +92,7 @@ bool PrepareDataDir(Options& options, std::ostream& err) {
             << (ec ? ec.message() : std::string("not a directory")) << "\n";
         return false;
     }
-    eng::log::SetFile((options.dataDir / "tenfold.log").string());
+    if (logToFile) eng::log::SetFile((options.dataDir / "tenfold.log").string());
     return true;
 }
 
@@ -99,7 +135,8 @@ std::string UsageText(const CommandRegistry& registry) {
         const std::string name = Listing(command);
         text << "  " << name << std::string(width - name.size() + 3, ' ') << command.summary << "\n";
     }
-    text << "\noptions:\n" << kCommonOptions << "\nRun 'tenfold COMMAND --help' for the arguments of a command.\n";
+    text << "\noptions:\n" << kWindowOptions << kCommonOptions
+         << "\nRun 'tenfold COMMAND --help' for the arguments of a command.\n";
     return text.str();
 }
 
@@ -144,7 +181,22 @@ int Run(const std::vector<std::string>& args, const CommandRegistry& registry, s
     }
 
     if (options.seed) eng::Random::Seed(*options.seed);
-    if (!PrepareDataDir(options, err)) return kExitFailure;
+    eng::log::SetStderrLevel(options.verbose ? eng::LogLevel::Info : eng::LogLevel::Warning);
+    std::optional<ScratchDir> scratch;
+    if (options.dataDir.empty() && UsesScratchData(name)) {
+        scratch.emplace();
+        if (scratch->path().empty()) {
+            err << "tenfold: cannot make a scratch folder in " << std::filesystem::temp_directory_path().string() << "\n";
+            return kExitFailure;
+        }
+        options.dataDir = scratch->path();
+    }
+    if (!PrepareDataDir(options, err, !scratch)) return kExitFailure;
+    // Engines made without the options (the simulator's games) keep to the same folder.
+    eng::Platform::SetProcessDataDir(options.dataDir);
+    struct ProcessDataDirReset {
+        ~ProcessDataDirReset() { eng::Platform::SetProcessDataDir({}); }
+    } resetProcessDataDir;
     ApplyRemoteConfigUrl(options);
     try {
         return command->function(options);

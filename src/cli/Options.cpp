@@ -69,6 +69,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
     ParseResult result;
     Options& o = result.options;
     bool endOfOptions = false;
+    bool impliedPlay = false;  // the command is "play" only because of a window option
 
     const auto fail = [&](std::string message) {
         result.error = std::move(message);
@@ -121,6 +122,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
             } else if (name == "--assets") {
                 o.assetsDir = *text;
             } else {
+                if (impliedPlay && o.command == "play") o.command.clear();
                 if (!o.command.empty() && o.command != "screenshot") {
                     return fail("--screenshot cannot be combined with the command '" + o.command + "'");
                 }
@@ -148,9 +150,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
                 return fail("--remote-config takes " + problem + (secret ? std::string() : ", not '" + *text + "'"));
             }
             o.remoteConfigUrl = *text;
-        } else if (name == "--fullscreen" && o.command.empty() && registry.Find("play")) {
-            o.command = "play";  // `tenfold --fullscreen` plays in full screen
+        } else if (name == "--verbose") {
+            if (inlineValue) return fail("option --verbose takes no value");
+            o.verbose = true;
+        } else if ((name == "--fullscreen" || name == "--window") && o.command.empty() && registry.Find("play")) {
+            // `tenfold --fullscreen`, `tenfold --window 540x1170` play in a window; a later
+            // --screenshot takes the window size for its image.
+            o.command = "play";
+            impliedPlay = true;
             o.commandArgs.push_back(arg);
+            if (name == "--window" && !inlineValue && i + 1 < args.size()) o.commandArgs.push_back(args[++i]);
         } else if (!o.command.empty()) {
             o.commandArgs.push_back(arg);  // the command's own option
         } else {

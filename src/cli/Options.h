@@ -35,6 +35,7 @@ struct Options {
     std::string remoteConfigUrl;           // --remote-config; empty: TENFOLD_REMOTE_CONFIG, else the build's
     bool help = false;
     bool version = false;
+    bool verbose = false;                  // --verbose: information lines on standard error too
 };
 
 struct ParseResult {

@@ -37,6 +37,20 @@ std::optional<int> ParseSide(std::string_view text) {
 
 }  // namespace
 
+std::string NoDisplayReason() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
+        const std::string_view name(driver);
+        if (name == "dummy" || name == "offscreen") return "SDL_VIDEODRIVER=" + std::string(name);
+        return {};  // a driver chosen on purpose (kmsdrm on a console, ...)
+    }
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return {};
+}
+
 std::optional<WindowSize> ParseWindowSize(std::string_view text) {
     const size_t x = text.find_first_of("xX");
     if (x == std::string_view::npos) return std::nullopt;
@@ -92,11 +106,10 @@ int RunPlay(const Options& options) {
         std::cerr << "tenfold: " << args.error << "\n";
         return kExitUsage;
     }
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (driver && std::string_view(driver) == "dummy") {
-        std::cerr << "tenfold: no display to play on (SDL_VIDEODRIVER=dummy); use --screenshot FILE to draw "
-                     "offscreen\n";
-        return kExitFailure;
+    if (const std::string problem = NoDisplayReason(); !problem.empty()) {
+        std::cerr << "tenfold: no display to play on (" << problem
+                  << "); use --screenshot FILE to draw offscreen, or drive or sim to play without a window\n";
+        return kExitUsage;
     }
 
     // On the heap: in the browser the page's animation loop goes on running the game after
@@ -120,6 +133,11 @@ int RunPlay(const Options& options) {
         std::cerr << "tenfold: " << error << "\n";
         return kExitFailure;
     }
+    // SDL falls back to drivers that show nothing; a window nobody sees cannot be played.
+    if (const std::string driver = app.videoDriver(); driver == "offscreen" || driver == "dummy") {
+        std::cerr << "tenfold: no display to play on (SDL chose its " << driver << " video driver)\n";
+        return kExitUsage;
+    }
     HapticFeedback::SetDevice(eng::CreateSdlHaptics());
     LoadGameScene(*engine);
 #ifdef __EMSCRIPTEN__
@@ -141,7 +159,8 @@ void RegisterPlayCommand(CommandRegistry& registry) {
                              {.synopsis = "",
                               .details = "arguments:\n"
                                          "  --fullscreen      start in full screen (F11 switches at any time)\n"
-                                         "  --window WxH      window size (default: 9 : 19.5, fitted to the desktop)\n",
+                                         "  --window WxH      window size (default: 9 : 19.5, fitted to the desktop)\n"
+                                         "\nWithout a display (DISPLAY or WAYLAND_DISPLAY) it exits with status 2.\n",
                               .hidden = true});
 }
 

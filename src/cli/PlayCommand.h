@@ -20,6 +20,10 @@ struct WindowSize {
 };
 
 // "WxH" with each side 64 to 16384 pixels ("1080x2340").
+// Why the window cannot be shown here ("neither DISPLAY nor WAYLAND_DISPLAY is set"), or
+// empty when it can be tried.
+std::string NoDisplayReason();
+
 std::optional<WindowSize> ParseWindowSize(std::string_view text);
 
 struct PlayArgs {

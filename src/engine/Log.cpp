@@ -11,6 +11,9 @@ struct LogState {
     std::string filePath;
     std::FILE* file = nullptr;
     bool quiet = false;
+    LogLevel stderrLevel = LogLevel::Warning;
+    long fileCap = kDefaultFileCap;
+    long fileSize = 0;
     std::function<void(LogLevel, std::string_view)> sink;
     // Held while the sink runs: lines from other threads (the remote-configuration fetch)
     // reach it one at a time, and once SetSink returns the old sink is never called again.
@@ -27,6 +30,27 @@ LogState& State() {
     return state;
 }
 
+// Opens the file for appending and learns its size (it may be left from an earlier run).
+void Open(LogState& s) {
+    s.file = std::fopen(s.filePath.c_str(), "a");
+    if (!s.file) {
+        s.filePath.clear();  // unwritable: give up quietly, stderr still has it
+        return;
+    }
+    std::fseek(s.file, 0, SEEK_END);
+    s.fileSize = std::ftell(s.file);
+    if (s.fileSize < 0) s.fileSize = 0;
+}
+
+// The full file becomes "<file>.1" (the one before it is dropped); a new file starts.
+void Rotate(LogState& s) {
+    std::fclose(s.file);
+    s.file = nullptr;
+    const std::string old = s.filePath + ".1";
+    std::rename(s.filePath.c_str(), old.c_str());
+    Open(s);
+}
+
 const char* Prefix(LogLevel level) {
     switch (level) {
         case LogLevel::Info: return "[info] ";
@@ -41,15 +65,15 @@ void Write(LogLevel level, std::string_view message) {
     auto& s = State();
     {
         std::lock_guard lock(s.mutex);
-        if (!s.quiet) {
+        if (!s.quiet && level >= s.stderrLevel) {
             std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
         }
-        if (!s.file && !s.filePath.empty()) {
-            s.file = std::fopen(s.filePath.c_str(), "a");
-            if (!s.file) s.filePath.clear();  // unwritable: give up quietly, stderr still has it
-        }
+        if (s.file && s.fileSize >= s.fileCap) Rotate(s);
+        if (!s.file && !s.filePath.empty()) Open(s);
         if (s.file) {
-            std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+            const int written =
+                std::fprintf(s.file, "%s%.*s\n", Prefix(level), static_cast<int>(message.size()), message.data());
+            if (written > 0) s.fileSize += written;
             std::fflush(s.file);
         }
     }
@@ -65,6 +89,18 @@ void SetFile(const std::string& path) {
         s.file = nullptr;
     }
     s.filePath = path;
+}
+
+void SetFileCap(long bytes) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.fileCap = bytes > 0 ? bytes : kDefaultFileCap;
+}
+
+void SetStderrLevel(LogLevel level) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.stderrLevel = level;
 }
 
 void SetQuiet(bool quiet) {

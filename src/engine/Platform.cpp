@@ -298,7 +298,17 @@ std::string Platform::version() const {
 // ---------------------------------------------------------------------------------------------
 // Data directory and device id
 
+namespace {
+fs::path& ProcessDataDir() {
+    static fs::path dir;
+    return dir;
+}
+}  // namespace
+
+void Platform::SetProcessDataDir(fs::path dir) { ProcessDataDir() = std::move(dir); }
+
 fs::path Platform::DefaultDataDir() {
+    if (!ProcessDataDir().empty()) return ProcessDataDir();
     // XDG: a relative XDG_DATA_HOME is invalid and ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
         return fs::path(xdg) / "tenfold";

@@ -111,6 +111,9 @@ public:
     std::filesystem::path dataDir();
     void SetDataDir(std::filesystem::path dir);
     static std::filesystem::path DefaultDataDir();
+    // The data folder of every engine in this process that is not given one (the command
+    // line's --data-dir, or a command's scratch folder); empty goes back to the XDG default.
+    static void SetProcessDataDir(std::filesystem::path dir);
 
     // --- Install layout -------------------------------------------------------------------
     // The folder of the running executable (empty when it cannot be told).

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -82,7 +83,8 @@ TEST_F(CliBinaryTest, HelpListsCommandsAndOptions) {
         EXPECT_EQ(r.status, 0) << flag;
         EXPECT_TRUE(r.err.empty()) << r.err;
         for (const char* word : {"usage: tenfold", "drive", "sim", "reminders", "--screenshot FILE", "--data-dir DIR",
-                                 "--seed N", "--lang CODE", "--assets DIR", "--remote-config URL", "--version"}) {
+                                 "--seed N", "--lang CODE", "--assets DIR", "--remote-config URL", "--version",
+                                 "--fullscreen", "--window WxH", "--verbose"}) {
             EXPECT_NE(r.out.find(word), std::string::npos) << flag << " lacks " << word;
         }
     }
@@ -131,14 +133,89 @@ TEST_F(CliBinaryTest, ValidSeedIsAccepted) {
     }
 }
 
-TEST_F(CliBinaryTest, WithoutACommandTheWindowNeedsADisplay) {
-    // With SDL's dummy video driver there is no screen to play on.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+// Sets environment variables for one test and puts the old values back.
+class ScopedEnv {
+public:
+    void Set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(CliBinaryTest, WithoutADisplayTheWindowSaysSoAndExitsWithStatusTwo) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* display;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"SDL's dummy driver", "dummy", ":0", "SDL_VIDEODRIVER=dummy"},
+                          Case{"no display at all", nullptr, nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"}}) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv env;
+        env.Set("SDL_VIDEODRIVER", c.driver);
+        env.Set("DISPLAY", c.display);
+        env.Set("WAYLAND_DISPLAY", nullptr);
+        const fs::path data = dir_ / "data";
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"--data-dir", data.string()},
+                                                     {"--data-dir", data.string(), "--window", "540x1170"}}) {
+            const auto r = RunTenfold(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_NE(r.err.find("no display to play on (" + std::string(c.cause) + ")"), std::string::npos) << r.err;
+        }
+        // Commands that need no display run without one.
+        EXPECT_EQ(RunTenfold({"--data-dir", data.string(), "reminders"}).status, 0);
+    }
+}
+
+TEST_F(CliBinaryTest, StandardErrorShowsInformationOnlyWhenVerboseButTheLogKeepsIt) {
+    ScopedEnv env;
+    env.Set("SDL_VIDEODRIVER", "dummy");
+    env.Set("SDL_AUDIODRIVER", "dummy");
     const fs::path data = dir_ / "data";
-    const auto r = RunTenfold({"--data-dir", data.string(), "--seed", "5"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("no display to play on"), std::string::npos) << r.err;
-    EXPECT_TRUE(fs::is_directory(data));
+    const std::string shot = (dir_ / "shot.png").string();
+    const auto quiet = RunTenfold({"--data-dir", data.string(), "--screenshot", shot, "--window", "180x390"});
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("[info]"), std::string::npos) << quiet.err;
+    const std::string logged = Slurp(data / "tenfold.log");
+    EXPECT_NE(logged.find("[info]"), std::string::npos);
+
+    const auto verbose =
+        RunTenfold({"--data-dir", data.string(), "--verbose", "--screenshot", shot, "--window", "180x390"});
+    EXPECT_EQ(verbose.status, 0);
+    EXPECT_NE(verbose.err.find("[info]"), std::string::npos);
+}
+
+TEST_F(CliBinaryTest, ScreenshotAndSimLeaveThePlayersProfileAndLogAlone) {
+    // The player's default data folder lives under XDG_DATA_HOME: nothing may appear there.
+    ScopedEnv env;
+    const fs::path home = dir_ / "xdg";
+    env.Set("XDG_DATA_HOME", home.c_str());
+    env.Set("SDL_VIDEODRIVER", "dummy");
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    const auto shot = RunTenfold({"--screenshot", (dir_ / "shot.png").string(), "--window", "180x390"});
+    EXPECT_EQ(shot.status, 0) << shot.err;
+    EXPECT_TRUE(fs::exists(dir_ / "shot.png"));
+    const auto sim = RunTenfold({"sim", "--games", "1", "--seed", "3", "--jobs", "1"});
+    EXPECT_EQ(sim.status, 0) << sim.err;
+    EXPECT_FALSE(fs::exists(home / "tenfold")) << "the player's data folder was touched";
 }
 
 }  // namespace

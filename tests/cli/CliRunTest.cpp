@@ -127,7 +127,8 @@ TEST_F(CliRunTest, FailingCommandExitsWithStatusOne) {
 
 TEST_F(CliRunTest, NoCommandPlaysAndABuildWithoutAWindowSaysSo) {
     tenfold::cli::RegisterCommands(registry_);
-    EXPECT_EQ(Run({"--data-dir", dir_.string()}), tenfold::cli::kExitFailure);
+    // The tests run on SDL's dummy video driver: no display to play on.
+    EXPECT_EQ(Run({"--data-dir", dir_.string()}), tenfold::cli::kExitUsage);
     CommandRegistry empty;
     std::ostringstream out, err;
     EXPECT_EQ(tenfold::cli::Run({"--data-dir", dir_.string()}, empty, out, err), tenfold::cli::kExitFailure);

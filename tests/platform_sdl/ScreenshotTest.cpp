@@ -149,7 +149,7 @@ TEST_F(ScreenshotTest, CommandLineWritesThePngAndRejectsBadArguments) {
     // No display: the window refuses to start rather than run where nobody can close it.
     EXPECT_EQ(run(std::string("SDL_VIDEODRIVER=dummy \"") + TENFOLD_BINARY + "\" --data-dir \"" +
                   (dir_ / "data").string() + "\""),
-              1);
+              2);
 }
 
 }  // namespace

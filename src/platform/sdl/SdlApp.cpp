@@ -144,6 +144,11 @@ bool SdlApp::Open(std::string* error) {
     return true;
 }
 
+std::string SdlApp::videoDriver() const {
+    const char* name = sdlStarted_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    return name ? name : "";
+}
+
 void SdlApp::SetIcon() {
     std::error_code ec;
     if (settings_.icon.empty() || !std::filesystem::is_regular_file(settings_.icon, ec)) return;

@@ -74,6 +74,8 @@ public:
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const { return fullscreen_; }
     bool vsync() const { return vsync_; }
+    // The video driver SDL runs on ("x11", "wayland", "offscreen"...); empty before Open.
+    std::string videoDriver() const;
 
     const ViewLayout& layout() const { return layout_; }
     SceneRenderer& sceneRenderer() { return *scene_; }
