@@ -134,7 +134,7 @@ int RunPlay(const Options& options) {
         return kExitFailure;
     }
     // SDL falls back to drivers that show nothing; a window nobody sees cannot be played.
-    if (const std::string driver = app.videoDriver(); driver == "offscreen" || driver == "dummy") {
+    if (const std::string driver = app->videoDriver(); driver == "offscreen" || driver == "dummy") {
         std::cerr << "tenfold: no display to play on (SDL chose its " << driver << " video driver)\n";
         return kExitUsage;
     }
