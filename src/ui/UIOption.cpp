@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
+#include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
 #include "ui/UIKit.h"
@@ -93,6 +94,18 @@ UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
         y -= LINK_STEP;
     }
 
+    // The toast over the lower part of the panel: a dark band with one line of text.
+    eng::GameObject* toast = UIKit::Node(panel, LINK_TOAST, {0.f, UIKit::PanelWellBottom(PANEL_SIZE) + 120.f},
+                                         {PANEL_SIZE.x - 110.f, 90.f});
+    toast->AddComponent<eng::CanvasGroup>()->blocksRaycasts = false;
+    eng::UIImage* band = UIKit::Image(toast, "Band", "", {0.f, 0.f}, {PANEL_SIZE.x - 110.f, 90.f});
+    band->color = {0.08f, 0.09f, 0.16f, 0.88f};
+    band->raycastTarget = false;
+    UIKit::Label(toast, "Text", "option_link_failed", {0.f, 0.f}, {PANEL_SIZE.x - 130.f, 80.f}, UIKit::SMALL_SIZE,
+                 {1.f, 1.f, 1.f, 1.f});
+    toast->SetActive(false);
+    view->linkToast = toast;
+
     eng::UIText* version = UIKit::Text(panel, "Version", UIVersionText::VersionText(),
                                        {0.f, UIKit::PanelWellBottom(PANEL_SIZE) + 40.f}, {700.f, 50.f},
                                        UIKit::SMALL_SIZE, UIKit::TEXT_MUTED);
@@ -159,7 +172,7 @@ void UIOption::OpenSupportMail() {
         eng::log::Info("UIOption: the support address is not a mail address; no mail composer opened");
         return;
     }
-    engine().platform().OpenMail(address, "", "");
+    if (!engine().platform().OpenMail(address, "", "")) ShowLinkToast();
 }
 
 void UIOption::OpenFormLink(int index) {
@@ -168,7 +181,21 @@ void UIOption::OpenFormLink(int index) {
         eng::log::Info("UIOption: form link " + std::to_string(index + 1) + " is not a web address; not opened");
         return;
     }
-    engine().platform().OpenURL(url);
+    if (!engine().platform().OpenURL(url)) ShowLinkToast();
+}
+
+void UIOption::ShowLinkToast() {
+    eng::GameObject* toast = linkToast.get();
+    if (!toast) return;
+    auto* group = toast->GetComponent<eng::CanvasGroup>();
+    eng::tween::Kill(toast);
+    toast->SetActive(true);
+    if (!group) return;
+    group->alpha = 1.f;
+    eng::tween::To<float>(
+        toast, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.f, LINK_TOAST_FADE)
+        ->SetDelay(LINK_TOAST_TIME)
+        ->OnComplete([toast] { toast->SetActive(false); });
 }
 
 }  // namespace tenfold

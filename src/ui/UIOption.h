@@ -45,6 +45,12 @@ public:
     eng::Ref<eng::UIText> txtBGM;
     // The off crosses: sound effects, reminders, vibration, music.
     std::array<eng::Ref<eng::GameObject>, 4> xIcon;
+    // The note shown for a while when a link or the mail could not be opened (no browser or
+    // mail program, or xdg-open missing).
+    eng::Ref<eng::GameObject> linkToast;
+    static constexpr const char* LINK_TOAST = "option.linkToast";
+    static constexpr float LINK_TOAST_TIME = 2.5f;  // seconds shown before it fades
+    static constexpr float LINK_TOAST_FADE = 0.3f;
 
     static UIOption* Build(eng::Scene& scene, eng::GameObject* parent);
     static void Register();
@@ -52,6 +58,8 @@ public:
     void OnClickMenu(int idx);
     // Brings the switch faces and labels in line with the settings.
     void Refresh();
+    // Shows the link toast (again from the start if it is showing).
+    void ShowLinkToast();
 
 protected:
     void Init() override;

@@ -37,13 +37,14 @@ public:
     };
     bool OpenURL(const std::string& url) override {
         opened.push_back({"url", url});
-        return true;
+        return opens;
     }
     bool OpenMail(const std::string& address, const std::string& subject, const std::string& body) override {
         opened.push_back({"mail", address + "|" + subject + "|" + body});
-        return true;
+        return opens;
     }
     std::vector<Opened> opened;
+    bool opens = true;  // false: as a desktop with no browser, mail program or xdg-open
 
 protected:
     bool Launch(const std::vector<std::string>&) override { return false; }  // nothing leaves the test

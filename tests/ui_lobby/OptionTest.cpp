@@ -106,6 +106,32 @@ TEST_F(OptionTest, MailAndFormsGoThroughThePlatformOpenerWithTheConfiguredAddres
     EXPECT_EQ(recording->opened[2].target, support.formLinks[1]);
 }
 
+TEST_F(OptionTest, LinksThatCannotBeOpenedSaySoOnScreenForAWhile) {
+    eng::GameObject* toast = engine->scene().Find(UIOption::LINK_TOAST);
+    ASSERT_NE(toast, nullptr);
+    Tap("option.form1");
+    EXPECT_FALSE(toast->activeInHierarchy());  // opened: nothing to say
+
+    recording->opens = false;
+    for (const char* button : {"option.mail", "option.form1", "option.form2"}) {
+        SCOPED_TRACE(button);
+        Tap(button);
+        EXPECT_TRUE(toast->activeInHierarchy());
+        eng::UIText* text = toast->Find("Text")->GetComponent<eng::UIText>();
+        EXPECT_EQ(text->text, "Could not open a browser or mail program");
+        engine->Advance(UIOption::LINK_TOAST_TIME * 0.5);
+        EXPECT_TRUE(toast->activeInHierarchy());
+        engine->Advance(UIOption::LINK_TOAST_TIME + UIOption::LINK_TOAST_FADE);
+        EXPECT_FALSE(toast->activeInHierarchy());
+    }
+    // A second failure while it shows starts its time again.
+    Tap("option.form1");
+    engine->Advance(UIOption::LINK_TOAST_TIME * 0.8);
+    Tap("option.form2");
+    engine->Advance(UIOption::LINK_TOAST_TIME * 0.8);
+    EXPECT_TRUE(toast->activeInHierarchy());
+}
+
 TEST_F(OptionTest, AchievementsButtonShowsTheAchievementsScreen) {
     Tap("option.achievements");
     ASSERT_EQ(screens->size(), 1u);
