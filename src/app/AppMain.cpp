@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 
 #include "app/IGameSession.h"
 #include "app/LocalNotification.h"
+#include "app/ReminderTimer.h"
 #include "app/ThirdPartySDKInit.h"
 #include "content/StringTable.h"
+#include "data/GameSettings.h"
 #include "data/User.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -75,7 +78,7 @@ void AppMain::Start() {
     LateCancelAppFocusInAD();
     Listen(user_->onUpdateViewAD, [this] { CheckCollectToast(); });
     try {
-        RegisterLocalNotis();
+        ApplyReminderSwitch();
     } catch (const std::exception& e) {
         eng::log::Error(LOG_REMINDER_ERROR);
         eng::log::Info(std::string("Reminder scheduling failed: ") + e.what());
@@ -131,6 +134,37 @@ IGameSession* AppMain::currentSession() const {
 }
 
 // --- reminders -------------------------------------------------------------------------------
+
+namespace {
+AppMain::ReminderTimerFactory& TimerFactory() {
+    static AppMain::ReminderTimerFactory factory;
+    return factory;
+}
+}  // namespace
+
+void AppMain::SetReminderTimerFactory(ReminderTimerFactory factory) { TimerFactory() = std::move(factory); }
+
+void AppMain::ApplyReminderSwitch() {
+    if (!services_.reminderTimer && TimerFactory()) services_.reminderTimer = TimerFactory()();
+    ReminderTimer* timer = services_.reminderTimer.get();
+    if (!GameSettings::push(engine().prefs())) {
+        localNoti_->Clear();
+        if (timer) timer->Remove();
+        eng::log::Info("Reminders are off: none scheduled");
+        return;
+    }
+    RegisterLocalNotis();
+    if (timer && timer->Available()) {
+        std::error_code ec;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) timer->Install(program, engine().platform().dataDir());
+    }
+}
+
+std::string AppMain::TakeMissedReminder() {
+    if (!GameSettings::push(engine().prefs())) return {};
+    return localNoti_->TakeMissed();
+}
 
 void AppMain::RegisterLocalNotis() {
     const std::string text = StringTable::Get(REMINDER_TEXT_ID);

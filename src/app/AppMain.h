@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,15 @@ public:
     // Schedules reminders 1 to 7 at noon on each of the next seven days. Throws what the
     // scheduler throws.
     void RegisterLocalNotis();
+    // Follows the reminders switch: on, the daily reminders are scheduled and the desktop
+    // timer (if any) installed; off, every reminder and the timer are removed.
+    void ApplyReminderSwitch();
+    // The text of a reminder missed while the game was closed, once (empty: none, or the
+    // switch is off).
+    std::string TakeMissedReminder();
+    // Makes the window's roots use the desktop timer this gives (the play command sets it).
+    using ReminderTimerFactory = std::function<std::unique_ptr<ReminderTimer>()>;
+    static void SetReminderTimerFactory(ReminderTimerFactory factory);
     // The collection toast check after a change of the ad-view count.
     void CheckCollectToast();
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ReminderTimer.h"
 #include "app/IAdsService.h"
 #include "app/IPushMessaging.h"
 #include "app/ISocialPlatform.h"
@@ -32,6 +33,10 @@ struct AppServices {
     // Where the daily reminders go; empty: the root's LocalNotification::Send.
     std::function<void(int32_t id, const std::string& title, const std::string& text, const eng::LocalTime& fireTime)>
         sendReminder;
+    // The desktop timer that delivers reminders while the game is closed; null: none (the
+    // game then shows a missed reminder at its next start). The window's play command gives
+    // the systemd user timer; tests and the automation driver leave the desktop alone.
+    std::unique_ptr<ReminderTimer> reminderTimer;
     // Where the root's screen events go; empty: LogEvent::ScreenEvent.
     std::function<void(const std::string&)> screenEvent;
 

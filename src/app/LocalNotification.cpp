@@ -32,6 +32,16 @@ LocalNotification::LocalNotification(std::unique_ptr<LocalNotificationStore> sto
       engine_(engine) {
     RegisterChannel();
     if (engine_) {
+        // Missed while the game was closed: the latest one is kept for the game to show.
+        try {
+            const int64_t now = engine_->platform().LocalNow().ToTicks();
+            for (const auto& reminder : store_->Reminders()) {
+                if (reminder.fireTicks > now) break;  // earliest first
+                missed_ = reminder.text;
+            }
+        } catch (const LocalNotificationStore::Error& e) {
+            eng::log::Warning(e.what());
+        }
         DropDue(engine_->platform().LocalNow());
         StartChecking();
     }
@@ -66,16 +76,27 @@ void LocalNotification::Send(int32_t id, const std::string& title, const std::st
 
 std::vector<ScheduledReminder> LocalNotification::Scheduled() const { return store_->Reminders(); }
 
-int LocalNotification::DeliverDue(const eng::LocalTime& now) {
+int LocalNotification::DeliverDue(const eng::LocalTime& now, bool keepUnshown) {
     int due = 0;
     for (const auto& reminder : store_->Reminders()) {
         if (reminder.fireTicks > now.ToTicks()) break;  // earliest first
         ++due;
         const bool shown = notifier_ && notifier_->Show(reminder.title, reminder.text);
         eng::log::Info("Local notification " + std::to_string(reminder.id) + (shown ? " shown" : " came due"));
-        store_->Remove(reminder.id);
+        if (shown || !keepUnshown) store_->Remove(reminder.id);
     }
     return due;
+}
+
+void LocalNotification::Clear() {
+    for (const auto& reminder : store_->Reminders()) store_->Remove(reminder.id);
+    missed_.clear();
+}
+
+std::string LocalNotification::TakeMissed() {
+    std::string text = std::move(missed_);
+    missed_.clear();
+    return text;
 }
 
 void LocalNotification::DropDue(const eng::LocalTime& now) {

@@ -2,8 +2,9 @@
 // local reminders by id (a reminder sent again under an id replaces the earlier one). They
 // are kept in "<data dir>/reminders.db", listed by "tenfold reminders", and while the game
 // runs each one that comes due is shown as a desktop notification (when the desktop offers
-// a notification service) and then removed. Reminders already due when the game starts are
-// dropped unseen: the player is back in the game.
+// a notification service) and then removed. While the game is closed a desktop timer
+// (ReminderTimer) delivers them the same way; a reminder that came due with nobody to show
+// it is taken at the next start (TakeMissed) for the game to show, then removed.
 #pragma once
 
 #include <cstdint>
@@ -49,10 +50,16 @@ public:
 
     std::vector<ScheduledReminder> Scheduled() const;
     const LocalNotificationStore& store() const { return *store_; }
-    // Shows and removes every reminder due at `now`; returns how many came due.
-    int DeliverDue(const eng::LocalTime& now);
+    // Shows and removes every reminder due at `now`; returns how many came due. With
+    // `keepUnshown`, one that no notification service took stays for the next start.
+    int DeliverDue(const eng::LocalTime& now, bool keepUnshown = false);
     // Removes, unseen, every reminder due at `now`.
     void DropDue(const eng::LocalTime& now);
+    // Removes every reminder (the reminders switch went off).
+    void Clear();
+    // The text of the latest reminder that was already due when the game started (missed
+    // while it was closed), once; empty when none was.
+    std::string TakeMissed();
 
 private:
     void RegisterChannel();
@@ -62,6 +69,7 @@ private:
     std::unique_ptr<DesktopNotifier> notifier_;
     eng::Engine* engine_ = nullptr;
     eng::TimerHandle check_;
+    std::string missed_;
 };
 
 }  // namespace tenfold

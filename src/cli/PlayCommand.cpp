@@ -5,15 +5,17 @@
 #include <iostream>
 #include <memory>
 
+#include "app/AppMain.h"
+#include "app/HapticFeedback.h"
+#include "app/ReminderTimer.h"
 #include "cli/Cli.h"
-#include "cli/EngineSetup.h"
 #include "cli/DriveMain.h"
+#include "cli/EngineSetup.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlHaptics.h"
-#include "app/HapticFeedback.h"
 
 #ifdef __EMSCRIPTEN__
 #include "cli/web/PageProbe.h"
@@ -139,6 +141,10 @@ int RunPlay(const Options& options) {
         return kExitUsage;
     }
     HapticFeedback::SetDevice(eng::CreateSdlHaptics());
+#ifndef __EMSCRIPTEN__
+    // In a window on the player's desktop, the reminders switch installs the user timer.
+    AppMain::SetReminderTimerFactory([] { return std::make_unique<SystemdUserTimer>(); });
+#endif
     LoadGameScene(*engine);
 #ifdef __EMSCRIPTEN__
     ExposePageProbe(*engine, *app);

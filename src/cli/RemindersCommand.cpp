@@ -1,9 +1,14 @@
 #include "cli/RemindersCommand.h"
 
+#include <chrono>
 #include <cstdio>
+#include <memory>
 #include <iostream>
 
+#include "app/LocalNotification.h"
 #include "app/LocalNotificationStore.h"
+#include "app/NotifySendNotifier.h"
+#include "app/ReminderTimer.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "engine/Platform.h"
@@ -19,6 +24,37 @@ std::string FormatTicks(int64_t ticks) {
 }
 
 }  // namespace
+
+int NotifyDueReminders(const Options& options, std::ostream& out) {
+    const auto dir = options.dataDir.empty() ? eng::Platform::DefaultDataDir() : options.dataDir;
+    auto store = LocalNotificationStore::OpenExisting(dir / LocalNotificationStore::FILE_NAME);
+    if (!store) return kExitOk;  // nothing was ever scheduled here
+    try {
+        // Without an engine: no timers of its own, nothing dropped; one that no notification
+        // service takes stays for the game's next start.
+        LocalNotification reminders(std::make_unique<LocalNotificationStore>(std::move(*store)),
+                                    std::make_unique<NotifySendNotifier>(), nullptr);
+        const int due = reminders.DeliverDue(eng::LocalTime::FromTimePoint(std::chrono::system_clock::now()), true);
+        out << due << (due == 1 ? " reminder" : " reminders") << " came due.\n";
+    } catch (const LocalNotificationStore::Error& e) {
+        std::cerr << "tenfold: " << e.what() << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+int RunReminders(const Options& options, std::ostream& out) {
+    for (const std::string& arg : options.commandArgs) {
+        if (arg == "--notify-due") return NotifyDueReminders(options, out);
+        if (arg == "--remove-timer") {
+            // For an uninstall: the desktop timer goes with the game.
+            return SystemdUserTimer().Remove() ? kExitOk : kExitFailure;
+        }
+        std::cerr << "tenfold: reminders does not know '" << arg << "' (see tenfold reminders --help)\n";
+        return kExitUsage;
+    }
+    return ListReminders(options, out);
+}
 
 int ListReminders(const Options& options, std::ostream& out) {
     const auto dir = options.dataDir.empty() ? eng::Platform::DefaultDataDir() : options.dataDir;
@@ -44,7 +80,15 @@ int ListReminders(const Options& options, std::ostream& out) {
 
 void RegisterRemindersCommand(CommandRegistry& registry) {
     registry.RegisterCommand("reminders", "list the daily reminders the game has scheduled",
-                             [](const Options& options) { return ListReminders(options, std::cout); });
+                             [](const Options& options) { return RunReminders(options, std::cout); },
+                             {.synopsis = "reminders [--notify-due | --remove-timer]",
+                              .details = "With no argument: the scheduled reminders, earliest first.\n"
+                                         "  --notify-due    show every reminder that has come due as a desktop\n"
+                                         "                  notification (the desktop timer runs this while the\n"
+                                         "                  game is closed); one no notification service takes\n"
+                                         "                  stays for the game's next start\n"
+                                         "  --remove-timer  take the desktop timer away (for an uninstall)\n",
+                              .hidden = false});
 }
 
 }  // namespace tenfold::cli

@@ -541,9 +541,6 @@ void GameManager::TryOfferHelp() {
     const int slot = OfferHelp(true, putCount);
     if (slot < 0) return;
     helpOffered_ = true;
-    helpSlot_ = slot;
-    helpPiece_ = generateBlocks[static_cast<size_t>(slot)];
-    helpTray_ = dealtTrays;
     LogEvent::ScreenEvent("a01_play_helpbomb_view");
 }
 
@@ -554,7 +551,7 @@ void GameManager::WithdrawHelpOffer() {
 }
 
 int GameManager::OfferHelp(bool value, int putCount) {
-    HideHelpBombs();
+    WithdrawHelpOffer();
     if (!value) return -1;
     int winner = -1;
     int most = -1;
@@ -567,7 +564,12 @@ int GameManager::OfferHelp(bool value, int putCount) {
             winner = i;
         }
     }
-    if (winner >= 0 && uiBlockGen) uiBlockGen->VisibleHelpBomb(winner, true);
+    if (winner < 0) return winner;
+    // The offer stands for this piece of this tray (see OnTrayChecked).
+    if (uiBlockGen) uiBlockGen->VisibleHelpBomb(winner, true);
+    helpSlot_ = winner;
+    helpPiece_ = generateBlocks[static_cast<size_t>(winner)];
+    helpTray_ = dealtTrays;
     return winner;
 }
 

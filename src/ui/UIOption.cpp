@@ -1,5 +1,6 @@
 #include "ui/UIOption.h"
 
+#include <exception>
 #include <string>
 
 #include "app/AppMain.h"
@@ -71,12 +72,13 @@ UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
     float y = UIKit::PanelWellTop(PANEL_SIZE) - MARGIN - ROW_SIZE.y * 0.5f;
     const UIKit::Switch se = AddSwitch(panel, view, MENU_SE, "", y);
     const UIKit::Switch bgm = AddSwitch(panel, view, MENU_BGM, "", y -= ROW_STEP);
-    const UIKit::Switch push = AddSwitch(panel, view, MENU_PUSH, "option_push", y -= ROW_STEP);
+    const UIKit::Switch push = AddSwitch(panel, view, MENU_PUSH, "", y -= ROW_STEP);
     const UIKit::Switch haptic = AddSwitch(panel, view, MENU_HAPTIC, "option_haptic", y -= ROW_STEP);
     view->seOnIcon = se.onIcon;
     view->bgmOnIcon = bgm.onIcon;
     view->txtSE = se.label;
     view->txtBGM = bgm.label;
+    view->txtPush = push.label;
     view->xIcon = {se.offIcon, push.offIcon, haptic.offIcon, bgm.offIcon};
 
     y -= ROW_SIZE.y * 0.5f + GROUP_GAP + LINK_SIZE.y * 0.5f;
@@ -128,7 +130,18 @@ void UIOption::OnClickMenu(int idx) {
     eng::PreferenceStore& prefs = engine().prefs();
     switch (idx) {
         case MENU_SE: GameSettings::SetSe(!GameSettings::se(prefs), prefs); break;
-        case MENU_PUSH: GameSettings::SetPush(!GameSettings::push(prefs), prefs); break;
+        case MENU_PUSH: {
+            GameSettings::SetPush(!GameSettings::push(prefs), prefs);
+            // Off takes the scheduled reminders and the desktop timer away; on brings them.
+            if (AppMain* app = AppMain::instance()) {
+                try {
+                    app->ApplyReminderSwitch();
+                } catch (const std::exception& e) {
+                    eng::log::Warning(std::string("Reminders: ") + e.what());
+                }
+            }
+            break;
+        }
         case MENU_HAPTIC: GameSettings::SetHaptic(!GameSettings::haptic(prefs), prefs); break;
         case MENU_MAIL: OpenSupportMail(); break;
         case MENU_FORM_1: OpenFormLink(0); break;
@@ -164,6 +177,7 @@ void UIOption::Refresh() {
     if (eng::GameObject* icon = bgmOnIcon.get()) icon->SetActive(bgm);
     if (eng::UIText* text = txtSE.get()) text->text = UIKit::SwitchCaption("option_se", se);
     if (eng::UIText* text = txtBGM.get()) text->text = UIKit::SwitchCaption("option_bgm", bgm);
+    if (eng::UIText* text = txtPush.get()) text->text = UIKit::SwitchCaption("option_push", push);
 }
 
 void UIOption::OpenSupportMail() {

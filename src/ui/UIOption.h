@@ -43,6 +43,7 @@ public:
     eng::Ref<eng::GameObject> bgmOnIcon;
     eng::Ref<eng::UIText> txtSE;
     eng::Ref<eng::UIText> txtBGM;
+    eng::Ref<eng::UIText> txtPush;
     // The off crosses: sound effects, reminders, vibration, music.
     std::array<eng::Ref<eng::GameObject>, 4> xIcon;
     // The note shown for a while when a link or the mail could not be opened (no browser or

@@ -1,5 +1,6 @@
 #include "ui/UIStoreStatusNotice.h"
 
+#include "app/AppMain.h"
 #include "content/StringTable.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -37,7 +38,20 @@ UIStoreStatusNotice* UIStoreStatusNotice::Build(eng::GameObject* parent) {
     return notice;
 }
 
-void UIStoreStatusNotice::Start() { ShowIfNeeded(); }
+void UIStoreStatusNotice::Start() {
+    if (!ShowIfNeeded()) ShowMissedReminder();
+}
+
+bool UIStoreStatusNotice::ShowMissedReminder() {
+    if (closed_) return false;
+    AppMain* app = AppMain::instance();
+    const std::string missed = app ? app->TakeMissedReminder() : std::string();
+    if (missed.empty()) return false;
+    textId_.clear();
+    if (eng::UIText* label = text.get()) label->text = missed;
+    if (eng::GameObject* body = panel.get()) body->SetActive(true);
+    return true;
+}
 
 bool UIStoreStatusNotice::ShowIfNeeded() {
     if (closed_) return false;

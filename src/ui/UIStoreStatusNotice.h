@@ -1,6 +1,7 @@
 // A small notice over the lobby that tells the player when their progress cannot be saved on
 // this device, or when saved progress was damaged and the game started fresh (the preference
-// store's status). It shows on the lobby's first frame, stays until its close button is
+// store's status), or else, once, the text of a daily reminder that came due while the game was
+// closed with nothing on the desktop to show it. It shows on the lobby's first frame, stays until its close button is
 // pressed, and does not hold the game's input: the lobby works around it.
 #pragma once
 
@@ -36,6 +37,8 @@ public:
     // Shows the notice (and logs the store's message) when the store has something to say;
     // whether it is shown.
     bool ShowIfNeeded();
+    // Otherwise it tells of a reminder missed while the game was closed (its text), once.
+    bool ShowMissedReminder();
     void OnClickClose();
     bool isShown() const;
     const std::string& textId() const { return textId_; }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +12,8 @@
 #include "app/AppMainFixture.h"
 #include "app/LocalNotification.h"
 #include "app/LocalNotificationStore.h"
+#include "app/ReminderTimer.h"
+#include "data/GameSettings.h"
 
 namespace tenfold::testing {
 namespace {
@@ -110,6 +113,68 @@ TEST_F(AppMainFixture, ARefusedReminderIsLoggedAsAnErrorAndStartUpGoesOn) {
     LeaveAndReturn();
     engine->Advance(1.0);
     EXPECT_FALSE(root->comebackPending());
+}
+
+// A desktop timer that records what the root asks of it.
+class RecordingTimer : public ReminderTimer {
+public:
+    explicit RecordingTimer(std::vector<std::string>& calls) : calls_(calls) {}
+    bool Available() const override { return true; }
+    bool Install(const std::filesystem::path& program, const std::filesystem::path&) override {
+        calls_.push_back(program.empty() ? "install ?" : "install");
+        installed_ = true;
+        return true;
+    }
+    bool Remove() override {
+        calls_.push_back("remove");
+        installed_ = false;
+        return true;
+    }
+    bool Installed() const override { return installed_; }
+
+private:
+    std::vector<std::string>& calls_;
+    bool installed_ = false;
+};
+
+TEST_F(AppMainFixture, TheRemindersSwitchSchedulesAndInstallsOrTakesEverythingAway) {
+    std::vector<std::string> calls;
+    AppServices services;
+    services.reminderTimer = std::make_unique<RecordingTimer>(calls);
+    AppMain* root = StartRoot(std::move(services));
+    EXPECT_EQ(Scheduled(root).size(), 7u);
+    EXPECT_EQ(calls, (std::vector<std::string>{"install"}));
+
+    GameSettings::SetPush(false, engine->prefs());
+    root->ApplyReminderSwitch();
+    EXPECT_TRUE(Scheduled(root).empty());
+    EXPECT_EQ(calls.back(), "remove");
+
+    GameSettings::SetPush(true, engine->prefs());
+    root->ApplyReminderSwitch();
+    EXPECT_EQ(Scheduled(root).size(), 7u);
+    EXPECT_EQ(calls.back(), "install");
+}
+
+TEST_F(AppMainFixture, AReminderMissedWhileClosedIsShownOnceAtTheNextStartUnlessTheSwitchIsOff) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        SetNow({2026, 3, 12, 18, 0, 0});
+        auto store = std::make_unique<LocalNotificationStore>(":memory:");
+        // Two came due while the game was closed (the 11th and the 12th, at noon), one has not.
+        store->Schedule({1, LocalNotification::CHANNEL_ID, "Tenfold", "older", eng::LocalTime{2026, 3, 11, 12, 0, 0}.ToTicks()});
+        store->Schedule({2, LocalNotification::CHANNEL_ID, "Tenfold", "latest", eng::LocalTime{2026, 3, 12, 12, 0, 0}.ToTicks()});
+        store->Schedule({3, LocalNotification::CHANNEL_ID, "Tenfold", "later", eng::LocalTime{2026, 3, 13, 12, 0, 0}.ToTicks()});
+        GameSettings::SetPush(on, engine->prefs());
+        AppServices services;
+        services.localNoti = std::make_unique<LocalNotification>(std::move(store), nullptr, engine.get());
+        AppMain* root = StartRoot(std::move(services));
+        EXPECT_EQ(root->TakeMissedReminder(), on ? "latest" : "");
+        EXPECT_EQ(root->TakeMissedReminder(), "");  // once
+        engine->scene().Destroy(root->gameObject());
+        engine->Step(1.f / 60.f);
+    }
+    GameSettings::SetPush(true, engine->prefs());
 }
 
 }  // namespace

@@ -12,11 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/LocalNotificationStore.h"
+#include "engine/Platform.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using tenfold::LocalNotificationStore;
 
 struct Outcome {
     int status = -1;
@@ -43,7 +47,8 @@ protected:
 
     // Runs the executable with `args`; standard output and error go to files, so that neither
     // pipe can fill up and block the child.
-    Outcome RunTenfold(const std::vector<std::string>& args) {
+    // `env` (one "NAME=value") replaces that variable for the child.
+    Outcome RunTenfold(const std::vector<std::string>& args, const std::string& env = {}) {
         const fs::path outFile = dir_ / "stdout";
         const fs::path errFile = dir_ / "stderr";
         posix_spawn_file_actions_t actions;
@@ -58,9 +63,19 @@ protected:
         for (auto& a : argvText) argv.push_back(a.data());
         argv.push_back(nullptr);
 
+        std::vector<std::string> envText;
+        const std::string envName = env.substr(0, env.find('=') + 1);
+        for (char** e = environ; *e; ++e) {
+            if (envName.empty() || std::string(*e).rfind(envName, 0) != 0) envText.emplace_back(*e);
+        }
+        if (!env.empty()) envText.push_back(env);
+        std::vector<char*> envp;
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
         Outcome outcome;
         pid_t pid = 0;
-        const int rc = posix_spawn(&pid, TENFOLD_BINARY, &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawn(&pid, TENFOLD_BINARY, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) {
             ADD_FAILURE() << "cannot start " << TENFOLD_BINARY;
@@ -99,6 +114,24 @@ TEST_F(CliBinaryTest, EveryCommandHasItsOwnHelp) {
     const auto shot = RunTenfold({"--screenshot", "x.png", "--help"});
     EXPECT_EQ(shot.status, 0);
     EXPECT_NE(shot.out.find("usage: tenfold --screenshot FILE"), std::string::npos) << shot.out;
+}
+
+TEST_F(CliBinaryTest, RemindersNotifyDueShowsWhatCameDueAndKeepsWhatNobodyShowed) {
+    const fs::path dir = dir_ / "data";
+    fs::create_directories(dir);
+    {
+        LocalNotificationStore store(dir / LocalNotificationStore::FILE_NAME);
+        store.Schedule({1, "kto_local_noti", "Tenfold", "Come back!", eng::LocalTime{2020, 1, 1, 12, 0, 0}.ToTicks()});
+        store.Schedule({2, "kto_local_noti", "Tenfold", "Later", eng::LocalTime{2999, 1, 1, 12, 0, 0}.ToTicks()});
+    }
+    // No notification service on PATH: the due one is counted and stays for the next start.
+    const auto r = RunTenfold({"reminders", "--notify-due", "--data-dir", dir.string()}, "PATH=/nonexistent");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1 reminder came due.\n");
+    EXPECT_EQ(LocalNotificationStore(dir / LocalNotificationStore::FILE_NAME).Reminders().size(), 2u);
+    const auto bad = RunTenfold({"reminders", "--later"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("reminders does not know '--later'"), std::string::npos) << bad.err;
 }
 
 TEST_F(CliBinaryTest, VersionPrintsTheVersion) {

@@ -161,14 +161,17 @@ TEST_F(ItemButtonsTest, AnAdFaceGrantsTwoItemsOnlyForAWatchedAd) {
 
 TEST_F(ItemButtonsTest, HelpBombButtonsAnswerThroughTheirCallbackAfterAnAd) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(gen->btnHelpBomb[static_cast<size_t>(i)]->gameObject()->activeSelf());
-    gen->VisibleHelpBomb(2, true);
-    EXPECT_TRUE(gen->btnHelpBomb[2]->gameObject()->activeSelf());
+    // The session offers it (from 76 puts on, over the biggest piece of the tray).
+    const int slot = session->OfferHelp(true, 80);
+    ASSERT_GE(slot, 0);
+    const auto s = static_cast<size_t>(slot);
+    EXPECT_TRUE(gen->btnHelpBomb[s]->gameObject()->activeSelf());
     NextAd(HouseAdNetwork::RewardOutcome::Reward);
-    Tap(UIGameBlockGen::HELP_BOMB_BUTTONS[2]);
+    Tap(UIGameBlockGen::HELP_BOMB_BUTTONS[s]);
     FinishAd();
-    // The session's answer: the marks hide and the piece of slot 2 becomes the bomb.
-    EXPECT_FALSE(gen->btnHelpBomb[2]->gameObject()->activeSelf());
-    EXPECT_TRUE(session->generateBlocks[2]->bombBlock());
+    // The session's answer: the marks hide and the piece of that slot becomes the bomb.
+    EXPECT_FALSE(gen->btnHelpBomb[s]->gameObject()->activeSelf());
+    EXPECT_TRUE(session->generateBlocks[s]->bombBlock());
     EXPECT_EQ(session->helpCount, 1);
 }
 
