@@ -14,7 +14,7 @@ target_include_directories(tenfold_options INTERFACE "${PROJECT_SOURCE_DIR}/src"
 # Hardening, as distributions build: fortified string and memory calls (optimised builds
 # only: the checks need the optimiser), stack protector, position-independent executable,
 # read-only relocations bound at start-up.
-if(NOT TENFOLD_SANITIZE)
+if(NOT TENFOLD_SANITIZE AND NOT TENFOLD_FUZZ)
   target_compile_options(tenfold_options INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>
     -fstack-protector-strong -Wformat -Werror=format-security -fPIE)
