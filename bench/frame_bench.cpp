@@ -8,10 +8,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
+#include "app/AppMain.h"
+#include "cli/DriveMain.h"
 #include "cli/PlayScene.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -23,6 +28,7 @@
 #include "engine/Scene.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlApp.h"
+#include "ui/UIViewManager.h"
 
 namespace {
 
@@ -125,6 +131,59 @@ void BM_FrameLineClearWithParticles(benchmark::State& state) {
     state.counters["items_from_picture"] = static_cast<double>(app.sceneRenderer().itemsFromCache());
 }
 BENCHMARK(BM_FrameLineClearWithParticles)->ArgName("picture")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The game's own screens as a player sees them, each frame drawn: the lobby with its ambient
+// motion (rocking title, pulsing Play; the first weekly gift closed), and a game just dealt,
+// standing still (what the window no longer draws at all: it only steps it).
+void BM_FrameRealScreen(benchmark::State& state) {
+    const bool inGame = state.range(0) != 0;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tenfold-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::filesystem::path data = pattern;
+    {
+        eng::Engine engine;
+        engine.resources().SetRoot(TENFOLD_SOURCE_ASSETS);
+        engine.platform().SetDataDir(data);
+        eng::SdlApp app(engine, Offscreen());
+        if (!app.Open()) {
+            state.SkipWithError("no offscreen renderer");
+            return;
+        }
+        tenfold::cli::LoadGameScene(engine);
+        const auto run = [&](double seconds) {
+            for (double t = 0.0; t < seconds; t += kFrame) {
+                engine.Step(kFrame);
+                app.Render();
+                app.Present();
+            }
+        };
+        run(4.0);  // the entrance, the first weekly gift
+        if (tenfold::UIViewManager* views = tenfold::UIViewManager::instance()) {
+            for (const std::string& name : views->OpenViews()) {
+                if (inGame || name != "lobby") views->Close(name);
+            }
+        }
+        if (inGame && tenfold::AppMain::instance()) tenfold::AppMain::instance()->GameStart();
+        run(4.0);  // closing, the game's entrance and first deal; every raster made once
+        const double cpuStart = CpuSeconds();
+        for (auto _ : state) {
+            engine.Step(kFrame);
+            app.Render();
+            app.Present();
+        }
+        const double cpu = CpuSeconds() - cpuStart;
+        state.counters["cpu_ms_per_frame"] =
+            1e3 * cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+        state.counters["draw_items"] = static_cast<double>(app.sceneRenderer().queue().items().size());
+        state.counters["items_from_picture"] = static_cast<double>(app.sceneRenderer().itemsFromCache());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+}
+BENCHMARK(BM_FrameRealScreen)->ArgName("game")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
     double total = 0.0;
