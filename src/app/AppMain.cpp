@@ -18,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "features/UserCollect.h"
+#include "game/GameSave.h"
 #include "game/InGameTemplate.h"
 #include "ui/UICollectToastMessage.h"
 #include "ui/UIViewManager.h"
@@ -106,10 +107,13 @@ eng::GameObject* AppMain::CreateGame() {
     game->SetLocalPosition({0.f, 0.f, 0.f});
     game->SetLocalScale(1.f);
     currentGame_ = game;
+    if (IGameSession* session = currentSession()) session->KeepGameWaiting();
     return game;
 }
 
 void AppMain::GameStart() {
+    // A new game: the one waiting in the store, if any, is given up.
+    GameSave::Clear(engine().prefs());
     CreateGame();
     if (IGameSession* session = currentSession()) session->AutoPlayEntranceAni();
 }

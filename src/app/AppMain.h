@@ -66,7 +66,8 @@ public:
     // Removes the current game and builds a fresh session object named "InGame" at the
     // origin with unit scale. Returns it, or null when the template is missing.
     eng::GameObject* CreateGame();
-    // CreateGame, then starts the new game's entrance at once.
+    // A new game: gives up the game waiting in the store (if any), then CreateGame and
+    // the new game's entrance at once. (The lobby's Play continues a waiting game.)
     void GameStart();
     // Destroys the scene object named "InGame" at once (a new one can follow in the same
     // frame). Nothing happens when there is none. Not to be called from the session's own

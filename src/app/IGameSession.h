@@ -12,6 +12,9 @@ public:
     virtual void AutoPlayEntranceAni() = 0;
     // Starts the entrance of a session that is already waiting (the one behind the lobby).
     virtual void PlayEntranceAni() = 0;
+    // The player's own game: it is kept in the store after every settled move, and a game
+    // waiting there is continued when this session deals its first tray.
+    virtual void KeepGameWaiting() = 0;
 };
 
 }  // namespace tenfold

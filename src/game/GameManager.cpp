@@ -1,6 +1,7 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "features/UserCollect.h"
 #include "game/GameCommands.h"
 #include "game/GameReactionEffect.h"
+#include "game/GameSave.h"
+#include "game/GameStateCapture.h"
 #include "game/GetRewardItemEffect.h"
 #include "game/IGameBlockGen.h"
 #include "game/IGameContinueView.h"
@@ -123,6 +126,9 @@ void GameManager::OnStart() {
 }
 
 void GameManager::OnDestroy() {
+    // Left (to the lobby, or the window closed) with a move not yet settled: its progress is
+    // kept; the game waits as it was after the last settled move.
+    CommitMove();
     if (_instance == this) _instance = nullptr;
     GameManagerImpl::OnDestroy();
 }
@@ -150,8 +156,62 @@ void GameManager::OnFinishEntranceAnimation() {
     if (playing) return;
     gameObject()->SetActive(true);
     GenerateBlock(false);
-    if (isFirstPlay) StartFirstPlayHint();
     playing = true;
+    const bool continued = keepsGame_ && ContinueSavedGame();
+    if (isFirstPlay && !continued) StartFirstPlayHint();
+}
+
+// --- the game kept in the store ----------------------------------------------------------------
+
+bool GameManager::ContinueSavedGame() {
+    eng::PreferenceStore& store = engine().prefs();
+    const std::optional<GameState> saved = GameSave::Read(store);
+    if (!saved) return false;
+    try {
+        GameStateCapture::Restore(*this, *saved);
+    } catch (const GameStateError& e) {
+        GameSave::SetAside(store, std::string("it does not fit this game: ") + e.what());
+        return false;
+    }
+    savedText_ = saved->ToText();
+    eng::log::Info("game continued: score " + std::to_string(score) + ", " + std::to_string(putCount) + " puts");
+    // A game saved as it was found blocked finds it again: the offer (or the end) comes back.
+    CheckPutTheBlockAvailable(true);
+    return true;
+}
+
+void GameManager::OnBlocked() { blockedSave_ = keepsGame_; }
+
+void GameManager::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells) {
+    BeginMove();
+    GameManagerImpl::OnMatched(blockSet, matchedCells);
+}
+
+void GameManager::BeginMove() {
+    if (!keepsGame_ || moveOpen_) return;
+    engine().prefs().BeginTransaction();
+    moveOpen_ = true;
+}
+
+void GameManager::CommitMove() {
+    if (!moveOpen_) return;
+    moveOpen_ = false;
+    engine().prefs().CommitTransaction();
+}
+
+void GameManager::LateUpdate() { SaveIfSettled(); }
+
+void GameManager::SaveIfSettled() {
+    if (!keepsGame_ || !playing || gameOver_) return;
+    const bool blocked = blockedSave_;
+    if (!GameStateCapture::Unsettled(*this, blocked).empty()) return;
+    blockedSave_ = false;
+    std::string text = GameStateCapture::Capture(*this, blocked).ToText();
+    if (text != savedText_) {
+        GameSave::Write(engine().prefs(), text);
+        savedText_ = std::move(text);
+    }
+    CommitMove();
 }
 
 void GameManager::StartFirstPlayHint() {
@@ -360,6 +420,7 @@ void GameManager::AddItemWithGetEffect(ItemType itemType, int count, float speed
 void GameManager::ReGenerateBlock() {
     User* profile = user();
     if (!profile || profile->regen() < 1) return;
+    BeginMove();
     GenerateBlock(true);
     profile->SetRegen(profile->regen() - 1);
 }
@@ -395,6 +456,7 @@ void GameManager::OpenContinuePopup() {
 
 void GameManager::AcceptContinue() {
     continueOffered_ = false;
+    blockedSave_ = false;
     continueCount += 1;
     // The board is still blocked until the bomb goes off: closing the offer frees the input,
     // and a move in that moment (a Regen, a park in the spare slot) would judge the tray on
@@ -435,6 +497,7 @@ void GameManager::ReleaseContinueHold() {
 
 void GameManager::DeclineContinue() {
     continueOffered_ = false;
+    blockedSave_ = false;
     GameOverSequence();
 }
 
@@ -462,6 +525,10 @@ void GameManager::GameOverSequence() {
     if (gameOver_) return;
     if (SoundManager* sound = SoundManager::instance()) sound->Fail();
     gameOver_ = true;
+    // The game is over: nothing waits any more.
+    if (keepsGame_) GameSave::Clear(engine().prefs());
+    savedText_.clear();
+    CommitMove();
     if (input) input->Lock();
 
     eng::Sequence sweep(this);

@@ -73,6 +73,8 @@ public:
     bool gameOver() const { return gameOver_; }
 
     void AutoPlayEntranceAni() override;
+    void KeepGameWaiting() override { keepsGame_ = true; }
+    bool keepsGame() const { return keepsGame_; }
     void PlayEntranceAni() override;
     void OnFinishEntranceAnimation();
     void ReGenerateBlock();
@@ -117,11 +119,24 @@ protected:
     void StopMoveToSpareAction() override;
     void OnBlockSelected() override;
     void OnMatchedAfter() override {}
+    // A put: its progress and the game it leaves are written together (see BeginMove).
+    void OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells) override;
     void OnMovedSpare(BlockSet* blockSet) override;
     void OnTrayChecked(bool anyFit) override;
     void Update() override;
+    void LateUpdate() override;
+    void OnBlocked() override;
 
 private:
+    // Continues the game waiting in the store, if there is one (true) and it can be read.
+    bool ContinueSavedGame();
+    // Writes the game to the store when it is settled and has changed since it was last written.
+    void SaveIfSettled();
+    // A move opens a store transaction that the next save commits: what the move changes in
+    // the profile (scores, experience, level, items) reaches the store together with the game
+    // it leaves, or not at all. Game over and the end of the session commit it too.
+    void BeginMove();
+    void CommitMove();
     void OnChangedScore(uint64_t currentScore);
     void OnLevelUp(int32_t level);
     void OpenContinuePopup();
@@ -148,6 +163,12 @@ private:
     const BlockSet* helpPiece_ = nullptr;
     int helpTray_ = 0;
     bool continueOffered_ = false;
+    // The game is kept in the store (KeepGameWaiting); the text last written; the game has
+    // just been found blocked (it is saved once more with the offer on its way).
+    bool keepsGame_ = false;
+    std::string savedText_;
+    bool blockedSave_ = false;
+    bool moveOpen_ = false;
 };
 
 }  // namespace tenfold

@@ -270,6 +270,7 @@ bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
 
     if (!gameOver) return true;
     eng::log::Info(GAME_OVER_LOG);
+    OnBlocked();
     if (input) input->Lock();
     ExecuteAfter(BLOCKED_WAIT, [this] {
         if (tryContinueCount >= MAX_CONTINUE) {

@@ -164,6 +164,8 @@ protected:
     virtual void StopMoveToSpareAction() {}
     virtual void OnBlockSelected() {}
     virtual void OnMatchedAfter() {}
+    // The availability check found no move: the continue offer or the game over follows.
+    virtual void OnBlocked() {}
     // After every availability check of the tray: `anyFit` says whether a tray piece fits.
     virtual void OnTrayChecked(bool /*anyFit*/) {}
 

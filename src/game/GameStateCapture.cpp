@@ -32,12 +32,14 @@ std::string RandomText() {
 
 }  // namespace
 
-std::string GameStateCapture::Unsettled(const GameManager& game) {
+std::string GameStateCapture::Unsettled(const GameManager& game, bool blocked) {
     if (!game.IsPlaying()) return "the game has not started";
     if (game.gameOver()) return "the game is over";
     if (!game.board || !game.blockGen) return "the session has no board or no generator";
     const GameInput* input = game.gameInput();
-    if (input && input->isInputLock()) return "the input is held (a line clear, an effect or an open view)";
+    if (input && (blocked ? input->holds() > 0 : input->isInputLock())) {
+        return "the input is held (a line clear, an effect or an open view)";
+    }
     if (input && input->blockset) return "a piece is held";
     if (game.continueOffered()) return "the continue offer is open";
     for (const auto& row : game.board->GetBoardCells()) {
@@ -48,8 +50,8 @@ std::string GameStateCapture::Unsettled(const GameManager& game) {
     return {};
 }
 
-GameState GameStateCapture::Capture(const GameManager& game) {
-    if (const std::string why = Unsettled(game); !why.empty()) Refuse("cannot capture the game: " + why);
+GameState GameStateCapture::Capture(const GameManager& game, bool blocked) {
+    if (const std::string why = Unsettled(game, blocked); !why.empty()) Refuse("cannot capture the game: " + why);
     GameState s;
     for (const auto& row : game.board->GetBoardCells()) {
         for (const BoardCell* c : row) {

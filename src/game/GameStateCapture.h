@@ -15,10 +15,12 @@ class GameStateCapture {
 public:
     // Why the game cannot be captured now ("" when it can): it must be playing and not over,
     // with no line clearing, no effect or view holding the input and no piece held.
-    static std::string Unsettled(const GameManager& game);
+    // `blocked`: the game has just found no move (the continue offer or the game over is on
+    // its way); the input is locked for that, but nothing else may run.
+    static std::string Unsettled(const GameManager& game, bool blocked = false);
 
     // Throws GameStateError when the game is not settled.
-    static GameState Capture(const GameManager& game);
+    static GameState Capture(const GameManager& game, bool blocked = false);
 
     // Lays `state` into `game`, a session that is playing, not over, and settled. Everything
     // in the state is checked against the game (its pattern table, the generator's state)

@@ -10,6 +10,7 @@
 #include "content/SoundManager.h"
 #include "content/StringTable.h"
 #include "content/StringUtil.h"
+#include "content/UILocalize.h"
 #include "data/User.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
@@ -19,6 +20,7 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "game/GameSave.h"
 #include "ui/IButtonBadge.h"
 #include "ui/IRewardView.h"
 #include "ui/UIKit.h"
@@ -107,7 +109,7 @@ UILobby* UILobby::Build(eng::Scene& scene, eng::GameObject* parent) {
     lobby->aniLogo = title->AddComponent<eng::Animator>();
     lobby->txtBest = best;
 
-    eng::Button* play = UIKit::PrimaryButton(root, PLAY_BUTTON, "lobby_play", PLAY_POS,
+    eng::Button* play = UIKit::PrimaryButton(root, PLAY_BUTTON, PLAY_LABEL, PLAY_POS,
                                              [lobby] { lobby->OnClickPlay(); }, PLAY_SIZE);
     if (eng::UIText* caption = UIKit::Caption(play->gameObject())) caption->fontSize = 84.f;
     lobby->trPlayBtn = play->gameObject();
@@ -158,7 +160,17 @@ void UILobby::OnEnable() {
     CreateGame();
     if (SoundManager* sound = SoundManager::instance()) sound->SetVolume(LOBBY_MUSIC_VOLUME);
     RefreshBest();
+    RefreshPlayLabel();
     if (eng::Animator* ani = animator.get()) ani->Play(ANI_ENTRANCE);
+}
+
+void UILobby::RefreshPlayLabel() {
+    eng::GameObject* play = trPlayBtn.get();
+    eng::UIText* caption = play ? UIKit::Caption(play) : nullptr;
+    if (!caption) return;
+    const char* id = GameSave::HasSavedGame(engine().prefs()) ? CONTINUE_LABEL : PLAY_LABEL;
+    if (auto* localize = caption->gameObject()->GetComponent<UILocalize>()) localize->stringId = id;
+    if (StringTable::IsLoaded()) caption->text = StringTable::Get(id);
 }
 
 void UILobby::Update() {

@@ -46,6 +46,9 @@ public:
     static constexpr int TOOL_COUNT = 5;
     // Object names of the buttons, as automation taps them.
     static constexpr const char* PLAY_BUTTON = "lobby.play";
+    // The Play button's caption: "Play", or "Continue" while a game waits in the store.
+    static constexpr const char* PLAY_LABEL = "lobby_play";
+    static constexpr const char* CONTINUE_LABEL = "lobby_continue";
     static constexpr const char* TOOL_BUTTONS[TOOL_COUNT] = {"lobby.store", "lobby.reward", "lobby.option",
                                                            "lobby.collect", "lobby.rank"};
 
@@ -84,6 +87,8 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    // Captions the Play button for the game waiting in the store, if any.
+    void RefreshPlayLabel();
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;

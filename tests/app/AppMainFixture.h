@@ -34,6 +34,8 @@ class TestSession : public eng::Component, public IGameSession {
 public:
     void AutoPlayEntranceAni() override { ++entrances; }
     void PlayEntranceAni() override { ++entrances; ++waitingEntrances; }
+    void KeepGameWaiting() override { keepsGame = true; }
+    bool keepsGame = false;
     int entrances = 0;
     int waitingEntrances = 0;
 };

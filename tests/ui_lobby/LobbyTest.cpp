@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "content/StringTable.h"
 #include "engine/Animator.h"
+#include "engine/PreferenceStore.h"
+#include "game/GameSave.h"
+#include "ui/UIKit.h"
 #include "ui_lobby/LobbyFixture.h"
 
 namespace tenfold::testing {
@@ -29,6 +33,25 @@ TEST_F(LobbyTest, ShownAtStartWithExactlyOneFreshGameBehindIt) {
     EXPECT_EQ(CountObjectsNamed(AppMain::IN_GAME_NAME), 1);
     EXPECT_EQ(first.get(), nullptr);  // the old game is gone
     EXPECT_NE(lobby->inGame.get(), nullptr);
+}
+
+TEST_F(LobbyTest, PlayButtonSaysContinueWhileAGameWaits) {
+    StartScene();
+    const auto caption = [this] { return UIKit::Caption(lobby->trPlayBtn.get())->text; };
+    EXPECT_EQ(caption(), StringTable::Get(UILobby::PLAY_LABEL));
+    // The session behind the lobby is the player's own game: it keeps its game waiting.
+    EXPECT_TRUE(lobby->inGame->GetComponent<TestSession>()->keepsGame);
+
+    engine->prefs().SetString(GameSave::KEY, "{}");
+    views->Close("lobby");
+    views->Open("lobby");
+    engine->Advance(0.1);
+    EXPECT_EQ(caption(), StringTable::Get(UILobby::CONTINUE_LABEL));
+    EXPECT_NE(StringTable::Get(UILobby::CONTINUE_LABEL), StringTable::Get(UILobby::PLAY_LABEL));
+
+    // A new game from elsewhere (the pause popup's restart) gives the waiting one up.
+    root->GameStart();
+    EXPECT_FALSE(GameSave::HasSavedGame(engine->prefs()));
 }
 
 TEST_F(LobbyTest, PlayButtonPulsesForever) {
