@@ -27,6 +27,9 @@ struct SimSettings {
     float frame = 0.1f;
     // Game time without a possible move after which a game is given up as stalled.
     float stallTime = 30.f;
+    // The game is kept in the store after every settled move and a waiting one is continued,
+    // as the player's own game is.
+    bool keepGame = false;
     // Where each game's replay record goes (see NumberedRecordPath); empty: none is written.
     std::filesystem::path record;
 };

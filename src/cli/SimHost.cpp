@@ -38,15 +38,18 @@ constexpr float ENTRANCE_LIMIT = 10.f;
 }  // namespace
 
 namespace {
-eng::PreferenceStore& Prepared(eng::PreferenceStore& store, const std::function<void(eng::PreferenceStore&)>& prepare) {
-    if (prepare) prepare(store);
-    return store;
+eng::PreferenceStore& Prepared(eng::Engine& engine, std::unique_ptr<eng::PreferenceStore> store,
+                               const std::function<void(eng::PreferenceStore&)>& prepare) {
+    if (store) engine.SetPreferenceStore(std::move(store));
+    if (prepare) prepare(engine.prefs());
+    return engine.prefs();
 }
 }  // namespace
 
 SimHost::SimHost(const SimSettings& settings, Bot& bot, SimRecord& record,
-                 const std::function<void(eng::PreferenceStore&)>& prepareStore)
-    : settings_(settings), bot_(bot), record_(record), user_(Prepared(engine_.prefs(), prepareStore)) {}
+                 const std::function<void(eng::PreferenceStore&)>& prepareStore,
+                 std::unique_ptr<eng::PreferenceStore> store)
+    : settings_(settings), bot_(bot), record_(record), user_(Prepared(engine_, std::move(store), prepareStore)) {}
 
 SimHost::~SimHost() {
     // The session points at the panel and the bar: it goes first.
@@ -94,6 +97,7 @@ bool SimHost::Start() {
     game_->uiBlockGen = &panel_;
     game_->uiExp = &bar_;
     bar_.Bind(game_, &user_, settings_.bonusCol);
+    if (settings_.keepGame) game_->KeepGameWaiting();
     game_->AutoPlayEntranceAni();
     for (float t = 0.f; !game_->IsPlaying() && t < ENTRANCE_LIMIT; t += settings_.frame) Step(settings_.frame);
     if (!game_->IsPlaying()) {

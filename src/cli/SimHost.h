@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,11 @@ class SimPopup;
 class SimHost {
 public:
     // `prepareStore`, when set, writes the stored profile the game starts from before the
-    // profile is read (a replay's recorded entries).
+    // profile is read (a replay's recorded entries). `store`, when given, is the game's
+    // preference store instead of a fresh one in memory.
     SimHost(const SimSettings& settings, Bot& bot, SimRecord& record,
-            const std::function<void(eng::PreferenceStore&)>& prepareStore = {});
+            const std::function<void(eng::PreferenceStore&)>& prepareStore = {},
+            std::unique_ptr<eng::PreferenceStore> store = nullptr);
     ~SimHost();
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;
