@@ -15,6 +15,8 @@
 #include "features/GameItemProvide.h"
 #include "features/UserCollect.h"
 #include "game/GameManager.h"
+#include "game/GameSave.h"
+#include "game/GameState.h"
 #include "pieces/GameInput.h"
 
 namespace tenfold::cli {
@@ -140,8 +142,14 @@ ReplayOutcome ReplayPlayer::Play(const ReplayRecord& record) {
     if (!ApplyReplayRemote(record.remote, settings, &outcome.fault)) return outcome;
     settings.frame = static_cast<float>(record.frame);
     if (!record.startState.empty()) {
-        outcome.fault = "the record goes on from a saved game, which this build cannot restore";
-        return outcome;
+        // A game that went on from a saved one: it waits in the store and the session continues it.
+        try {
+            GameState::FromText(record.startState);
+        } catch (const GameStateError& e) {
+            outcome.fault = std::string("the saved game the record starts from cannot be read: ") + e.what();
+            return outcome;
+        }
+        settings.keepGame = true;
     }
 
     SimGame::PrepareProcess(settings);
@@ -149,7 +157,10 @@ ReplayOutcome ReplayPlayer::Play(const ReplayRecord& record) {
     RecordedMoves moves;
     SimRecord simRecord;
     simRecord.seed = record.seed;
-    SimHost host(settings, moves, simRecord, [&record](eng::PreferenceStore& store) { WriteReplayPrefs(record.prefs, store); });
+    SimHost host(settings, moves, simRecord, [&record](eng::PreferenceStore& store) {
+        WriteReplayPrefs(record.prefs, store);
+        if (!record.startState.empty()) GameSave::Write(store, record.startState);
+    });
     if (!host.Start()) {
         outcome.fault = "the recorded game did not start";
         return outcome;

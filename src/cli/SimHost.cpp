@@ -21,6 +21,7 @@
 #include "engine/Scene.h"
 #include "game/GameCommands.h"
 #include "game/GameManager.h"
+#include "game/GameSave.h"
 #include "game/InGameTemplate.h"
 #include "pieces/BlockGenerator.h"
 #include "pieces/BlockSet.h"
@@ -298,6 +299,8 @@ ReplayRecord SimHost::StartRecord() {
     start.frame = settings_.frame;
     start.remote = ReplayRemoteValues(settings_);
     start.prefs = ReplayProfilePrefs(engine_.prefs());
+    // A game kept as the player's goes on from the one waiting in the store, if any.
+    if (settings_.keepGame) start.startState = engine_.prefs().GetString(GameSave::KEY, "");
     return start;
 }
 

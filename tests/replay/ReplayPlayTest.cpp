@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "features/UserCollect.h"
 #include "game/GameManager.h"
+#include "game/GameSave.h"
 #include "support/ScratchDir.h"
 
 namespace tenfold::cli {
@@ -133,6 +134,63 @@ TEST_F(ReplayPlayTest, AGameFromAStoredProfileReplaysWithThatProfile) {
             EXPECT_FALSE(ReplayPlayer::Play(bare).ok());
         }
     }
+}
+
+// A game continued from a saved one is recorded with that saved game and replays from it.
+TEST_F(ReplayPlayTest, AGameContinuedFromASavedOneReplaysFromIt) {
+    ScratchDir dir;
+    SimSettings settings;
+    settings.continues = 1;
+    settings.keepGame = true;
+    SimGame::PrepareProcess(settings);
+    std::unique_ptr<Bot> bot = Bot::Create("greedy");
+    // The first part of a game, left waiting.
+    std::vector<ReplayPref> prefs;
+    std::string saved;
+    {
+        SimRecord played;
+        eng::Random::Seed(21);
+        SimHost host(settings, *bot, played);
+        ASSERT_TRUE(host.Start());
+        for (int move = 0; move < 12 && host.AwaitTurn(); ++move) {
+            ASSERT_TRUE(host.Execute(bot->Choose(host.game())));
+            host.Step(settings.frame);
+        }
+        host.AwaitTurn();
+        host.Step(settings.frame);
+        prefs = ReplayProfilePrefs(host.engine().prefs());
+        saved = host.engine().prefs().GetString(GameSave::KEY, "");
+        ASSERT_FALSE(saved.empty());
+    }
+    // The rest of it, continued in a new session and recorded.
+    const fs::path file = dir / "continued.replay";
+    uint64_t score = 0;
+    {
+        SimRecord played;
+        eng::Random::Seed(22);
+        SimHost host(settings, *bot, played, [&](eng::PreferenceStore& store) {
+            WriteReplayPrefs(prefs, store);
+            GameSave::Write(store, saved);
+        });
+        ReplayWriter writer;
+        ASSERT_TRUE(writer.Open(file, host.StartRecord()));
+        host.SetRecorder(&writer);
+        ASSERT_TRUE(host.Start());
+        EXPECT_GT(host.game().score, 0u) << "the session went on from the saved game";
+        host.Run();
+        writer.End(host.EndOfGame());
+        score = host.game().score;
+    }
+    const ReplayRecord record = ReadOrFail(file);
+    EXPECT_EQ(record.startState, saved);
+    const ReplayOutcome outcome = ReplayPlayer::Play(record);
+    EXPECT_TRUE(outcome.ok()) << outcome.fault;
+    EXPECT_EQ(outcome.score, score);
+
+    ReplayRecord damaged = record;
+    damaged.startState = R"({"version":99})";
+    EXPECT_NE(ReplayPlayer::Play(damaged).fault.find("the saved game the record starts from cannot be read"),
+              std::string::npos);
 }
 
 TEST_F(ReplayPlayTest, ARecordThatNoLongerMatchesItsGameIsCaught) {
