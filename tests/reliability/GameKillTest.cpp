@@ -182,10 +182,10 @@ struct Reports {
     }
 };
 
-// Reads reports until `until` (or the child is gone).
-void ReadUntil(int fd, Reports& reports, std::chrono::steady_clock::time_point until) {
+// Reads reports until `writes` writes are confirmed, the time is up or the child is gone.
+void ReadUntil(int fd, Reports& reports, int writes, std::chrono::steady_clock::time_point until) {
     char buffer[4096];
-    while (true) {
+    while (reports.writes < writes) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
         pollfd p{fd, POLLIN, 0};
@@ -228,7 +228,10 @@ TEST(GameKillTest, TheGameAfterAKillIsTheLastSettledOneAndNeverHalfAPut) {
     LogRecorder log;
     eng::log::SetQuiet(true);
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> runMillis(20, 300);
+    // The kill comes after a number of confirmed writes (about a put each), then somewhere
+    // within the next few milliseconds of play.
+    std::uniform_int_distribution<int> writesBeforeKill(0, 120);
+    std::uniform_int_distribution<long> extraNanos(0, 4'000'000);
 
     int continued = 0;
     int mostWrites = 0;
@@ -251,7 +254,9 @@ TEST(GameKillTest, TheGameAfterAKillIsTheLastSettledOneAndNeverHalfAPut) {
         }
         close(fds[1]);
         Reports reports;
-        ReadUntil(fds[0], reports, std::chrono::steady_clock::now() + std::chrono::milliseconds(runMillis(random)));
+        ReadUntil(fds[0], reports, writesBeforeKill(random), std::chrono::steady_clock::now() + std::chrono::seconds(20));
+        const timespec pause{0, extraNanos(random)};
+        nanosleep(&pause, nullptr);
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
