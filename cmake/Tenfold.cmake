@@ -13,8 +13,9 @@ target_include_directories(tenfold_options INTERFACE "${PROJECT_SOURCE_DIR}/src"
 
 # Hardening, as distributions build: fortified string and memory calls (optimised builds
 # only: the checks need the optimiser), stack protector, position-independent executable,
-# read-only relocations bound at start-up.
-if(NOT TENFOLD_SANITIZE AND NOT TENFOLD_FUZZ)
+# read-only relocations bound at start-up. (Not in the web build: WebAssembly has no such
+# loader, and its memory is checked by the browser.)
+if(NOT TENFOLD_SANITIZE AND NOT TENFOLD_FUZZ AND NOT TENFOLD_WEB)
   target_compile_options(tenfold_options INTERFACE
     $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>
     -fstack-protector-strong -Wformat -Werror=format-security -fPIE)
