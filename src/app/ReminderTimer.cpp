@@ -1,39 +1,15 @@
 #include "app/ReminderTimer.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/Log.h"
-
-extern char** environ;
+#include "engine/Process.h"
 
 namespace tenfold {
 namespace {
-
-// Runs argv with its output thrown away and waits for it.
-int Spawn(const std::vector<std::string>& args) {
-    if (args.empty()) return -1;
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool UserManagerRuns() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -58,7 +34,7 @@ bool WriteAll(const std::filesystem::path& file, const std::string& text) {
 
 }  // namespace
 
-SystemdUserTimer::SystemdUserTimer() : SystemdUserTimer(DefaultUnitDir(), Spawn, UserManagerRuns()) {}
+SystemdUserTimer::SystemdUserTimer() : SystemdUserTimer(DefaultUnitDir(), eng::process::RunAndWait, UserManagerRuns()) {}
 
 SystemdUserTimer::SystemdUserTimer(std::filesystem::path unitDir, Runner run, bool available)
     : unitDir_(std::move(unitDir)), run_(std::move(run)), available_(available) {}
