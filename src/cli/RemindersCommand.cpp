@@ -7,7 +7,7 @@
 
 #include "app/LocalNotification.h"
 #include "app/LocalNotificationStore.h"
-#include "app/NotifySendNotifier.h"
+#include "app/DesktopNotifier.h"
 #include "app/ReminderTimer.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
@@ -33,7 +33,7 @@ int NotifyDueReminders(const Options& options, std::ostream& out) {
         // Without an engine: no timers of its own, nothing dropped; one that no notification
         // service takes stays for the game's next start.
         LocalNotification reminders(std::make_unique<LocalNotificationStore>(std::move(*store)),
-                                    std::make_unique<NotifySendNotifier>(), nullptr);
+                                    CreateSystemNotifier(), nullptr);
         const int due = reminders.DeliverDue(eng::LocalTime::FromTimePoint(std::chrono::system_clock::now()), true);
         out << due << (due == 1 ? " reminder" : " reminders") << " came due.\n";
     } catch (const LocalNotificationStore::Error& e) {
