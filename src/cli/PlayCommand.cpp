@@ -40,6 +40,9 @@ std::optional<int> ParseSide(std::string_view text) {
 }  // namespace
 
 std::string NoDisplayReason() {
+#ifdef __EMSCRIPTEN__
+    return {};  // the page is the display
+#endif
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value && *value;
