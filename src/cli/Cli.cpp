@@ -82,18 +82,20 @@ private:
     std::filesystem::path path_;
 };
 
-// Creates the data directory and sends the log there too.
-bool PrepareDataDir(Options& options, std::ostream& err, bool logToFile) {
+// Creates the data directory and sends the log there too (unless `logToFile` is false). A
+// directory that cannot be used does not stop the game: it runs with its progress in memory
+// (the preference store says so to the player) and logs to standard error only.
+void PrepareDataDir(Options& options, std::ostream& err, bool logToFile) {
     if (options.dataDir.empty()) options.dataDir = eng::Platform::DefaultDataDir();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec || !std::filesystem::is_directory(options.dataDir, ec)) {
         err << "tenfold: cannot use the data directory " << options.dataDir.string() << ": "
-            << (ec ? ec.message() : std::string("not a directory")) << "\n";
-        return false;
+            << (ec ? ec.message() : std::string("not a directory"))
+            << "; progress is kept in memory for this run\n";
+        return;
     }
     if (logToFile) eng::log::SetFile((options.dataDir / "tenfold.log").string());
-    return true;
 }
 
 }  // namespace
@@ -191,7 +193,7 @@ int Run(const std::vector<std::string>& args, const CommandRegistry& registry, s
         }
         options.dataDir = scratch->path();
     }
-    if (!PrepareDataDir(options, err, !scratch)) return kExitFailure;
+    PrepareDataDir(options, err, !scratch);
     // Engines made without the options (the simulator's games) keep to the same folder.
     eng::Platform::SetProcessDataDir(options.dataDir);
     struct ProcessDataDirReset {

@@ -62,6 +62,7 @@ int RunDrive(const Options& options) {
                   << options.commandArgs.front() << "'\n";
         return kExitUsage;
     }
+    std::string unsaved;
     {
         eng::Engine engine;
         ConfigureEngine(options, engine);
@@ -76,12 +77,17 @@ int RunDrive(const Options& options) {
         session.Run(std::cin, answers);
         answers.flush();
         std::cout.rdbuf(standardOut);
-        // Everything written is in the store's file before the process ends.
-        engine.prefs().Save();
+        // Everything written is in the store's file before the process ends, or the run
+        // says it is not.
+        unsaved = DriveSession::SaveProgress(engine.prefs());
         engine.scene().Clear();
     }
     AppMain::ResetInstance();
     std::cout.flush();
+    if (!unsaved.empty()) {
+        std::cerr << "tenfold: " << unsaved << "\n";
+        return kExitFailure;
+    }
     return kExitOk;
 }
 

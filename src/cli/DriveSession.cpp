@@ -130,7 +130,7 @@ json DriveSession::Execute(const DriveCommand& c) {
         case DriveVerb::RemoteConfig: return RemoteConfig();
         case DriveVerb::Quit:
             quit_ = true;
-            return Ok();
+            return Quit();
     }
     return Error("unknown command");
 }
@@ -316,6 +316,19 @@ json DriveSession::Clock(const DriveCommand& c) {
         return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(elapsed);
     });
     return json{{"ok", true}, {"now", eng::LocalTime::FromTimePoint(platform.Now()).ToTicks()}};
+}
+
+std::string DriveSession::SaveProgress(eng::PreferenceStore& prefs) {
+    prefs.Save();
+    if (prefs.IsPersistent() || prefs.statusMessage().empty()) return {};
+    return "progress could not be saved: " + prefs.statusMessage();
+}
+
+// Quitting says whether the progress is on the device: a run whose writes failed must not
+// end as if all were well.
+json DriveSession::Quit() {
+    const std::string unsaved = SaveProgress(engine_.prefs());
+    return unsaved.empty() ? Ok() : Error(unsaved);
 }
 
 json DriveSession::RemoteConfig() {

@@ -18,6 +18,7 @@
 namespace eng {
 class Engine;
 class GameObject;
+class PreferenceStore;
 }  // namespace eng
 
 namespace tenfold {
@@ -56,6 +57,9 @@ public:
     int Run(std::istream& script, std::ostream& out);
 
     bool quitRequested() const { return quit_; }
+    // Saves the store; the error that progress did not reach the device, or empty when it did
+    // (or when the store has nothing to say, as a memory store of a test).
+    static std::string SaveProgress(eng::PreferenceStore& prefs);
     eng::HeadlessBackend& backend() { return backend_; }
 
     static nlohmann::json Error(const std::string& message);
@@ -75,6 +79,7 @@ private:
     nlohmann::json Pref(const DriveCommand& c);
     nlohmann::json Clock(const DriveCommand& c);
     nlohmann::json RemoteConfig();
+    nlohmann::json Quit();
 
     // --- touches on pieces (DriveTouch.cpp) ---
     // The live session with a board, or null with `error` set.

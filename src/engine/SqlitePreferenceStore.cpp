@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -16,12 +17,16 @@ namespace eng {
 
 namespace {
 
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    " key TEXT NOT NULL,"
-    " kind INTEGER NOT NULL,"
-    " value,"
-    " PRIMARY KEY (key, kind)) WITHOUT ROWID";
+#define TENFOLD_PREFS_TABLE                                                                          \
+    " ("                                                                                             \
+    " key TEXT NOT NULL,"                                                                            \
+    " kind INTEGER NOT NULL,"                                                                        \
+    " value,"                                                                                        \
+    " PRIMARY KEY (key, kind)) WITHOUT ROWID"
+constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS prefs" TENFOLD_PREFS_TABLE;
+// How SQLite keeps that statement in the schema: the whole layout of a store of ours.
+constexpr const char* kStoredTable = "CREATE TABLE prefs" TENFOLD_PREFS_TABLE;
+#undef TENFOLD_PREFS_TABLE
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
@@ -38,6 +43,13 @@ bool IsDamageCode(int rc) {
 std::string ErrorText(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return text + " (code " + std::to_string(rc) + ")";
+}
+
+// A failure that says the disk (or the process's file-size allowance) is full.
+bool IsFullDisk(sqlite3* db, int rc) {
+    if ((rc & 0xff) == SQLITE_FULL) return true;
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    return error == ENOSPC || error == EFBIG || error == EDQUOT;
 }
 
 // Runs a statement that returns at most a few rows of one text column.
@@ -76,6 +88,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     cache_ = MemoryPreferenceStore{};
     statusMessage_.clear();
     unsaved_.clear();
+    pending_.clear();
+    fullDisk_ = false;
     path_ = path;
 
     OpenResult result;
@@ -117,8 +131,10 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
         return result;
     }
 
-    // Damaged: keep the file for whoever wants to look at it, and start afresh.
-    log::Error("prefs: " + path.string() + " is damaged (" + reason + ")");
+    // Damaged, or of a layout this game does not know: keep the file for whoever wants to
+    // look at it (or a later version of the game), and start afresh.
+    const bool foreign = attempt == Attempt::Foreign;
+    log::Error("prefs: " + path.string() + (foreign ? " has an unknown layout (" : " is damaged (") + reason + ")");
     CloseHandle();
     cache_ = MemoryPreferenceStore{};
     std::filesystem::path moved;
@@ -138,8 +154,9 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const std::filesys
     }
     result.outcome = OpenOutcome::Recovered;
     result.damagedCopy = moved;
-    result.message = "Saved progress was damaged and could not be read; a copy was kept as " +
-                     moved.filename().string() + " and the game starts fresh.";
+    result.message = std::string(foreign ? "Saved progress is in a layout this version cannot read"
+                                         : "Saved progress was damaged and could not be read") +
+                     "; a copy was kept as " + moved.filename().string() + " and the game starts fresh.";
     statusMessage_ = result.message;  // for the screen that tells the player
     return result;
 }
@@ -156,6 +173,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(std::string& reaso
     };
     if (rc != SQLITE_OK) {
         reason = "cannot open " + path_.string() + ": " + ErrorText(db, rc);
+        fullDisk_ = fullDisk_ || IsFullDisk(db, rc);
         return done(Attempt::Unavailable);
     }
     sqlite3_extended_result_codes(db, 1);
@@ -168,20 +186,43 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(std::string& reaso
     rc = QueryTexts(db, "PRAGMA quick_check", rows);
     if (rc != SQLITE_OK) {
         reason = "integrity check failed: " + ErrorText(db, rc);
+        fullDisk_ = fullDisk_ || IsFullDisk(db, rc);
         return done(IsDamageCode(rc) ? Attempt::Damaged : Attempt::Unavailable);
     }
     if (rows.size() != 1 || rows[0] != "ok") {
         reason = "integrity check: " + (rows.empty() ? std::string("no answer") : rows[0]);
         return done(Attempt::Damaged);
     }
-    std::vector<std::string> tables;
-    rc = QueryTexts(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
-    if (rc != SQLITE_OK) {
-        reason = "cannot read the table list: " + ErrorText(db, rc);
-        return done(IsDamageCode(rc) ? Attempt::Damaged : Attempt::Unavailable);
+    return done(CheckLayout(db, reason));
+}
+
+// The layout is versioned (PRAGMA user_version): version 0 is an empty database or a store
+// of ours written before the version was kept, kLayoutVersion is this one. Anything else —
+// another version, other tables, a changed table, triggers — is a layout this game does not
+// know, and it is kept aside rather than written into.
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::CheckLayout(sqlite3* db, std::string& reason) {
+    std::vector<std::string> version;
+    int rc = QueryTexts(db, "PRAGMA user_version", version);
+    std::vector<std::string> schema;
+    if (rc == SQLITE_OK) {
+        rc = QueryTexts(db, "SELECT type || ' ' || name || ': ' || coalesce(sql, '') FROM sqlite_master"
+                            " WHERE name NOT LIKE 'sqlite_%' ORDER BY name", schema);
     }
-    // A database without our table gets one; its other tables are left alone.
-    return done(tables.empty() ? Attempt::Ok : LoadAll(db, reason));
+    if (rc != SQLITE_OK) {
+        reason = "cannot read the layout: " + ErrorText(db, rc);
+        return IsDamageCode(rc) ? Attempt::Damaged : Attempt::Unavailable;
+    }
+    const std::string number = version.empty() ? "0" : version[0];
+    if (number != "0" && number != std::to_string(kLayoutVersion)) {
+        reason = "layout version " + number + ", this game knows " + std::to_string(kLayoutVersion);
+        return Attempt::Foreign;
+    }
+    if (schema.empty()) return Attempt::Ok;  // nothing in it yet
+    if (schema.size() != 1 || schema[0] != std::string("table prefs: ") + kStoredTable) {
+        reason = "unexpected schema: " + schema[0] + (schema.size() > 1 ? " and more" : "");
+        return Attempt::Foreign;
+    }
+    return LoadAll(db, reason);
 }
 
 // A folder we may not write keeps SQLite from making the lock files a write-ahead-logged file
@@ -190,8 +231,9 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(std::string& reaso
 void SqlitePreferenceStore::ReadWithoutLocks() {
     // Only then: with the folder writable, a failure means another process holds the file,
     // and its main file may be changing under us.
+    // A full disk is the other case: another process could not be writing either.
     const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
-    if (access(folder.c_str(), W_OK) == 0) return;
+    if (!fullDisk_ && access(folder.c_str(), W_OK) == 0) return;
     std::error_code ec;
     const auto wal = WithSuffix(path_, "-wal");
     if (std::filesystem::exists(wal, ec) && std::filesystem::file_size(wal, ec) > 0) return;
@@ -213,7 +255,7 @@ void SqlitePreferenceStore::ReadWithoutLocks() {
     if (rc == SQLITE_OK) {
         std::vector<std::string> rows;
         rc = QueryTexts(db, "PRAGMA quick_check", rows);
-        if (rc == SQLITE_OK && rows.size() == 1 && rows[0] == "ok" && LoadAll(db, reason) == Attempt::Ok) {
+        if (rc == SQLITE_OK && rows.size() == 1 && rows[0] == "ok" && CheckLayout(db, reason) == Attempt::Ok) {
             log::Info("prefs: read " + path_.string() + " without saving");
         } else {
             cache_ = MemoryPreferenceStore{};
@@ -234,6 +276,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(std::string& reaso
 
     const auto fail = [&](int code, const std::string& what) {
         reason = what + ": " + ErrorText(db_, code);
+        fullDisk_ = fullDisk_ || IsFullDisk(db_, code);
         CloseHandle();
         return IsDamageCode(code) ? Attempt::Damaged : Attempt::Unavailable;
     };
@@ -250,6 +293,9 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::TryOpen(std::string& reaso
     if (rc != SQLITE_OK) return fail(rc, "cannot set synchronous writes");
     rc = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc, "cannot create the preference table");
+    const std::string stamp = "PRAGMA user_version = " + std::to_string(kLayoutVersion);
+    rc = sqlite3_exec(db_, stamp.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot record the layout version");
 
     // Take the write lock once, so that a folder we may read but not write, or another
     // process holding the file, shows now rather than at the first lost write.
@@ -274,9 +320,8 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::LoadAll(sqlite3* db, std::
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        // A database of some other layout is as unusable to us as a damaged one.
-        reason = "unexpected table layout: " + ErrorText(db, rc);
-        return IsDamageCode(rc) || (rc & 0xff) == SQLITE_ERROR ? Attempt::Damaged : Attempt::Unavailable;
+        reason = "cannot read the preferences: " + ErrorText(db, rc);
+        return IsDamageCode(rc) ? Attempt::Damaged : Attempt::Unavailable;
     }
     int skipped = 0;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -335,8 +380,10 @@ bool SqlitePreferenceStore::MoveAside(std::filesystem::path& moved, std::string&
 void SqlitePreferenceStore::FallBackToMemory(const std::string& reason, OpenResult& result) {
     CloseHandle();
     log::Error("prefs: " + reason + "; preferences are kept in memory for this run");
-    statusMessage_ = "Progress cannot be saved on this device right now (" + reason +
-                     "). This session keeps it in memory only.";
+    statusMessage_ = fullDisk_ ? "Saving is paused: the device has no space left (" + reason +
+                                     "). Saved progress was read; this session keeps its changes in memory only."
+                               : "Progress cannot be saved on this device right now (" + reason +
+                                     "). This session keeps it in memory only.";
     result.outcome = OpenOutcome::InMemory;
     result.message = statusMessage_;
 }

@@ -53,6 +53,8 @@ public:
         std::string message;               // what happened, in words (empty when all is well)
     };
 
+    // The layout of the file this game writes (PRAGMA user_version).
+    static constexpr int kLayoutVersion = 1;
     // How long Open waits for another process that holds the file, in milliseconds.
     static constexpr int kDefaultBusyTimeoutMs = 2000;
 
@@ -94,9 +96,10 @@ public:
 
 private:
     enum class Kind : int { Int = 0, Text = 1 };
-    enum class Attempt { Ok, Damaged, Unavailable };
+    enum class Attempt { Ok, Damaged, Foreign, Unavailable };
 
     Attempt Inspect(std::string& reason);
+    Attempt CheckLayout(sqlite3* db, std::string& reason);
     Attempt LoadAll(sqlite3* db, std::string& reason);
     Attempt TryOpen(std::string& reason);
     void ReadWithoutLocks();
@@ -123,6 +126,7 @@ private:
     std::set<std::string> unsaved_;
     std::set<std::string> pending_;  // keys written in the open transaction
     int busyTimeoutMs_ = kDefaultBusyTimeoutMs;
+    bool fullDisk_ = false;  // the open failed for want of space
     // How long a write waits for a lock while earlier writes are failing.
     static constexpr int kFailingBusyTimeoutMs = 50;
 };

@@ -21,10 +21,12 @@ constexpr eng::Vec2 TEXT_SIZE{820.f, 170.f};
 constexpr float TEXT_SIZE_PT = 38.f;
 }  // namespace
 
-std::string UIStoreStatusNotice::TextIdFor(const eng::PreferenceStore& prefs) {
-    if (prefs.statusMessage().empty()) return {};
+const char* UIStoreStatusNotice::IdFor(const eng::PreferenceStore& prefs) {
+    if (prefs.statusMessage().empty()) return "";
     return prefs.IsPersistent() ? RECOVERED_TEXT : UNSAVED_TEXT;
 }
+
+std::string UIStoreStatusNotice::TextIdFor(const eng::PreferenceStore& prefs) { return IdFor(prefs); }
 
 UIStoreStatusNotice* UIStoreStatusNotice::Build(eng::GameObject* parent) {
     eng::GameObject* root = UIKit::Node(parent, OBJECT_NAME, NOTICE_POS, NOTICE_SIZE);
@@ -53,14 +55,31 @@ bool UIStoreStatusNotice::ShowMissedReminder() {
     return true;
 }
 
+// The store's state can change at any write (a full disk, a lock, space again): checked
+// every frame the lobby shows, which costs two reads.
+void UIStoreStatusNotice::Update() {
+    if (textId_ != IdFor(engine().prefs())) ShowIfNeeded();
+}
+
 bool UIStoreStatusNotice::ShowIfNeeded() {
-    if (closed_) return false;
     eng::PreferenceStore& prefs = engine().prefs();
-    textId_ = TextIdFor(prefs);
-    if (textId_.empty()) return false;
-    eng::log::Warning("store status shown to the player (" + textId_ + "): " + prefs.statusMessage());
-    if (eng::UIText* label = text.get()) label->text = StringTable::Get(textId_);
-    if (eng::GameObject* body = panel.get()) body->SetActive(true);
+    const char* id = IdFor(prefs);
+    const bool changed = textId_ != id;
+    if (changed) {
+        textId_ = id;
+        closed_ = false;  // a new state is news, even after the player closed the last one
+    }
+    eng::GameObject* body = panel.get();
+    if (textId_.empty() || closed_) {
+        if (body) body->SetActive(false);
+        return false;
+    }
+    // The panel may show a missed reminder's text: the store's news replaces it.
+    if (body && (changed || !body->activeSelf())) {
+        eng::log::Warning("store status shown to the player (" + textId_ + "): " + prefs.statusMessage());
+        if (eng::UIText* label = text.get()) label->text = StringTable::Get(textId_);
+        body->SetActive(true);
+    }
     return true;
 }
 

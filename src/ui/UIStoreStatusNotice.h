@@ -1,8 +1,11 @@
 // A small notice over the lobby that tells the player when their progress cannot be saved on
 // this device, or when saved progress was damaged and the game started fresh (the preference
 // store's status), or else, once, the text of a daily reminder that came due while the game was
-// closed with nothing on the desktop to show it. It shows on the lobby's first frame, stays until its close button is
-// pressed, and does not hold the game's input: the lobby works around it.
+// closed with nothing on the desktop to show it. The store's part follows the store for the
+// whole run: it shows on the lobby's first frame when the store has something to say, and
+// whenever the store's state changes later (writes start failing, or work again); closing it
+// hides it until the state changes. It does not hold the game's input: the lobby works
+// around it.
 #pragma once
 
 #include <string>
@@ -34,8 +37,9 @@ public:
     // Builds the notice, hidden, as the last (front-most) child of `parent`.
     static UIStoreStatusNotice* Build(eng::GameObject* parent);
 
-    // Shows the notice (and logs the store's message) when the store has something to say;
-    // whether it is shown.
+    // Brings the notice in line with the store: shows it (and logs the store's message) when
+    // the store has something to say that was not closed, hides it otherwise; whether it is
+    // shown.
     bool ShowIfNeeded();
     // Otherwise it tells of a reminder missed while the game was closed (its text), once.
     bool ShowMissedReminder();
@@ -48,8 +52,11 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
 
 private:
+    static const char* IdFor(const eng::PreferenceStore& prefs);
+
     std::string textId_;
     bool closed_ = false;
 };

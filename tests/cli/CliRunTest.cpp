@@ -79,10 +79,13 @@ TEST_F(CliRunTest, DataDirectoryDefaultsToTheUsersDataHome) {
     EXPECT_TRUE(fs::is_directory(dir_ / "xdg" / "tenfold"));
 }
 
-TEST_F(CliRunTest, UnusableDataDirectoryFailsClearly) {
+TEST_F(CliRunTest, UnusableDataDirectoryIsReportedAndTheCommandStillRuns) {
+    // The command runs with its progress in memory; the store tells the player.
     std::ofstream(dir_ / "file") << "x";
-    EXPECT_EQ(Run({"probe", "--data-dir", (dir_ / "file" / "sub").string()}), tenfold::cli::kExitFailure);
+    EXPECT_EQ(Run({"probe", "--data-dir", (dir_ / "file" / "sub").string()}), 7);  // what probe returns
     EXPECT_NE(err_.str().find("cannot use the data directory"), std::string::npos) << err_.str();
+    EXPECT_NE(err_.str().find("kept in memory"), std::string::npos) << err_.str();
+    EXPECT_EQ(seen_.command, "probe");
 }
 
 TEST_F(CliRunTest, HelpAndVersionTouchNothing) {

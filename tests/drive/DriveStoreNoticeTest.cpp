@@ -32,6 +32,18 @@ TEST_F(DriveStoreNoticeTest, ADamagedStoreShowsTheNoticeUntilItsCloseButtonIsTap
     EXPECT_FALSE(Lists(run.answers[2], kClose)) << run.answers[2].dump();
 }
 
+TEST_F(DriveStoreNoticeTest, ADataFolderThatIsAFileRunsInMemoryWithTheNoticeAndQuitSaysSo) {
+    const fs::path data = dir_ / "not-a-folder";
+    std::ofstream(data) << "a file where the data folder should be";
+    const DriveRun run = Drive("buttons\ngrant rotate 3\nquit\n", "--seed 7", data.string());
+    ASSERT_EQ(run.answers.size(), 3u) << run.raw;
+    EXPECT_TRUE(Lists(run.answers[0], kClose)) << run.answers[0].dump();
+    EXPECT_EQ(run.answers[1]["count"], 3) << "play goes on in memory";
+    EXPECT_FALSE(run.answers[2]["ok"]);
+    EXPECT_NE(ErrorOf(run.answers[2]).find("progress could not be saved"), std::string::npos) << run.answers[2].dump();
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST_F(DriveStoreNoticeTest, AHealthyStartShowsNoNotice) {
     const DriveRun run = Drive("buttons\n");
     ASSERT_EQ(run.answers.size(), 1u) << run.raw;

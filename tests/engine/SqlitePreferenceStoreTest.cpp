@@ -262,19 +262,59 @@ TEST_F(SqlitePreferenceStoreTest, WriteAheadLogOfADamagedFileGoesWithIt) {
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
 }
 
-TEST_F(SqlitePreferenceStoreTest, ForeignDatabaseLayoutCountsAsDamaged) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x')", nullptr, nullptr,
-                           nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    const std::string original = ReadBytes(file_);
+TEST_F(SqlitePreferenceStoreTest, StoresOfAnUnknownLayoutAreKeptAsideAndOursAreVersioned) {
+    const std::string ours =
+        "CREATE TABLE prefs ( key TEXT NOT NULL, kind INTEGER NOT NULL, value, PRIMARY KEY (key, kind)) WITHOUT ROWID;"
+        "INSERT INTO prefs VALUES ('user.level', 0, 7);";
+    const struct {
+        const char* name;
+        std::string sql;
+        bool known;
+    } cases[] = {
+        {"ours, from before the version was kept", ours, true},
+        {"ours, this version", ours + "PRAGMA user_version = 1;", true},
+        {"an empty database", "PRAGMA user_version = 0;", true},
+        {"a newer version of ours", ours + "PRAGMA user_version = 2;", false},
+        {"another program's table", "CREATE TABLE prefs (name TEXT); INSERT INTO prefs VALUES ('x');", false},
+        {"ours beside another table", ours + "CREATE TABLE extra (x);", false},
+        {"ours with a trigger that rejects rows",
+         ours + "CREATE TRIGGER no_rows BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no'); END;", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string original = ReadBytes(file_);
 
-    SqlitePreferenceStore store;
-    const auto result = store.Open(file_);
-    EXPECT_EQ(result.outcome, Outcome::Recovered);
-    EXPECT_EQ(ReadBytes(result.damagedCopy), original);
+        SqlitePreferenceStore store;
+        const auto result = store.Open(file_);
+        if (!c.known) {
+            EXPECT_EQ(result.outcome, Outcome::Recovered);
+            EXPECT_EQ(ReadBytes(result.damagedCopy), original);
+            EXPECT_NE(store.statusMessage().find("layout"), std::string::npos) << store.statusMessage();
+            EXPECT_TRUE(LogMentions("unknown layout"));
+            EXPECT_FALSE(store.HasKey("user.level"));
+        } else {
+            EXPECT_NE(result.outcome, Outcome::Recovered);
+            EXPECT_TRUE(DamagedCopies(dir_).empty());
+            EXPECT_EQ(store.GetInt("user.level"), c.sql.find("user.level") != std::string::npos ? 7 : 0);
+        }
+        // The store now in place is of this layout, stamped with its version, and takes writes.
+        store.SetInt("user.exp", 3);
+        EXPECT_TRUE(store.IsPersistent());
+        store.Close();
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* stmt = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(stmt, 0), SqlitePreferenceStore::kLayoutVersion);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
 }
 
 TEST_F(SqlitePreferenceStoreTest, EmptyFileIsTreatedAsANewStore) {

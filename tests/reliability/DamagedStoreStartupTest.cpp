@@ -274,5 +274,40 @@ TEST(DamagedStoreStartupTest, FullDiskOnAFirstStartRunsInMemory) {
     EXPECT_EQ(report.level, 1);
 }
 
+TEST(DamagedStoreStartupTest, FullDiskWithAnIntactStoreReadsItAndSaysSavingIsPaused) {
+    ScratchDir dir;
+    const Snapshot progress = WriteProgress(dir.path());
+    const fs::path file = dir / "prefs.db";
+    const std::string before = ReadBytes(file);
+    const int32_t storedLevel = *progress.at(User::KEY_LEVEL).first;
+    const ChildReport report = RunInChild([&] {
+        ChildReport r;
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{0, limit.rlim_max};
+        if (setrlimit(RLIMIT_FSIZE, &full) != 0) r.enforced = false;
+        if (!r.enforced) return r;
+        LogRecorder log;
+        eng::Engine engine;
+        r.outcome = static_cast<int>(StartGame(dir.path(), engine).outcome);
+        r.persistent = engine.prefs().IsPersistent();
+        r.messageShown = engine.prefs().statusMessage().find("Saving is paused") != std::string::npos;
+        r.logged = log.Mentions("kept in memory");
+        r.level = User(engine.prefs()).level();
+        return r;
+    });
+    ASSERT_TRUE(report.ran);
+    if (!report.enforced) GTEST_SKIP() << "file size limits are not available";
+    EXPECT_EQ(report.outcome, static_cast<int>(Outcome::InMemory));
+    EXPECT_FALSE(report.persistent);
+    EXPECT_TRUE(report.messageShown);
+    EXPECT_TRUE(report.logged);
+    EXPECT_EQ(report.level, storedLevel);
+    EXPECT_GT(storedLevel, 1);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(DamagedCopies(file).empty());
+}
+
 }  // namespace
 }  // namespace tenfold::reliability

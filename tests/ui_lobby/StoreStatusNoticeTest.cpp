@@ -2,6 +2,7 @@
 // damaged saved progress was set aside: shown from the preference store's state at start,
 // with its text from the string table, a log line, and a close button.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,51 @@ INSTANTIATE_TEST_SUITE_P(Stores, StoreStatusNoticeTest,
                                            NoticeCase{"damaged", Damaged, UIStoreStatusNotice::RECOVERED_TEXT},
                                            NoticeCase{"folder_is_a_file", FolderIsAFile, UIStoreStatusNotice::UNSAVED_TEXT}),
                          [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+
+class StoreStatusNoticeFollowTest : public LobbyFixture {};
+
+TEST_F(StoreStatusNoticeFollowTest, FollowsTheStoreForTheWholeRun) {
+    // A healthy store when the lobby opens; another process then holds the file for a while.
+    const fs::path file = Healthy(dataDir);
+    auto owned = std::make_unique<eng::SqlitePreferenceStore>();
+    owned->Open(file, /*busyTimeoutMs=*/10);
+    eng::SqlitePreferenceStore& store = *owned;
+    engine->SetPreferenceStore(std::move(owned));
+    StringTable::Parsing(R"([{"id":"store_status_unsaved","value":"Unsaved words"}])");
+    StartScene();
+    auto* notice = canvas->Find(UIStoreStatusNotice::OBJECT_NAME)->GetComponent<UIStoreStatusNotice>();
+    engine->Advance(0.5);
+    ASSERT_FALSE(notice->isShown());
+
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    const auto hold = [&] { ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK); };
+    const auto release = [&] { sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr); };
+
+    hold();
+    store.SetInt("user.exp", 40);  // a put after the lobby's first frame: not saved
+    engine->Advance(0.1);
+    EXPECT_TRUE(notice->isShown());
+    EXPECT_EQ(notice->textId(), UIStoreStatusNotice::UNSAVED_TEXT);
+    EXPECT_TRUE(Logged("store status shown to the player (store_status_unsaved)", eng::LogLevel::Warning));
+    Tap(UIStoreStatusNotice::CLOSE_BUTTON);
+    store.SetInt("user.exp", 41);  // still failing: the player has been told
+    engine->Advance(0.1);
+    EXPECT_FALSE(notice->isShown());
+
+    release();
+    store.SetInt("user.exp", 42);  // saving works again, with what failed before
+    engine->Advance(0.1);
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_FALSE(notice->isShown());
+
+    hold();
+    store.SetInt("user.exp", 43);  // failing again is news again
+    engine->Advance(0.1);
+    EXPECT_TRUE(notice->isShown());
+    release();
+    sqlite3_close(holder);
+}
 
 TEST(StoreStatusNoticeText, AMemoryStoreThatSaysNothingShowsNothing) {
     // Tests and simulations run on a memory store: not persistent, but nothing to tell.
