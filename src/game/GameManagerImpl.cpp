@@ -524,10 +524,12 @@ void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {
         cell->AttachSpecialFeature(type);
         return;
     }
-    if (input) input->Lock();
+    // The flight is the game's own timed work: a hold, ended by its own landing. A lock taken
+    // meanwhile (the continue offer on a board judged blocked) stays with its owner.
+    if (input) input->Hold();
     eng::Ref<GameManagerImpl> self(this);
     uiExp->onFinishTriggingCollectFeature = [self] {
-        if (self && self->input) self->input->UnLock();
+        if (self && self->input) self->input->Release();
     };
     uiExp->TriggingCollectFeature(type, cell);
 }

@@ -146,6 +146,9 @@ public:
     void HandleInputStart(eng::Vec3 position);
     void HandleInputMove(eng::Vec3 position);
     void HandleInputEnd();
+    // The game lost the input while the piece was held (a popup, the pause, the window
+    // losing focus): the piece goes back where it was taken from and nothing is put.
+    void HandleInputCancel();
     void SetMovingDeltaY(const std::string& patternId, int rotateIdx);
     void SetInputCollideSize();
     void SetColliderEnable(bool enable);

@@ -146,6 +146,29 @@ void BlockSet::Park(BlockSetSpareController* slot) {
     if (onMovedSpare) onMovedSpare(this);
 }
 
+void BlockSet::HandleInputCancel() {
+    SetBlockCollideEnable(false);
+    SetColliderEnable(true);
+    updateInput.Cancel();  // a tap in rotate mode that was not over yet does not turn it
+    updateInput = {};
+    enumHandleExitBlock.Cancel();
+    enumHandleExitBlock = {};
+    const bool wasMatched = isMatched_;
+    ClearMatchingPreview();
+    matchingCells.clear();
+    isMatched_ = false;
+    if (spare && !isAddedSpare_) spare->ChangeColor(false);
+    isAccessSpare_ = false;
+    if (wasMatched && onNotMatching) onNotMatching();
+    if (!isSelected_) return;
+    if (isAddedSpare_) {
+        MoveToSpare();
+    } else {
+        Cancel();
+    }
+    if (onCanceled) onCanceled();
+}
+
 void BlockSet::MoveToSpare() {
     if (!spare) return;
     KillTweens();

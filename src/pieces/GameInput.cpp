@@ -1,5 +1,7 @@
 #include "pieces/GameInput.h"
 
+#include <utility>
+
 #include "engine/Camera.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
@@ -15,6 +17,11 @@ namespace tenfold {
 void GameInput::Lock() {
     unlockTimer_.Cancel();
     inputLock = true;
+    CancelDrag();
+}
+
+void GameInput::CancelDrag() {
+    if (BlockSet* piece = std::exchange(blockset, nullptr)) piece->HandleInputCancel();
 }
 
 void GameInput::UnLock(float delay) {
@@ -33,7 +40,10 @@ void GameInput::HandleScreenTouch(Phase phase, eng::Vec2 screen) {
 }
 
 void GameInput::Update() {
-    if (isInputLock()) return;
+    if (isInputLock()) {
+        CancelDrag();  // whatever took the input, the held piece goes back
+        return;
+    }
     eng::Input& in = engine().input();
     if (in.touchCount() > 0) {
         for (int i = 0; i < in.touchCount(); ++i) {
@@ -61,8 +71,8 @@ void GameInput::HandleTouch(Phase phase, eng::Vec3 world) {
     world.z = 0.f;
     switch (phase) {
         case Phase::Ended:
-            if (blockset) blockset->HandleInputEnd();
-            blockset = nullptr;
+            // Let go first: the put may lock the input, which must not cancel this piece.
+            if (BlockSet* piece = std::exchange(blockset, nullptr)) piece->HandleInputEnd();
             break;
         case Phase::Moved:
             if (blockset) blockset->HandleInputMove(world);
@@ -83,10 +93,7 @@ void GameInput::HandleTouch(Phase phase, eng::Vec3 world) {
     }
 }
 
-void GameInput::OnFocusLost() {
-    if (blockset) blockset->HandleInputEnd();
-    blockset = nullptr;
-}
+void GameInput::OnFocusLost() { CancelDrag(); }
 
 BlockSet* GameInput::FindBlockSetAt(eng::Vec2 p) const {
     static const eng::LayerMask mask = eng::LayerMask::Of({BlockSet::LAYER});

@@ -31,8 +31,11 @@ public:
 
     // Handles one touch at a world position (z is ignored).
     void HandleTouch(Phase phase, eng::Vec3 worldPosition);
-    // The app lost focus: a held piece is let go as if the finger lifted.
+    // The app lost focus: a held piece goes back (CancelDrag).
     void OnFocusLost();
+    // Ends the drag in progress, if any: the piece goes back (see BlockSet::HandleInputCancel).
+    // Locking the input, a hold seen by the next frame and losing focus all do it.
+    void CancelDrag();
 
     // The piece whose touch area holds this point, or null.
     BlockSet* FindBlockSetAt(eng::Vec2 worldPosition) const;

@@ -4,6 +4,7 @@
 
 #include "content/StringTable.h"
 #include "data/GameConfig.h"
+#include "game/IGameExp.h"
 #include "game/GameReactionEffect.h"
 #include "game/GoalReactionEffect.h"
 
@@ -25,6 +26,42 @@ protected:
         FAIL() << "empty tray";
     }
 };
+
+// An experience bar whose feature flight lands when the test says so.
+class HeldFlightBar : public IGameExp {
+public:
+    void Init() override {}
+    void UpdateUI() override {}
+    eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
+    void TriggingCollectFeature(CollectFeatureType type, BoardCell* target) override {
+        flying = type;
+        cell = target;
+    }
+    void Land() {
+        if (cell) cell->AttachSpecialFeature(flying);
+        if (onFinishTriggingCollectFeature) onFinishTriggingCollectFeature();
+    }
+    CollectFeatureType flying = CollectFeatureType::None;
+    BoardCell* cell = nullptr;
+};
+
+TEST_F(GameFlowTest, AFeatureFlightLandingUnderTheContinueOfferLeavesTheInputToTheOffer) {
+    StartGame();
+    HeldFlightBar bar;
+    session->uiExp = &bar;
+    Cell(4, 4)->Put(2);
+    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    ASSERT_NE(bar.cell, nullptr);
+    EXPECT_TRUE(session->input->isInputLock()) << "nothing is put while the feature flies";
+
+    session->input->Lock();  // the continue offer opens on a board judged blocked
+    bar.Land();
+    EXPECT_TRUE(session->input->isInputLock()) << "the landing freed the input under the offer";
+    EXPECT_EQ(session->input->holds(), 0);
+    session->input->UnLock();  // the offer closes
+    EXPECT_FALSE(session->input->isInputLock());
+    session->uiExp = nullptr;
+}
 
 TEST_F(GameFlowTest, SessionIsTheLiveInstanceUntilDestroyed) {
     EXPECT_EQ(GameManager::instance(), nullptr);

@@ -226,14 +226,14 @@ TEST_F(BlockSetInputTest, TouchesOnEmptySpaceOrWhileLockedDoNothing) {
     EXPECT_EQ(input->blockset, nullptr);
     engine.input().SetPointerOverUI(false);
 
-    // A hold survives a lock: the release seen while locked is lost.
+    // A lock ends the hold: the piece goes back, and the release seen later does nothing.
     Press({0.f, -4.f, 0.f});
     input->Lock();
-    Release();
-    EXPECT_EQ(input->blockset, piece);
+    EXPECT_EQ(input->blockset, nullptr);
+    EXPECT_FALSE(piece->isSelected());
     input->UnLock();
     Release();
-    EXPECT_EQ(input->blockset, nullptr);
+    EXPECT_EQ(piece->gameObject()->position(), eng::Vec3(0.f, -4.f, -1.f));
 }
 
 TEST_F(BlockSetInputTest, ThePivotBlocksSensorFindsTheCellUnderItThroughTheTriggerAreas) {
@@ -285,15 +285,42 @@ TEST_F(BlockSetInputTest, TheRouterReadsTheScreenThroughTheEngineInput) {
     engine.SetFocus(true);
 }
 
-TEST_F(BlockSetInputTest, LosingFocusReleasesTheHeldPiece) {
-    BlockSet* piece = MakePiece("i2");
-    std::vector<BoardCell*> put;
-    piece->onMatched = [&](BlockSet*, const std::vector<BoardCell*>& cells) { put = cells; };
-    Press(piece->gameObject()->position());
-    Enter(piece, Cell(0, 0));
-    input->OnFocusLost();
-    EXPECT_EQ(input->blockset, nullptr);
-    EXPECT_EQ(put, (std::vector<BoardCell*>{Cell(0, 0), Cell(0, 1)}));
+TEST_F(BlockSetInputTest, LosingTheInputMidDragSendsThePieceBackWithoutPuttingIt) {
+    enum class Loss { Focus, Lock, Hold };
+    for (const Loss loss : {Loss::Focus, Loss::Lock, Loss::Hold}) {
+        SCOPED_TRACE(static_cast<int>(loss));
+        BlockSet* piece = MakePiece("i2", {0.f, -4.f, -1.f});
+        bool put = false;
+        int canceled = 0;
+        int notMatching = 0;
+        piece->onMatched = [&](BlockSet*, const std::vector<BoardCell*>&) { put = true; };
+        piece->onCanceled = [&] { ++canceled; };
+        piece->onNotMatching = [&] { ++notMatching; };
+        Press(piece->gameObject()->position());
+        Enter(piece, Cell(0, 0));
+        ASSERT_TRUE(piece->isMatched());
+        switch (loss) {
+            case Loss::Focus: input->OnFocusLost(); break;
+            case Loss::Lock: input->Lock(); break;  // a popup opens, or the pause
+            case Loss::Hold:
+                input->Hold();
+                engine.Advance(1.f / 60);  // the next frame sees it
+                break;
+        }
+        EXPECT_EQ(input->blockset, nullptr);
+        EXPECT_FALSE(put);
+        EXPECT_EQ(canceled, 1);
+        EXPECT_EQ(notMatching, 1);
+        EXPECT_FALSE(piece->isSelected());
+        EXPECT_FALSE(piece->isMatched());
+        EXPECT_TRUE(piece->colliderEnable());
+        EXPECT_EQ(piece->gameObject()->position(), eng::Vec3(0.f, -4.f, -1.f));
+        input->UnLock();
+        while (input->holds() > 0) input->Release();
+        Release();  // the finger lifting later changes nothing
+        EXPECT_FALSE(put);
+        piece->gameObject()->SetActive(false);
+    }
 }
 
 }  // namespace
