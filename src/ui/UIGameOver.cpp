@@ -115,6 +115,7 @@ UIGameOver* UIGameOver::SetProp(uint64_t finalScore, uint64_t prevBest, uint64_t
 }
 
 void UIGameOver::Init() {
+    leaving_ = false;
     LogEvent::ScreenEvent("a02_gameover_view");
     if (eng::UIText* text = txtScore.get()) {
         eng::tween::Kill(text);
@@ -162,6 +163,12 @@ void UIGameOver::OnFinishAnimation() {
     });
 }
 
+bool UIGameOver::Leave() {
+    if (leaving_) return false;
+    leaving_ = true;
+    return true;
+}
+
 void UIGameOver::CloseLater() {
     eng::Ref<UIGameOver> self(this);
     engine().scheduler().ExecuteAfter(this, CLOSE_DELAY, [self] {
@@ -170,8 +177,10 @@ void UIGameOver::CloseLater() {
 }
 
 void UIGameOver::OnClickBtn(int idx) {
+    if (leaving_) return;
     UIKit::Click();
     if (idx == 0) {
+        Leave();
         LogEvent::CustomEvent("a02_gameover_lobby_click");
         CloseLater();
         if (AppMain* app = AppMain::instance()) app->DestroyInGame();
@@ -183,6 +192,7 @@ void UIGameOver::OnClickBtn(int idx) {
 }
 
 void UIGameOver::OnClickPlay() {
+    if (!Leave()) return;  // a second tap before the view has closed: the game already started
     UIKit::Click();
     LogEvent::CustomEvent("a02_gameover_play_click");
     CloseLater();

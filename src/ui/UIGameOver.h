@@ -62,8 +62,13 @@ protected:
 private:
     eng::Animator* animator();
     void CloseLater();
+    // The view is on its way out (Play or the lobby was chosen): its buttons do nothing more
+    // until it opens again. False when it already was.
+    bool Leave();
     void PlayCountSound(float duration);
     void AddClips(eng::Animator& animator);
+
+    bool leaving_ = false;
 };
 
 }  // namespace tenfold

@@ -84,6 +84,24 @@ TEST_F(PopupsTest, PlayStartsANewGameAndClosesTheViewShortlyAfter) {
     EXPECT_EQ(CountObjectsNamed(AppMain::IN_GAME_NAME), 1);
 }
 
+TEST_F(PopupsTest, ADoubleTapOnPlayStartsOneGame) {
+    ShowGameOver(10, 0, 10);
+    eng::GameObject* oldGame = root->currentGame();
+    Tap(UIGameOver::PLAY_BUTTON);
+    eng::GameObject* started = root->currentGame();
+    EXPECT_NE(started, oldGame);
+    Tap(UIGameOver::PLAY_BUTTON);  // the second tap lands before the view has closed
+    Tap(UIGameOver::HOME_BUTTON);  // and so does any other
+    EXPECT_EQ(root->currentGame(), started) << "a second game replaced the first";
+    engine->Advance(UIGameOver::CLOSE_DELAY + 0.05);
+    EXPECT_FALSE(views->IsOpen("gameOver"));
+    EXPECT_EQ(CountObjectsNamed(AppMain::IN_GAME_NAME), 1);
+
+    ShowGameOver(20, 10, 20);  // open again: its buttons work again
+    Tap(UIGameOver::PLAY_BUTTON);
+    EXPECT_NE(root->currentGame(), started);
+}
+
 TEST_F(PopupsTest, ContinueStaysOpenAfterADeclinedAdAndContinuesAfterAWatchedOne) {
     auto* offer = views->Get<UIGameContinue>("gameContinue");
     int continued = 0, cancelled = 0;
