@@ -176,6 +176,11 @@ json DriveSession::SetTray(const DriveCommand& c) {
     std::string error;
     GameManager* game = Game(&error);
     if (!game) return Error("set-tray: " + error);
+    // Between the lobby's Play and the end of the entrance the session exists but has not
+    // dealt: its tray is not built yet.
+    if (!game->isStarted() || !game->IsPlaying()) {
+        return Error("set-tray: the game is not dealing yet (its entrance is still playing); step first");
+    }
     BlockGenerator* gen = game->blockGen;
     if (!gen) return Error("set-tray: the session has no piece generator");
     std::array<PatternPtr, GameManager::TRAY_SIZE> patterns;

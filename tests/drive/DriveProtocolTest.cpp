@@ -45,6 +45,17 @@ TEST_F(DriveProtocolTest, AnswersEveryCommandLineAndSkipsCommentsAndBlankLines) 
     EXPECT_NEAR(run.answers[5]["time"].get<double>() - lobby["time"].get<double>(), 0.5, 1e-6);
 }
 
+TEST_F(DriveProtocolTest, SetTrayDuringTheChangeFromLobbyToGameWaitsForTheDeal) {
+    // Play is tapped and the tray is set in the same frame, then again once the entrance is over.
+    const DriveRun run = Drive("tap lobby.play\nset-tray 1 i2 i3\nstep 3\nset-tray 1 i2 i3\n");
+    ASSERT_EQ(run.answers.size(), 4u) << run.raw;
+    EXPECT_TRUE(run.answers[0]["ok"]) << run.answers[0].dump();
+    EXPECT_FALSE(run.answers[1]["ok"]);
+    EXPECT_NE(ErrorOf(run.answers[1]).find("not dealing yet"), std::string::npos) << run.answers[1].dump();
+    EXPECT_TRUE(run.answers[3]["ok"]) << run.answers[3].dump();
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST_F(DriveProtocolTest, QuitAndEndOfInputBothEndWithStatusZero) {
     const DriveRun quit = Drive("state\nquit\nstate\nstep 1\n");
     EXPECT_EQ(quit.status, 0);
