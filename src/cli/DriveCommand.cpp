@@ -105,6 +105,10 @@ eng::LocalTime ClockArg(std::string_view date, std::string_view time) {
         t.hour > 23 || t.minute > 59) {
         throw fail();
     }
+    if (!t.FitsTimePoint()) {
+        throw ArgError{"clock cannot represent the year " + std::to_string(t.year) +
+                       " (the system clock covers about 1678 to 2261)"};
+    }
     return t;
 }
 

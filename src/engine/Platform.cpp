@@ -218,6 +218,25 @@ std::chrono::system_clock::time_point LocalTime::ToTimePoint() const {
            duration_cast<system_clock::duration>(duration<int64_t, std::ratio<1, 10'000'000>>(subTicks));
 }
 
+bool LocalTime::FitsTimePoint() const {
+    using namespace std::chrono;
+    if (year < 1 || year > 9999) return false;
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    const std::time_t tt = std::mktime(&tm);
+    if (tt == static_cast<std::time_t>(-1)) return false;
+    constexpr int64_t kYear = 366LL * 24 * 3600;
+    const int64_t lowest = duration_cast<seconds>(system_clock::duration::min()).count() + kYear;
+    const int64_t highest = duration_cast<seconds>(system_clock::duration::max()).count() - kYear;
+    return static_cast<int64_t>(tt) >= lowest && static_cast<int64_t>(tt) <= highest;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Platform
 

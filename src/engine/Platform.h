@@ -66,6 +66,9 @@ struct LocalTime {
     // Fields through the local time zone of the process.
     static LocalTime FromTimePoint(std::chrono::system_clock::time_point t);
     std::chrono::system_clock::time_point ToTimePoint() const;
+    // Whether ToTimePoint can hold this moment (and a year after it): the system clock
+    // covers only some centuries around 1970.
+    bool FitsTimePoint() const;
     // Only valid dates give meaningful ticks; fields are not normalised.
     static bool IsLeapYear(int year);
     static int DaysInMonth(int year, int month);

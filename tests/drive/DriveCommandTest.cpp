@@ -110,6 +110,9 @@ TEST(DriveCommandTest, RefusesBadCommandsAndArgumentsWithAReason) {
         {"clock 2024-01-01 24:00", "clock takes"},
         {"clock 2024-1-1 1:00", "clock takes"},
         {"clock tomorrow", "usage: clock"},
+        {"clock 0001-01-01 00:00", "cannot represent the year 1"},
+        {"clock 1500-06-01 12:00", "cannot represent the year 1500"},
+        {"clock 9999-12-31 23:59", "cannot represent the year 9999"},
         {"quit now", "usage: quit"},
         {"remote-config now", "usage: remote-config"},
     };
