@@ -22,10 +22,17 @@ if(NOT TENFOLD_SANITIZE AND NOT TENFOLD_FUZZ AND NOT TENFOLD_WEB)
   target_link_options(tenfold_options INTERFACE -pie -Wl,-z,relro -Wl,-z,now)
 endif()
 
+if(TENFOLD_SANITIZE AND TENFOLD_TSAN)
+  message(FATAL_ERROR "TENFOLD_SANITIZE and TENFOLD_TSAN cannot be combined")
+endif()
 if(TENFOLD_SANITIZE)
   target_compile_options(tenfold_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tenfold_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(TENFOLD_TSAN)
+  target_compile_options(tenfold_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tenfold_options INTERFACE -fsanitize=thread)
 endif()
 
 # What only one of the two builds has lives in a native/ or web/ folder of its subsystem; this
