@@ -73,9 +73,10 @@ function(tenfold_test name dir)
     TENFOLD_TEST_ASSETS="${TENFOLD_SOURCE_ASSETS}"
     TENFOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TENFOLD_BINARY="$<TARGET_FILE:tenfold>")
-  # Tests may run the executable (TENFOLD_BINARY): build it with them.
+  # Tests may run the executable (TENFOLD_BINARY): build it with them. What it caches (the
+  # rasterised art) goes to the build tree, not to the caches of whoever runs the tests.
   add_dependencies(${name} tenfold)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}"
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-cache")
 endfunction()

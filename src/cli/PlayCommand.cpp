@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/SdlHaptics.h"
 
@@ -128,6 +129,7 @@ int RunPlay(const Options& options) {
     if (const auto share = eng::Platform::ShareDir(); !share.empty()) {
         settings.icon = share.parent_path() / "icons" / "hicolor" / "scalable" / "apps" / (settings.appId + ".svg");
     }
+    settings.rasterCacheDir = eng::RasterCache::DefaultDir();
     if (args.window) {
         settings.width = args.window->width;
         settings.height = args.window->height;

@@ -9,14 +9,16 @@
 #include "cli/DriveMain.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SdlApp.h"
 #include "platform/sdl/ViewLayout.h"
 
 namespace tenfold::cli {
 
 bool RenderScreenshot(eng::Engine& engine, int width, int height, const std::filesystem::path& file,
-                      std::string* error, int warmupFrames) {
+                      std::string* error, int warmupFrames, const std::filesystem::path& rasterCacheDir) {
     eng::SdlApp::Settings settings;
+    settings.rasterCacheDir = rasterCacheDir;
     settings.offscreen = true;
     settings.audio = false;
     settings.width = width;
@@ -60,7 +62,8 @@ int RunScreenshot(const Options& options) {
             return kExitFailure;
         }
     }
-    if (!RenderScreenshot(engine, width, height, options.screenshot, &error)) {
+    if (!RenderScreenshot(engine, width, height, options.screenshot, &error, kScreenshotWarmupFrames,
+                          eng::RasterCache::DefaultDir())) {
         std::cerr << "tenfold: " << error << "\n";
         return kExitFailure;
     }

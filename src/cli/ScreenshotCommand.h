@@ -18,9 +18,11 @@ struct Options;
 inline constexpr int kScreenshotWarmupFrames = 2;
 
 // Renders `engine`'s scene at `width` x `height` after `warmupFrames` frames and writes the
-// PNG. False (with `error`) when no renderer could be had or the file could not be written.
+// PNG, with SVG rasters kept in `rasterCacheDir` (empty: none). False (with `error`) when no
+// renderer could be had or the file could not be written.
 bool RenderScreenshot(eng::Engine& engine, int width, int height, const std::filesystem::path& file,
-                      std::string* error, int warmupFrames = kScreenshotWarmupFrames);
+                      std::string* error, int warmupFrames = kScreenshotWarmupFrames,
+                      const std::filesystem::path& rasterCacheDir = {});
 
 int RunScreenshot(const Options& options);
 

@@ -130,8 +130,9 @@ TEST_F(ScreenshotTest, SameSceneGivesTheSameImage) {
 // The executable itself, as a player or a script runs it.
 TEST_F(ScreenshotTest, CommandLineWritesThePngAndRejectsBadArguments) {
     const fs::path file = dir_ / "cli.png";
-    const std::string base = std::string("SDL_VIDEODRIVER=dummy \"") + TENFOLD_BINARY + "\" --data-dir \"" +
-                             (dir_ / "data").string() + "\" --screenshot \"" + file.string() + "\" ";
+    const std::string base = std::string("SDL_VIDEODRIVER=dummy XDG_CACHE_HOME=\"") + (dir_ / "cache").string() + "\" \"" +
+                             TENFOLD_BINARY + "\" --data-dir \"" + (dir_ / "data").string() + "\" --screenshot \"" +
+                             file.string() + "\" ";
     const auto run = [](const std::string& command) {
         const int status = std::system((command + " >/dev/null 2>&1").c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -141,6 +142,7 @@ TEST_F(ScreenshotTest, CommandLineWritesThePngAndRejectsBadArguments) {
     Load(file);
     EXPECT_EQ(image_->w, 360);
     EXPECT_EQ(image_->h, 780);
+    EXPECT_FALSE(fs::is_empty(dir_ / "cache" / "tenfold" / "art")) << "the art's rasters are kept for the next start";
 
     EXPECT_EQ(run(base + "--window 12x5"), 2);
     EXPECT_EQ(run(base + "--window wide"), 2);

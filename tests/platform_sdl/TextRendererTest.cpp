@@ -80,6 +80,26 @@ TEST_F(TextRendererFontTest, MixedTextIsCutIntoRunsByFaceAndScript) {
     EXPECT_NE(chain[runs[2].face].family.find("CJK"), std::string::npos) << chain[runs[2].face].family;
 }
 
+// The localised faces (CJK collections, Thai) are looked up only for texts that need them.
+TEST_F(TextRendererFontTest, LocalisedFontsAreLookedUpOnlyForTheirScripts) {
+    std::vector<std::string> asked;
+    TextRenderer lazy(renderer, [&asked](const std::string& f) {
+        asked.push_back(f);
+        return eng::Fonts::Resolve(f);
+    });
+    ASSERT_NE(lazy.Render("Play 123!", "Font/Default", 32, false).texture, nullptr);
+    ASSERT_NE(lazy.Render("\xC3\x89t\xC3\xA9 \xD0\x9B\xD1\x83", "Font/Default", 32, true).texture, nullptr);  // Latin, Cyrillic
+    EXPECT_EQ(asked, (std::vector<std::string>{"Font/Default"}));
+    const size_t latinFaces = lazy.ChainFor("Font/Default").size();
+
+    const auto runs = lazy.Itemize("Best \xE0\xB8\x84\xE0\xB8\xB0", "Font/Default", 32, false);  // Thai
+    EXPECT_EQ(asked, (std::vector<std::string>{"Font/Default", "Font/LocalizeFont"}));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_GE(runs[1].face, latinFaces) << "the Thai run is drawn with a face added after the Latin ones";
+    lazy.Render("\xE5\x88\x86", "Font/Default", 32, false);
+    EXPECT_EQ(asked.size(), 2u) << "added once per chain";
+}
+
 TEST_F(TextRendererFontTest, RendersEveryLanguageAndCachesTheResult) {
     const char* samples[] = {"Best Score", "\xE6\x9C\x80\xE9\xAB\x98\xE5\x88\x86", "\xEC\xB5\x9C\xEA\xB3\xA0 \xEC\xA0\x90\xEC\x88\x98",
                              "\xE3\x83\x99\xE3\x82\xB9\xE3\x83\x88", "\xD0\x9B\xD1\x83\xD1\x87\xD1\x88\xD0\xB8\xD0\xB9",

@@ -19,6 +19,8 @@
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/TweenManager.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SdlEventRouter.h"
@@ -129,6 +131,10 @@ bool SdlApp::Open(std::string* error) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     scene_ = std::make_unique<SceneRenderer>(renderer_, engine_.resources());
+    if (!settings_.rasterCacheDir.empty()) {
+        rasterCache_ = std::make_unique<RasterCache>(settings_.rasterCacheDir);
+        scene_->textures().SetRasterCache(rasterCache_.get());
+    }
     events_ = std::make_unique<SdlEventRouter>(engine_, layout_);
     if (settings_.fullscreen) SetFullscreen(true);
     UpdateLayout();
@@ -388,16 +394,17 @@ bool SdlApp::SaveScreenshot(const std::filesystem::path& file, std::string* erro
     Render();
     const int w = layout_.outputWidth();
     const int h = layout_.outputHeight();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Read as the file stores it: 8-bit RGB.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
     if (!surface) {
         Fail(error, std::string("screenshot: ") + SDL_GetError());
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
     if (!ok) {
         Fail(error, std::string("screenshot: cannot read the frame: ") + SDL_GetError());
-    } else if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
-        Fail(error, "screenshot: cannot write " + file.string() + ": " + IMG_GetError());
+    } else if (std::string why; !WritePng(surface, file, &why)) {
+        Fail(error, "screenshot: " + why);
         ok = false;
     }
     SDL_FreeSurface(surface);

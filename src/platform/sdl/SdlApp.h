@@ -26,6 +26,7 @@ union SDL_Event;
 namespace eng {
 
 class Engine;
+class RasterCache;
 class SceneRenderer;
 class SdlEventRouter;
 
@@ -43,6 +44,9 @@ struct SdlAppSettings {
     std::string appId = "io.github.tenfold.Tenfold";
     // The window's icon (any image SDL_image reads, SVG included); none when empty or missing.
     std::filesystem::path icon;
+    // Where SVG rasters are kept between runs (RasterCache::DefaultDir() for the game);
+    // empty: rasterised every run.
+    std::filesystem::path rasterCacheDir;
 };
 
 class SdlApp {
@@ -106,6 +110,7 @@ private:
     ViewLayout layout_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<RasterCache> rasterCache_;  // outlives the scene renderer that reads it
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<SdlEventRouter> events_;
     bool sdlStarted_ = false;

@@ -114,22 +114,35 @@ std::string_view TextRenderer::ScriptOf(char32_t cp) {
     return "";  // digits, spaces, punctuation, symbols: shared
 }
 
-const std::vector<FontFace>& TextRenderer::ChainFor(const std::string& font) {
+TextRenderer::Chain& TextRenderer::ChainOf(const std::string& font) {
     auto it = chains_.find(font);
     if (it != chains_.end()) return it->second;
-    std::vector<FontFace> chain;
-    const auto add = [&](const std::vector<FontFace>& faces) {
+    Chain chain;
+    const auto add = [&chain](const std::vector<FontFace>& faces) {
         for (const auto& f : faces) {
-            if (std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
+            if (std::find(chain.faces.begin(), chain.faces.end(), f) == chain.faces.end()) chain.faces.push_back(f);
         }
     };
     if (loader_) {
-        if (!font.empty()) add(loader_(font));
+        if (!font.empty() && font != kDefaultFont) add(loader_(font));
         add(loader_(kDefaultFont));
-        add(loader_(kLocalizeFont));
     }
+    // The localised font's own faces are the localised ones; without a loader nothing comes.
+    chain.localized = !loader_ || font == kLocalizeFont;
     return chains_.emplace(font, std::move(chain)).first->second;
 }
+
+bool TextRenderer::AddLocalized(Chain& chain) {
+    if (chain.localized) return false;
+    chain.localized = true;
+    const size_t before = chain.faces.size();
+    for (const auto& f : loader_(kLocalizeFont)) {
+        if (std::find(chain.faces.begin(), chain.faces.end(), f) == chain.faces.end()) chain.faces.push_back(f);
+    }
+    return chain.faces.size() > before;
+}
+
+const std::vector<FontFace>& TextRenderer::ChainFor(const std::string& font) { return ChainOf(font).faces; }
 
 TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize, bool bold) {
     FontKey key{face.path, face.index, pixelSize, bold};
@@ -148,7 +161,9 @@ TTF_Font* TextRenderer::Open(const FontFace& face, int pixelSize, bool bold) {
 std::vector<TextRenderer::Run> TextRenderer::Itemize(std::string_view line, const std::string& font, int pixelSize,
                                                      bool bold) {
     std::vector<Run> runs;
-    const auto& chain = ChainFor(font);
+    Chain& fonts = ChainOf(font);
+    if (fonts.faces.empty()) AddLocalized(fonts);
+    const auto& chain = fonts.faces;
     if (chain.empty()) return runs;
     std::vector<TTF_Font*> opened(chain.size(), nullptr);
     std::vector<bool> tried(chain.size(), false);
@@ -173,11 +188,21 @@ std::vector<TextRenderer::Run> TextRenderer::Itemize(std::string_view line, cons
         }
         size_t face = 0;
         bool found = false;
-        for (size_t i = 0; i < chain.size(); ++i) {
+        for (size_t i = 0; i < chain.size() && !found; ++i) {
             if (provides(i, cp)) {
                 face = i;
                 found = true;
-                break;
+            }
+        }
+        // None of the faces so far has it: bring in the localised faces and try those.
+        if (!found && AddLocalized(fonts)) {
+            opened.resize(chain.size(), nullptr);
+            tried.resize(chain.size(), false);
+            for (size_t i = 0; i < chain.size() && !found; ++i) {
+                if (provides(i, cp)) {
+                    face = i;
+                    found = true;
+                }
             }
         }
         if (!found) {
@@ -291,7 +316,9 @@ SDL_Texture* TextRenderer::ToTexture(SDL_Surface* surface) {
 }
 
 SDL_Surface* TextRenderer::BuildSurface(const std::string& text, const std::string& font, int pixelSize, bool bold) {
-    const auto& chain = ChainFor(font);
+    Chain& fonts = ChainOf(font);
+    if (fonts.faces.empty()) AddLocalized(fonts);
+    const auto& chain = fonts.faces;
     if (chain.empty()) {
         if (!warnedNoFonts_) log::Warning("text: no font is installed; texts are not drawn");
         warnedNoFonts_ = true;

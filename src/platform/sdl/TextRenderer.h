@@ -58,8 +58,10 @@ public:
     // The eight offsets of an outline `radius` pixels wide (sides and diagonals).
     static std::vector<std::pair<int, int>> OutlineOffsets(int radius);
 
-    // The chain used for a font path: its own faces, then the default and the localised
-    // fonts (each face once).
+    // The chain used for a font path: its own faces, then the default fonts, then (once a
+    // character none of those has is met) the localised fonts; each face once. The localised
+    // faces (CJK and Thai, large collections) are looked up and opened only for the texts
+    // that need them.
     const std::vector<FontFace>& ChainFor(const std::string& font);
     // Splits one line into runs over the chain opened at `pixelSize`.
     std::vector<Run> Itemize(std::string_view line, const std::string& font, int pixelSize, bool bold);
@@ -103,6 +105,13 @@ private:
         }
     };
 
+    struct Chain {
+        std::vector<FontFace> faces;
+        bool localized = false;  // the localised faces are in
+    };
+    Chain& ChainOf(const std::string& font);
+    // Appends the localised faces to `chain` if they are not in yet; false when nothing new came.
+    bool AddLocalized(Chain& chain);
     TTF_Font* Open(const FontFace& face, int pixelSize, bool bold);
     // The text in white on transparent (ARGB8888), or null.
     SDL_Surface* BuildSurface(const std::string& text, const std::string& font, int pixelSize, bool bold);
@@ -112,7 +121,7 @@ private:
 
     SDL_Renderer* renderer_;
     FontLoader loader_;
-    std::map<std::string, std::vector<FontFace>> chains_;
+    std::map<std::string, Chain> chains_;
     std::map<FontKey, TTF_Font*> fonts_;
     TextureLru<TextKey, TextKeyLess> texts_{kDefaultBudget, kKeepFrames};
     uint64_t builtCount_ = 0;

@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "engine/Log.h"
+#include "platform/sdl/RasterCache.h"
 
 namespace eng {
 
@@ -53,7 +56,7 @@ SDL_Texture* TextureCache::Get(const std::string& path, int width, int height) {
             }
         }
     }
-    SDL_Texture* texture = Load(*art.path, art.svg, key.width, key.height);
+    SDL_Texture* texture = Load(art, key.width, key.height);
     if (!texture) {
         art.path = std::nullopt;  // do not try this file again
         art.warned = true;        // Load said why
@@ -62,17 +65,48 @@ SDL_Texture* TextureCache::Get(const std::string& path, int width, int height) {
     return entries_.Insert(Key{path, key.width, key.height}, texture).texture;
 }
 
-SDL_Texture* TextureCache::Load(const std::filesystem::path& file, bool svg, int width, int height) {
-    SDL_Surface* surface = nullptr;
-    if (svg) {
-        SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-        if (rw) {
-            surface = IMG_LoadSizedSVG_RW(rw, std::max(width, 1), std::max(height, 1));
+SDL_Surface* TextureCache::RasteriseSvg(File& art, int width, int height) {
+    const std::filesystem::path& file = *art.path;
+    if (!rasterCache_) {
+        SDL_Surface* surface = nullptr;
+        if (SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(rw, width, height);
             SDL_RWclose(rw);
         }
-    } else {
-        surface = IMG_Load(file.string().c_str());
+        return surface;
     }
+    // The source text is read for its hash once; after that only a miss reads it again.
+    std::vector<std::byte> text;
+    const auto readText = [&file, &text] {
+        size_t size = 0;
+        void* data = SDL_LoadFile(file.string().c_str(), &size);
+        if (!data) return false;
+        text.assign(static_cast<const std::byte*>(data), static_cast<const std::byte*>(data) + size);
+        SDL_free(data);
+        return true;
+    };
+    if (!art.sourceHash) {
+        if (!readText()) return nullptr;
+        art.sourceHash = RasterCache::Hash(text);
+    }
+    if (SDL_Surface* cached = rasterCache_->Load(*art.sourceHash, width, height)) return cached;
+    if (text.empty() && !readText()) return nullptr;
+    if (RasterCache::Hash(text) != *art.sourceHash) {
+        art.sourceHash = RasterCache::Hash(text);  // the file changed while we ran
+        if (SDL_Surface* cached = rasterCache_->Load(*art.sourceHash, width, height)) return cached;
+    }
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
+        SDL_RWclose(rw);
+    }
+    if (surface) rasterCache_->Store(*art.sourceHash, width, height, surface);
+    return surface;
+}
+
+SDL_Texture* TextureCache::Load(File& art, int width, int height) {
+    const std::filesystem::path& file = *art.path;
+    SDL_Surface* surface = art.svg ? RasteriseSvg(art, std::max(width, 1), std::max(height, 1)) : IMG_Load(file.string().c_str());
     if (!surface) {
         log::Warning("renderer: cannot read " + file.string() + ": " + IMG_GetError());
         return nullptr;

@@ -3,7 +3,8 @@
 // not rasterise every frame) and cached by path and pixel size; PNG art is loaded once and
 // scaled. The textures are kept least recently used first out under a byte budget, and
 // entries not drawn for a while are dropped, so a window resize frees the old sizes.
-// Finding a texture that is already there allocates nothing.
+// Finding a texture that is already there allocates nothing. With a raster cache, SVG rasters
+// are also kept on disk between runs (RasterCache) and copied from there when they match.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include "platform/sdl/TextureLru.h"
 
 namespace eng {
+
+class RasterCache;
 
 class TextureCache {
 public:
@@ -43,6 +46,8 @@ public:
     size_t bytes() const { return entries_.bytes(); }
     void SetBudget(size_t bytes) { entries_.SetBudget(bytes); }
     uint64_t rasterCount() const { return rasterCount_; }
+    // SVG rasters come from and go to `cache` (not owned; null: rasterise every time).
+    void SetRasterCache(RasterCache* cache) { rasterCache_ = cache; }
 
     static constexpr uint64_t kKeepFrames = 90;
     static constexpr size_t kDefaultBudget = size_t{160} << 20;
@@ -73,15 +78,18 @@ private:
         std::optional<std::filesystem::path> path;
         bool svg = false;
         bool warned = false;
+        std::optional<uint64_t> sourceHash;  // of the SVG text, once read (raster cache only)
     };
 
-    SDL_Texture* Load(const std::filesystem::path& file, bool svg, int width, int height);
+    SDL_Texture* Load(File& art, int width, int height);
+    SDL_Surface* RasteriseSvg(File& art, int width, int height);
 
     SDL_Renderer* renderer_;
     Resolver resolver_;
     TextureLru<Key, KeyLess> entries_{kDefaultBudget, kKeepFrames};
     std::map<std::string, File, std::less<>> files_;
     uint64_t rasterCount_ = 0;
+    RasterCache* rasterCache_ = nullptr;
 };
 
 }  // namespace eng
