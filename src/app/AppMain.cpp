@@ -18,6 +18,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "features/UserCollect.h"
+#include "game/GameManager.h"
 #include "game/GameSave.h"
 #include "game/InGameTemplate.h"
 #include "ui/UICollectToastMessage.h"
@@ -103,6 +104,8 @@ eng::GameObject* AppMain::CreateGame() {
         eng::log::Error("No game-session template under " + gameMgrSource);
         return nullptr;
     }
+    // The session is handed the player's profile before its first frame.
+    if (auto* session = game->GetComponent<GameManager>()) session->SetUser(&user());
     game->SetName(IN_GAME_NAME);
     game->SetLocalPosition({0.f, 0.f, 0.f});
     game->SetLocalScale(1.f);

@@ -4,10 +4,10 @@
 #include "board/BoardCell.h"
 #include "data/User.h"
 #include "game/GameManager.h"
+#include "game/IGameScreens.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/GameInput.h"
-#include "ui/UIViewManager.h"
 
 namespace tenfold {
 
@@ -149,7 +149,7 @@ MoveResult GameCommands::TakeHelpBomb(int slot) {
 
 MoveResult GameCommands::AnswerContinue(bool accept) {
     if (!game_.continueOffered()) return MoveResult::Refused(MoveRefusal::NoContinueOffer, "no continue offer is open");
-    if (UIViewManager* views = UIViewManager::instance(); views && views->IsOpen(GameManager::VIEW_CONTINUE)) {
+    if (IGameScreens* views = IGameScreens::current(); views && views->IsOpen(GameManager::VIEW_CONTINUE)) {
         views->Close(GameManager::VIEW_CONTINUE);
     }
     if (accept) {

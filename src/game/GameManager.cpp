@@ -36,13 +36,13 @@
 #include "game/IGameExp.h"
 #include "game/IGameOverView.h"
 #include "game/IGameRewardView.h"
+#include "game/IGameScreens.h"
 #include "game/IGameTopHud.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/DifficultyConfig.h"
 #include "pieces/GameInput.h"
 #include "ui/ScreenUtil.h"
-#include "ui/UIViewManager.h"
 
 namespace tenfold {
 
@@ -371,15 +371,14 @@ void GameManager::ReleaseReactionLock() {
 // --- rewards ----------------------------------------------------------------------------------
 
 void GameManager::OpenRewardPopup(const std::string& title, std::function<void()> onStartAdReward) {
-    UIViewManager* views = UIViewManager::instance();
-    ViewController* view = views ? views->Find(VIEW_REWARD) : nullptr;
-    if (!view) {
+    IGameScreens* views = IGameScreens::current();
+    if (!views || !views->HasView(VIEW_REWARD)) {
         // No popup to grant the reward and to give the input back when it closes: the
         // reaction's lock must not outlive it.
         ReleaseReactionLock();
         return;
     }
-    if (auto* reward = dynamic_cast<IGameRewardView*>(view)) {
+    if (IGameRewardView* reward = views->RewardView(VIEW_REWARD)) {
         reward->SetTitle(title);
         reward->onStartAdReward = std::move(onStartAdReward);
         eng::Ref<GameManager> self(this);
@@ -431,16 +430,15 @@ void GameManager::Resurrection() { OpenContinuePopup(); }
 
 void GameManager::OpenContinuePopup() {
     if (input) input->Lock();
-    UIViewManager* views = UIViewManager::instance();
-    ViewController* view = views ? views->Find(VIEW_CONTINUE) : nullptr;
-    if (!view) {
+    IGameScreens* views = IGameScreens::current();
+    if (!views || !views->HasView(VIEW_CONTINUE)) {
         // Nobody can answer the offer (no screen): it counts as declined.
         eng::log::Info("No continue view; the game ends");
         GameOverSequence();
         return;
     }
     continueOffered_ = true;
-    if (auto* offer = dynamic_cast<IGameContinueView*>(view)) {
+    if (IGameContinueView* offer = views->ContinueView(VIEW_CONTINUE)) {
         offer->SetData(continueCount, MAX_CONTINUE);
         eng::Ref<GameManager> self(this);
         // The offer's buttons answer through the session's commands, as every client does.
@@ -547,10 +545,9 @@ void GameManager::GameOverSequence() {
         }
     }
     sweep.Wait(GAME_OVER_VIEW_WAIT).Then([this] {
-        UIViewManager* views = UIViewManager::instance();
-        ViewController* view = views ? views->Find(VIEW_GAME_OVER) : nullptr;
-        if (!view) return;
-        if (auto* over = dynamic_cast<IGameOverView*>(view)) {
+        IGameScreens* views = IGameScreens::current();
+        if (!views || !views->HasView(VIEW_GAME_OVER)) return;
+        if (IGameOverView* over = views->GameOverView(VIEW_GAME_OVER)) {
             User* profile = user();
             over->SetData(score, tmpBestScore, profile ? profile->bestScore() : score);
         }
@@ -565,7 +562,7 @@ void GameManager::GotoLobby() {
         e.resources().UnloadUnused();
         e.scene().LoadScene();
     };
-    if (UIViewManager* views = UIViewManager::instance()) {
+    if (IGameScreens* views = IGameScreens::current()) {
         views->Fade(LOBBY_FADE, load);
     } else {
         load();

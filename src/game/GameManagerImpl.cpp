@@ -1,6 +1,5 @@
 #include "game/GameManagerImpl.h"
 
-#include "app/AppMain.h"
 #include "app/HapticFeedback.h"
 #include "app/LogEvent.h"
 #include "board/BlockAni.h"
@@ -48,11 +47,7 @@ ItemType ItemOfBox(ItemBoxKind kind) {
 GameManagerImpl::GameManagerImpl() = default;
 GameManagerImpl::~GameManagerImpl() = default;
 
-User* GameManagerImpl::user() const {
-    if (user_) return user_;
-    AppMain* app = AppMain::instance();
-    return app ? &app->user() : nullptr;
-}
+User* GameManagerImpl::user() const { return user_; }
 
 BoardAPI* GameManagerImpl::boardAPI() const { return board; }
 

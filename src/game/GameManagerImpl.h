@@ -99,7 +99,8 @@ public:
     // True while GenerateBlock hands out a tray; see OnRotated.
     bool dealing = false;
 
-    // The player profile: the one given with SetUser, else the application root's.
+    // The player profile, handed in by whoever builds the session (the application root,
+    // the simulator, a test) before its first frame.
     User* user() const;
     void SetUser(User* profile) { user_ = profile; }
     BoardAPI* boardAPI() const;

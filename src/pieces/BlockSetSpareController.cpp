@@ -1,6 +1,5 @@
 #include "pieces/BlockSetSpareController.h"
 
-#include "app/AppMain.h"
 #include "board/GameTypes.h"
 #include "data/User.h"
 #include "engine/Collider2D.h"
@@ -21,9 +20,6 @@ void BlockSetSpareController::Awake() {
     }
 }
 
-void BlockSetSpareController::Start() {
-    if (!user && AppMain::instance()) user = &AppMain::instance()->user();
-}
 
 bool BlockSetSpareController::IsAddEnable() const { return user && user->GetGameItem(ItemType::Spare) > 0; }
 

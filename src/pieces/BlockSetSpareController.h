@@ -43,8 +43,6 @@ public:
 
 protected:
     void Awake() override;
-    // Takes the player profile from the application root, unless one was given.
-    void Start() override;
 
 private:
     bool hasAddPos_ = false;

@@ -10,6 +10,9 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UI.h"
+#include "game/IGameContinueView.h"
+#include "game/IGameOverView.h"
+#include "game/IGameRewardView.h"
 #include "pieces/GameInput.h"
 #include "ui/ViewRegistry.h"
 
@@ -25,6 +28,7 @@ constexpr int GLOBAL_DIM_SORTING_ORDER = 1000;
 void UIViewManager::Awake() {
     CreateGlobalDim();
     instance_ = this;
+    IGameScreens::SetCurrent(this);
 }
 
 void UIViewManager::Start() { CollectViews(); }
@@ -32,6 +36,7 @@ void UIViewManager::Start() { CollectViews(); }
 void UIViewManager::OnDestroy() {
     wired_.clear();
     if (instance_ == this) instance_ = nullptr;
+    IGameScreens::Leave(this);
 }
 
 void UIViewManager::CreateGlobalDim() {
@@ -219,5 +224,9 @@ void UIViewManager::Fade(float time, std::function<void()> onComplete) {
         })
         .Start(engine());
 }
+
+IGameContinueView* UIViewManager::ContinueView(std::string_view name) const { return Get<IGameContinueView>(name); }
+IGameRewardView* UIViewManager::RewardView(std::string_view name) const { return Get<IGameRewardView>(name); }
+IGameOverView* UIViewManager::GameOverView(std::string_view name) const { return Get<IGameOverView>(name); }
 
 }  // namespace tenfold

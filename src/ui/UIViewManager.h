@@ -19,13 +19,14 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "game/IGameScreens.h"
 #include "ui/ViewController.h"
 
 namespace tenfold {
 
 class GameInput;
 
-class UIViewManager : public eng::Component {
+class UIViewManager : public eng::Component, public IGameScreens {
 public:
     static constexpr std::array<const char*, 10> VIEW_NAMES{
         "lobby",      "option",   "store",     "reward",  "collect",
@@ -46,7 +47,7 @@ public:
 
     // Fade to black over 0.3 s, run `onComplete` (may be empty) `time` seconds after the
     // start, then fade back over 0.3 s and hide the image.
-    void Fade(float time, std::function<void()> onComplete);
+    void Fade(float time, std::function<void()> onComplete) override;
 
     // Builds every view of the ViewRegistry below this manager and keeps each under its name.
     void BuildRegisteredViews();
@@ -63,9 +64,15 @@ public:
         return dynamic_cast<T*>(Find(name));
     }
     // Opens / closes the view of that name; false when there is none.
-    bool Open(std::string_view name);
-    bool Close(std::string_view name);
-    bool IsOpen(std::string_view name) const;
+    bool Open(std::string_view name) override;
+    bool Close(std::string_view name) override;
+    bool IsOpen(std::string_view name) const override;
+
+    // --- for the game session (IGameScreens) ---
+    bool HasView(std::string_view name) const override { return Find(name) != nullptr; }
+    IGameContinueView* ContinueView(std::string_view name) const override;
+    IGameRewardView* RewardView(std::string_view name) const override;
+    IGameOverView* GameOverView(std::string_view name) const override;
     // Names of the shown views in drawing order (the front-most last). A view kept under no
     // name is listed by its object's name.
     std::vector<std::string> OpenViews() const;
