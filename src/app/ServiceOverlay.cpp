@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"
 #include "engine/UI.h"
+#include "engine/UIFocus.h"
 #include "engine/UIWidgets.h"
 #include "ui/UIKit.h"
 
@@ -29,10 +30,12 @@ eng::GameObject* ServiceOverlay::Create(eng::Engine& engine, const std::string& 
     headerRect->sizeDelta = {0.f, HEADER_HEIGHT};
     header->AddComponent<eng::UIImage>("Img/UI/Header_Band")->raycastTarget = true;
     UIKit::Title(header, titleId, {0.f, -20.f})->gameObject()->SetName(name + ".title");
-    UIKit::CloseButton(header, name + ".close", [close = std::move(onClose)] {
+    eng::Button* close = UIKit::CloseButton(header, name + ".close", [close = std::move(onClose)] {
         UIKit::Click();
         if (close) close();
     });
+    // Escape and the pad's B close it like its close button.
+    root->AddComponent<eng::FocusScope>()->cancelButton = close->gameObject();
     return root;
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "board/BoardAPI.h"
+#include "engine/InputNames.h"
 
 namespace tenfold::cli {
 
@@ -210,6 +211,54 @@ const std::map<std::string_view, std::pair<DriveVerb, Reader>>& Verbs() {
               ExpectCount(t, 2, "tap NAME");
               if (t[1].size() > DriveCommand::MAX_NAME) throw ArgError{"button name too long"};
               c.name = std::string(t[1]);
+          }}},
+        {"key",
+         {DriveVerb::Key,
+          [](const Tokens& t, DriveCommand& c) {
+              ExpectCount(t, 2, "key [shift+]NAME");
+              std::string_view name = t[1];
+              constexpr std::string_view shift = "shift+";
+              if (name.size() > shift.size() && eng::KeyByName(name.substr(0, shift.size() - 1)) == eng::KeyCode::Shift &&
+                  name[shift.size() - 1] == '+') {
+                  c.shift = true;
+                  name.remove_prefix(shift.size());
+              }
+              const auto key = eng::KeyByName(name);
+              if (!key) throw ArgError{"unknown key " + Quoted(t[1]) + " (escape, enter, space, tab, up, 1, q, page-down, ...)"};
+              c.key = *key;
+          }}},
+        {"pad",
+         {DriveVerb::Pad,
+          [](const Tokens& t, DriveCommand& c) {
+              ExpectCount(t, 2, "pad BUTTON");
+              std::string_view name = t[1];
+              constexpr std::string_view stick = "stick-";
+              if (name.size() > stick.size() && name.substr(0, stick.size()) == stick) {
+                  c.stick = true;
+                  name.remove_prefix(stick.size());
+              }
+              const auto button = eng::PadButtonByName(name);
+              const bool direction = button && (*button == eng::PadButton::DpadUp || *button == eng::PadButton::DpadDown ||
+                                                *button == eng::PadButton::DpadLeft || *button == eng::PadButton::DpadRight);
+              if (!button || (c.stick && !direction)) {
+                  throw ArgError{"BUTTON must be a, b, x, y, back, start, lb, rb, up, down, left, right or stick-up, "
+                                 "stick-down, stick-left, stick-right, not " + Quoted(t[1])};
+              }
+              c.pad = *button;
+          }}},
+        {"wheel",
+         {DriveVerb::Wheel,
+          [](const Tokens& t, DriveCommand& c) {
+              ExpectCount(t, 2, "wheel STEPS");
+              std::string_view text = t[1];
+              const bool down = !text.empty() && text.front() == '-';
+              if (down) text.remove_prefix(1);
+              try {
+                  c.wheel = SecondsArg(text, DriveCommand::MAX_WHEEL_STEPS);
+              } catch (const ArgError&) {
+                  throw ArgError{"STEPS must be a number from -100 to 100 (> 0 scrolls up), not " + Quoted(t[1])};
+              }
+              if (down) c.wheel = -c.wheel;
           }}},
         {"buttons", {DriveVerb::Buttons, [](const Tokens& t, DriveCommand&) { ExpectCount(t, 1, "buttons"); }}},
         {"grant",

@@ -4,7 +4,8 @@
 //   state | step SECONDS | new-game | set-tray ID ID ID | fill COL ROW GROUP
 //   fill-row ROW GROUP [EXCEPT_COL ...] | fill-col COL GROUP [EXCEPT_ROW ...] | clear-board
 //   attach COL ROW TYPE | drag SLOT COL ROW | drag SLOT spare | drag SLOT off
-//   tap-piece SLOT SECONDS | tap NAME | buttons | grant ITEM N | ad NEXT | pref KEY
+//   tap-piece SLOT SECONDS | tap NAME | buttons | key [shift+]NAME | pad BUTTON | wheel STEPS
+//   grant ITEM N | ad NEXT | pref KEY
 //   clock YYYY-MM-DD HH:MM | clock system | quit
 //
 // Blank lines and lines starting with '#' carry no command.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "board/GameTypes.h"
+#include "engine/Input.h"
 #include "engine/Platform.h"
 
 namespace tenfold::cli {
@@ -35,6 +37,9 @@ enum class DriveVerb {
     TapPiece,
     Tap,
     Buttons,
+    Key,
+    Pad,
+    Wheel,
     Grant,
     Ad,
     Pref,
@@ -59,6 +64,7 @@ struct DriveCommand {
     static constexpr int MAX_GRANT = 1000000;
     static constexpr size_t MAX_LINE = 4096;
     static constexpr size_t MAX_NAME = 256;
+    static constexpr double MAX_WHEEL_STEPS = 100.0;
 
     DriveVerb verb = DriveVerb::State;
     double seconds = 0.0;         // step, tap-piece
@@ -75,6 +81,11 @@ struct DriveCommand {
     int count = 0;                // grant
     AdAnswer ad = AdAnswer::Reward;
     std::optional<eng::LocalTime> clock;  // clock: empty for "system"
+    eng::KeyCode key = eng::KeyCode::None;  // key
+    bool shift = false;                     // key: with Shift held
+    eng::PadButton pad = eng::PadButton::A; // pad
+    bool stick = false;                     // pad: the left stick pushed that way
+    double wheel = 0.0;                     // wheel: steps, > 0 up
 };
 
 struct DriveParse {

@@ -123,6 +123,9 @@ json DriveSession::Execute(const DriveCommand& c) {
         case DriveVerb::TapPiece: return TapPiece(c);
         case DriveVerb::Tap: return Tap(c);
         case DriveVerb::Buttons: return Buttons();
+        case DriveVerb::Key: return Key(c);
+        case DriveVerb::Pad: return Pad(c);
+        case DriveVerb::Wheel: return Wheel(c);
         case DriveVerb::Grant: return Grant(c);
         case DriveVerb::Ad: return Ad(c);
         case DriveVerb::Pref: return Pref(c);
@@ -259,6 +262,35 @@ json DriveSession::Buttons() {
     json names = json::array();
     for (eng::GameObject* button : ClickableButtons(engine_)) names.push_back(button->name());
     return json{{"ok", true}, {"buttons", names}};
+}
+
+// --- keys, gamepad and wheel ------------------------------------------------------------------
+
+json DriveSession::Focus() const {
+    const eng::UIFocus& focus = engine_.ui().focus();
+    const eng::GameObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
+    return focused ? json(focused->name()) : json(nullptr);
+}
+
+json DriveSession::Key(const DriveCommand& c) {
+    backend_.PressKey(c.key, c.shift);
+    return json{{"ok", true}, {"focus", Focus()}};
+}
+
+json DriveSession::Pad(const DriveCommand& c) {
+    if (c.stick) {
+        backend_.PushStick(c.pad);
+    } else {
+        backend_.PressPad(c.pad);
+    }
+    return json{{"ok", true}, {"focus", Focus()}};
+}
+
+json DriveSession::Wheel(const DriveCommand& c) {
+    const eng::Vec2 centre{static_cast<float>(backend_.screenWidth()) * 0.5f,
+                           static_cast<float>(backend_.screenHeight()) * 0.5f};
+    backend_.Wheel({0.f, static_cast<float>(c.wheel)}, centre);
+    return Ok();
 }
 
 // --- the profile, services and store --------------------------------------------------------------

@@ -74,6 +74,11 @@ private:
     nlohmann::json TapPiece(const DriveCommand& c);
     nlohmann::json Tap(const DriveCommand& c);
     nlohmann::json Buttons();
+    nlohmann::json Key(const DriveCommand& c);
+    nlohmann::json Pad(const DriveCommand& c);
+    nlohmann::json Wheel(const DriveCommand& c);
+    // The button the focus ring marks, or null while no ring shows.
+    nlohmann::json Focus() const;
     nlohmann::json Grant(const DriveCommand& c);
     nlohmann::json Ad(const DriveCommand& c);
     nlohmann::json Pref(const DriveCommand& c);

@@ -11,6 +11,7 @@
 #include "content/GameResLoader.h"
 #include "data/User.h"
 #include "engine/Engine.h"
+#include "engine/UISystem.h"
 #include "engine/Render.h"
 #include "game/GameManager.h"
 #include "pieces/BlockSet.h"
@@ -130,6 +131,9 @@ json DriveState::Serialize(eng::Engine& engine) {
     state["remainBlock"] = gameValue([](const GameManager& g) { return g.remainBlock; });
     state["collected"] = Collected(user);
     state["rewardedAd"] = RewardedAd();
+    const eng::UIFocus& focus = engine.ui().focus();
+    const eng::GameObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
+    state["focus"] = focused ? json(focused->name()) : json(nullptr);
     return state;
 }
 

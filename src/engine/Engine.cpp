@@ -66,6 +66,7 @@ void Engine::Step(float dt) {
 
     input_->BeginFrame();
     ui_->ProcessPointer();
+    ui_->focus().Process();
     scene_->RunStart();
     physics_->Step();
     scene_->RunUpdate();
@@ -73,6 +74,7 @@ void Engine::Step(float dt) {
     tweens_->Update(dt);
     audio_->Update(dt);
     scene_->RunLateUpdate();
+    ui_->focus().LateUpdate();
     scheduler_->RunEndOfFrame();
     scene_->FlushDestroyed();
     input_->EndFrame();

@@ -1,6 +1,9 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "engine/Engine.h"
 
 namespace eng {
 
@@ -12,9 +15,120 @@ Input::Input(Engine& engine) : engine_(engine) {
 
 void Input::PushPointer(const PointerEvent& event) { pending_.push_back(event); }
 
-void Input::PushKey(KeyCode key, bool down) {
+void Input::PushKey(KeyCode key, bool down, bool repeat) {
     if (key == KeyCode::None || key >= KeyCode::Count) return;
-    pendingKeys_.emplace_back(key, down);
+    pendingKeys_.push_back(KeyEvent{key, down, repeat && down});
+}
+
+void Input::PushWheel(Vec2 steps) { pendingWheel_ = pendingWheel_ + steps; }
+
+// ---- gamepads -------------------------------------------------------------------------------
+
+Input::Pad* Input::FindPad(int id) {
+    for (Pad& p : pads_) {
+        if (p.id == id) return &p;
+    }
+    return nullptr;
+}
+
+void Input::PadConnected(int pad) {
+    if (Pad* p = FindPad(pad)) {
+        if (!p->leaving) return;
+        // Back before it was gone: it stays, with its buttons let go.
+        std::erase_if(pendingPad_, [pad](const PadEvent& e) { return e.pad == pad && e.button == PadButton::Count; });
+        p->leaving = false;
+        p->stickPushed = {};
+        return;
+    }
+    pads_.push_back(Pad{pad, {}, {}, {}, false});
+}
+
+void Input::PadDisconnected(int pad) {
+    // Its buttons let go at the next frame, like any release.
+    const auto it = std::find_if(pads_.begin(), pads_.end(), [pad](const Pad& p) { return p.id == pad; });
+    if (it == pads_.end()) return;
+    for (size_t b = 0; b < kPadButtons; ++b) {
+        if (it->held[b]) pendingPad_.push_back(PadEvent{pad, static_cast<PadButton>(b), false, false});
+        if (it->stick[b]) pendingPad_.push_back(PadEvent{pad, static_cast<PadButton>(b), false, true});
+    }
+    pendingPad_.push_back(PadEvent{pad, PadButton::Count, false, false});  // then it goes
+    it->leaving = true;
+}
+
+void Input::PushPadButton(int pad, PadButton button, bool down) {
+    if (button >= PadButton::Count) return;
+    Pad* p = FindPad(pad);
+    if (!p || p->leaving) return;
+    pendingPad_.push_back(PadEvent{pad, button, down, false});
+}
+
+void Input::PushPadAxis(int pad, PadAxis axis, float value) {
+    if (axis >= PadAxis::Count) return;
+    Pad* p = FindPad(pad);
+    if (!p || p->leaving) return;
+    // The stick presses a direction past kStickPress and lets it go below kStickRelease, so
+    // a stick resting near the threshold does not chatter.
+    const bool x = axis == PadAxis::LeftX;
+    const PadButton negative = x ? PadButton::DpadLeft : PadButton::DpadUp;
+    const PadButton positive = x ? PadButton::DpadRight : PadButton::DpadDown;
+    auto update = [&](PadButton dir, float travel) {
+        bool& pushed = p->stickPushed[PadIndex(dir)];
+        const bool now = pushed ? travel > kStickRelease : travel > kStickPress;
+        if (now == pushed) return;
+        pushed = now;
+        pendingPad_.push_back(PadEvent{pad, dir, now, true});
+    };
+    update(negative, -value);
+    update(positive, value);
+}
+
+bool Input::AnyPadHolds(PadButton button) const {
+    const size_t b = PadIndex(button);
+    return std::any_of(pads_.begin(), pads_.end(), [b](const Pad& p) { return p.held[b] || p.stick[b]; });
+}
+
+void Input::ApplyPadEvents() {
+    size_t used = 0;
+    for (; used < pendingPad_.size(); ++used) {
+        const PadEvent& e = pendingPad_[used];
+        if (e.button == PadButton::Count) {  // a pad that left
+            std::erase_if(pads_, [&](const Pad& p) { return p.id == e.pad; });
+            continue;
+        }
+        Pad* p = FindPad(e.pad);
+        if (!p) continue;
+        const size_t b = PadIndex(e.button);
+        bool& slot = e.stick ? p->stick[b] : p->held[b];
+        if (slot == e.down) continue;
+        const bool before = padHeld_[b];
+        slot = e.down;
+        const bool after = AnyPadHolds(e.button);
+        if (after == before) continue;  // another pad or the stick still holds it
+        if (padPressed_[b] || padReleased_[b]) {  // one edge per button and frame
+            slot = !e.down;
+            break;
+        }
+        padHeld_[b] = after;
+        (after ? padPressed_ : padReleased_)[b] = true;
+        if (after) {
+            padHeldFor_[b] = 0.f;
+            padRepeatAt_[b] = kPadRepeatDelay;
+            framePresses_.push_back(ButtonPress{ButtonPress::Device::Gamepad, KeyCode::None, e.button, false, false});
+        }
+    }
+    pendingPad_.erase(pendingPad_.begin(), pendingPad_.begin() + static_cast<std::ptrdiff_t>(used));
+}
+
+void Input::RepeatPadDirections() {
+    const float dt = engine_.time().deltaTime;
+    for (PadButton dir : {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight}) {
+        const size_t b = PadIndex(dir);
+        if (!padHeld_[b] || padPressed_[b]) continue;
+        padHeldFor_[b] += dt;
+        if (padHeldFor_[b] + 1e-4f < padRepeatAt_[b]) continue;
+        padRepeatAt_[b] = std::max(padRepeatAt_[b] + kPadRepeatInterval, padHeldFor_[b]);
+        framePresses_.push_back(ButtonPress{ButtonPress::Device::Gamepad, KeyCode::None, dir, true, false});
+    }
 }
 
 void Input::ReleaseAll() {
@@ -41,14 +155,28 @@ void Input::BeginFrame() {
 
     size_t keysUsed = 0;
     for (; keysUsed < pendingKeys_.size(); ++keysUsed) {
-        const auto [key, down] = pendingKeys_[keysUsed];
-        const size_t k = KeyIndex(key);
-        if (down == keyHeld_[k]) continue;             // repeat, or release of a key not held
+        const KeyEvent e = pendingKeys_[keysUsed];
+        const size_t k = KeyIndex(e.key);
+        const bool shift = keyHeld_[KeyIndex(KeyCode::Shift)];
+        if (e.down && keyHeld_[k]) {
+            // The platform's auto-repeat of a held key; a repeated down without the flag
+            // (a lost release) is not a new press.
+            if (e.repeat) framePresses_.push_back(ButtonPress{ButtonPress::Device::Keyboard, e.key, PadButton::Count, true, shift});
+            continue;
+        }
+        if (!e.down && !keyHeld_[k]) continue;         // release of a key not held
         if (keyPressed_[k] || keyReleased_[k]) break;  // one edge per key and frame
-        keyHeld_[k] = down;
-        (down ? keyPressed_ : keyReleased_)[k] = true;
+        keyHeld_[k] = e.down;
+        (e.down ? keyPressed_ : keyReleased_)[k] = true;
+        if (e.down) framePresses_.push_back(ButtonPress{ButtonPress::Device::Keyboard, e.key, PadButton::Count, false, shift});
     }
     pendingKeys_.erase(pendingKeys_.begin(), pendingKeys_.begin() + static_cast<std::ptrdiff_t>(keysUsed));
+
+    ApplyPadEvents();
+    RepeatPadDirections();
+
+    wheel_ = pendingWheel_;
+    pendingWheel_ = {};
 }
 
 void Input::EndFrame() {
@@ -69,6 +197,10 @@ void Input::EndFrame() {
     frameEvents_.clear();
     keyPressed_.fill(false);
     keyReleased_.fill(false);
+    padPressed_.fill(false);
+    padReleased_.fill(false);
+    framePresses_.clear();
+    wheel_ = {};
 }
 
 // ---- touch ----------------------------------------------------------------------------------
@@ -155,5 +287,9 @@ bool Input::GetMouseButtonUp(int button) const { return ValidButton(button) && r
 bool Input::GetKeyDown(KeyCode key) const { return key < KeyCode::Count && keyPressed_[KeyIndex(key)]; }
 bool Input::GetKey(KeyCode key) const { return key < KeyCode::Count && keyHeld_[KeyIndex(key)]; }
 bool Input::GetKeyUp(KeyCode key) const { return key < KeyCode::Count && keyReleased_[KeyIndex(key)]; }
+
+bool Input::GetPadButtonDown(PadButton b) const { return b < PadButton::Count && padPressed_[PadIndex(b)]; }
+bool Input::GetPadButton(PadButton b) const { return b < PadButton::Count && padHeld_[PadIndex(b)]; }
+bool Input::GetPadButtonUp(PadButton b) const { return b < PadButton::Count && padReleased_[PadIndex(b)]; }
 
 }  // namespace eng

@@ -1,4 +1,5 @@
-// Pointer and keyboard input, fed by a backend and read by the game once per frame.
+// Pointer, keyboard, gamepad and mouse-wheel input, fed by a backend and read by the game
+// once per frame.
 //
 // One touch: the first finger down is tracked until it lifts; other fingers are ignored
 // (multi-touch is off). A touch also drives mouse button 0 and the mouse position, so code
@@ -12,6 +13,13 @@
 // press, or a press and a drag) arrive in the same frame, the later events wait for the next
 // frame, so a quick tap is seen as Began on one frame and Ended on the next. EndFrame clears
 // the per-frame flags (button and key down/up, the frame's pointer events).
+//
+// Keys and gamepad buttons also give a list of the frame's presses, in order, including the
+// repeats of a held key (the platform's auto-repeat) and of a held direction on a gamepad
+// (the input module repeats the D-pad and the left stick itself). Menus and keyboard play read
+// that list; a consumer that acts on a press can mark it used so that later readers skip it.
+// Gamepads are counted together: a button is held while any connected pad holds it. The left
+// stick acts as the D-pad once it is pushed past half way.
 #pragma once
 
 #include <array>
@@ -59,7 +67,37 @@ enum class KeyCode : uint8_t {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Shift,  // either shift key
+    PageUp,
+    PageDown,
+    Home,
+    End,
     Count
+};
+
+// Gamepad buttons, named by position as on the common layout (A is the bottom face button).
+enum class PadButton : uint8_t {
+    A, B, X, Y,
+    Back, Start,
+    LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+    Count
+};
+
+enum class PadAxis : uint8_t { LeftX, LeftY, Count };
+
+// One press of the frame: a key or a gamepad button going down, or a repeat while held.
+struct ButtonPress {
+    enum class Device : uint8_t { Keyboard, Gamepad };
+    Device device = Device::Keyboard;
+    KeyCode key = KeyCode::None;           // Keyboard
+    PadButton pad = PadButton::Count;      // Gamepad
+    bool repeat = false;                   // an auto-repeat of a held key or direction
+    bool shift = false;                    // Keyboard: a shift key was held
+    bool used = false;                     // a reader has acted on it
+
+    bool Is(KeyCode k) const { return device == Device::Keyboard && key == k; }
+    bool Is(PadButton b) const { return device == Device::Gamepad && pad == b; }
 };
 
 class Input {
@@ -70,7 +108,16 @@ public:
 
     // Backend side.
     void PushPointer(const PointerEvent& event);
-    void PushKey(KeyCode key, bool down);
+    // A key going down or up; `repeat` marks the platform's auto-repeat of a held key.
+    void PushKey(KeyCode key, bool down, bool repeat = false);
+    // Gamepads by the backend's id: connecting, leaving (its held buttons are let go),
+    // buttons, and the left stick's axes from -1 to 1 (y grows downward).
+    void PadConnected(int pad);
+    void PadDisconnected(int pad);
+    void PushPadButton(int pad, PadButton button, bool down);
+    void PushPadAxis(int pad, PadAxis axis, float value);
+    // Mouse-wheel steps: y > 0 scrolls up (away from the user), x > 0 to the right.
+    void PushWheel(Vec2 steps);
     // Ends every held pointer (focus lost, window closed): the touch is cancelled and held
     // mouse buttons are released on the next frame.
     void ReleaseAll();
@@ -95,6 +142,27 @@ public:
     bool GetKey(KeyCode key) const;
     bool GetKeyUp(KeyCode key) const;
 
+    // Gamepads (all connected pads together).
+    int padCount() const { return static_cast<int>(pads_.size()); }
+    bool GetPadButtonDown(PadButton button) const;
+    bool GetPadButton(PadButton button) const;
+    bool GetPadButtonUp(PadButton button) const;
+
+    // The frame's presses of keys and pad buttons, repeats included, in order.
+    std::vector<ButtonPress>& FramePresses() { return framePresses_; }
+    const std::vector<ButtonPress>& FramePresses() const { return framePresses_; }
+    // Wheel steps of this frame (the mouse position says where).
+    Vec2 wheel() const { return wheel_; }
+    // Marks the wheel as handled for this frame.
+    void UseWheel() { wheel_ = {}; }
+
+    // Repeat timing of a held gamepad direction, in seconds.
+    static constexpr float kPadRepeatDelay = 0.4f;
+    static constexpr float kPadRepeatInterval = 0.12f;
+    // Stick travel that presses a direction, and the travel below which it lets go.
+    static constexpr float kStickPress = 0.5f;
+    static constexpr float kStickRelease = 0.3f;
+
     // For the UI router: the raw events applied this frame, in order (ignored fingers and
     // stray events left out), and whether the current pointer belongs to the UI. The flag
     // stays as set until changed, and clears itself at the end of the frame in which the
@@ -109,6 +177,32 @@ private:
     Apply ApplyMouse(const PointerEvent& e);
     bool ValidButton(int button) const { return button >= 0 && button < kMouseButtons; }
     static size_t KeyIndex(KeyCode key) { return static_cast<size_t>(key); }
+    static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
+    static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
+
+    struct KeyEvent {
+        KeyCode key = KeyCode::None;
+        bool down = false;
+        bool repeat = false;
+    };
+    // PadButton::Count as the button: the pad itself leaves.
+    struct PadEvent {
+        int pad = 0;
+        PadButton button = PadButton::A;
+        bool down = false;
+        bool stick = false;  // a direction of the left stick
+    };
+    struct Pad {
+        int id = 0;
+        std::array<bool, kPadButtons> held{};         // applied: the buttons themselves
+        std::array<bool, kPadButtons> stick{};        // applied: directions the stick holds
+        std::array<bool, kPadButtons> stickPushed{};  // the stick as last pushed (pending)
+        bool leaving = false;
+    };
+    Pad* FindPad(int id);
+    bool AnyPadHolds(PadButton button) const;
+    void ApplyPadEvents();
+    void RepeatPadDirections();
 
     [[maybe_unused]] Engine& engine_;
     std::vector<PointerEvent> pending_;
@@ -133,10 +227,23 @@ private:
 
     // Keyboard.
     static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
-    std::vector<std::pair<KeyCode, bool>> pendingKeys_;
+    std::vector<KeyEvent> pendingKeys_;
     std::array<bool, kKeys> keyHeld_{};
     std::array<bool, kKeys> keyPressed_{};
     std::array<bool, kKeys> keyReleased_{};
+
+    // Gamepads.
+    std::vector<Pad> pads_;
+    std::vector<PadEvent> pendingPad_;
+    std::array<bool, kPadButtons> padHeld_{};
+    std::array<bool, kPadButtons> padPressed_{};
+    std::array<bool, kPadButtons> padReleased_{};
+    std::array<float, kPadButtons> padRepeatAt_{};  // hold time of the next repeat
+    std::array<float, kPadButtons> padHeldFor_{};
+
+    std::vector<ButtonPress> framePresses_;
+    Vec2 pendingWheel_;
+    Vec2 wheel_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/ScrollRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -119,6 +120,58 @@ void ScrollRect::Update() {
     }
     previousPosition_ = c->anchoredPosition;
     hasPrevious_ = true;
+}
+
+bool ScrollRect::CanScroll() const {
+    if (!Ready()) return false;
+    const Bounds b = ComputeBounds();
+    const bool tall = b.contentMax.y - b.contentMin.y > b.viewMax.y - b.viewMin.y + 0.5f;
+    const bool wide = b.contentMax.x - b.contentMin.x > b.viewMax.x - b.viewMin.x + 0.5f;
+    return (vertical && tall) || (horizontal && wide);
+}
+
+void ScrollRect::ScrollWheel(Vec2 steps) {
+    if (!Ready() || dragging_) return;
+    StopMovement();
+    SetContentPosition(content->anchoredPosition + Vec2{-steps.x * wheelStep, -steps.y * wheelStep});
+}
+
+void ScrollRect::ScrollPages(int pages) {
+    if (!Ready() || dragging_ || pages == 0) return;
+    StopMovement();
+    constexpr float kPageShare = 0.85f;  // a little of the last page stays in sight
+    const Bounds b = ComputeBounds();
+    const float p = static_cast<float>(pages) * kPageShare;
+    const Vec2 page{(b.viewMax.x - b.viewMin.x) * p, (b.viewMax.y - b.viewMin.y) * p};
+    SetContentPosition(content->anchoredPosition + Vec2{vertical ? 0.f : -page.x, vertical ? page.y : 0.f});
+}
+
+void ScrollRect::ScrollIntoView(const RectTransform& target) {
+    if (!Ready() || dragging_) return;
+    RectTransform* view = ViewportOf(content.get());
+    Vec2 corners[4];
+    target.GetWorldCorners(corners);
+    Vec2 lo = view->ScreenToLocalPoint(corners[0]);
+    Vec2 hi = lo;
+    for (const Vec2& c : corners) {
+        const Vec2 p = view->ScreenToLocalPoint(c);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Rect v = view->rect();
+    // Larger than the view: its top (or left end) shows.
+    const auto shift = [](float lo, float hi, float vlo, float vhi, bool keepHigh) {
+        if (hi - lo > vhi - vlo) return keepHigh ? vhi - hi : vlo - lo;
+        if (lo < vlo) return vlo - lo;
+        if (hi > vhi) return vhi - hi;
+        return 0.f;
+    };
+    Vec2 delta;
+    if (vertical) delta.y = shift(lo.y, hi.y, v.yMin(), v.yMax(), true);
+    if (horizontal) delta.x = shift(lo.x, hi.x, v.xMin(), v.xMax(), false);
+    if (delta.x == 0.f && delta.y == 0.f) return;
+    StopMovement();
+    SetContentPosition(content->anchoredPosition + delta);
 }
 
 float ScrollRect::verticalNormalizedPosition() const {

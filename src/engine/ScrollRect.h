@@ -1,7 +1,8 @@
 // A scrolling list: dragging moves its content rect (vertically and/or horizontally), with
 // inertia after release and clamping so the content never leaves the viewport. The viewport
 // is the content's parent rect. Drags that start on buttons inside the content reach the
-// list too (a button has no drag handler, so the drag goes on up the parents).
+// list too (a button has no drag handler, so the drag goes on up the parents). The mouse
+// wheel, Page Up / Page Down and keyboard focus scroll it too (see UIFocus).
 #pragma once
 
 #include <functional>
@@ -38,6 +39,18 @@ public:
     bool isDragging() const { return dragging_; }
     // Stops any gliding at once.
     void StopMovement() { velocity_ = {0.f, 0.f}; }
+
+    // Canvas units one wheel step scrolls.
+    float wheelStep = 120.f;
+
+    // Scrolls by wheel steps (y > 0 towards the top of the list, x > 0 towards its right end).
+    void ScrollWheel(Vec2 steps);
+    // Scrolls by pages of most of the viewport (> 0 down the list / to the right).
+    void ScrollPages(int pages);
+    // Scrolls just enough for `target` (inside the content) to be wholly in view.
+    void ScrollIntoView(const RectTransform& target);
+    // Whether the content is larger than the viewport along a scrolling axis.
+    bool CanScroll() const;
 
     // Scroll position along an axis: 0 = bottom / left end, 1 = top / right end.
     float verticalNormalizedPosition() const;

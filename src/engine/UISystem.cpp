@@ -69,7 +69,7 @@ void Execute(const Ref<GameObject>& target, PointerEventType type, PointerEventD
 
 }  // namespace
 
-UISystem::UISystem(Engine& engine) : engine_(engine) {}
+UISystem::UISystem(Engine& engine) : engine_(engine), focus_(engine) {}
 
 Vec2 UISystem::screenSize() const {
     const Camera& camera = engine_.camera();

@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/RenderQueue.h"
 #include "engine/UIEvents.h"
+#include "engine/UIFocus.h"
 #include "engine/UIWidgets.h"
 
 namespace eng {
@@ -77,6 +78,9 @@ public:
     // Screen pixel to world point (for world-space canvases).
     Vec3 ScreenToWorld(Vec2 screen) const;
 
+    // Keyboard and gamepad focus over the UI.
+    UIFocus& focus() { return focus_; }
+
     // The draw list of the last hit test (rebuilt on every hit test).
     const RenderQueue& queue() const { return queue_; }
 
@@ -95,6 +99,7 @@ private:
     Engine& engine_;
     RenderQueue queue_;
     Ref<Button> hovered_;
+    UIFocus focus_;
     std::map<int, PointerState> pointers_;
     std::vector<UIPointer> queued_;
     float dragThreshold_ = 10.f;

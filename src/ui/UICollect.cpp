@@ -73,6 +73,8 @@ UICollect* UICollect::Build(eng::Scene& scene, eng::GameObject* parent) {
         view->Close();
     });
     close->gameObject()->GetComponent<eng::RectTransform>()->anchoredPosition = {-110.f, -150.f};
+    eng::FocusScope& scope = view->focusScope();
+    scope.cancelButton = close->gameObject();
 
     // Behind an open info bubble: a tap anywhere closes it.
     eng::GameObject* dim = UIKit::StretchNode(root, DIM_BUTTON);
@@ -84,6 +86,13 @@ UICollect* UICollect::Build(eng::Scene& scene, eng::GameObject* parent) {
     dim->AddComponent<eng::Button>()->onClick.Subscribe([view] { view->HideBubbleMsg(); });
     dim->SetActive(false);
     view->uiDim = dim;
+    // An open bubble covers the close button: Escape closes the bubble, as a tap beside it does.
+    scope.onCancel = [view] {
+        eng::GameObject* bubbleDim = view->uiDim.get();
+        if (!bubbleDim || !bubbleDim->activeInHierarchy()) return false;
+        view->HideBubbleMsg();
+        return true;
+    };
     return view;
 }
 

@@ -35,9 +35,13 @@ UIGameContinue* UIGameContinue::Build(eng::Scene& scene, eng::GameObject* parent
                  {220.f, 220.f});
     UIKit::Label(panel, "Desc", "resurrection_desc", {0.f, top - 370.f}, {740.f, 160.f});
 
-    UIKit::OfferChoices(panel, PANEL_SIZE, {AD_BUTTON, "resurrection_continue", [view] { view->OnClickBtn(); }},
-                        UIKit::ButtonKind::Disabled,
-                        {CLOSE_BUTTON, "resurrection_no_thanks", [view] { view->OnClickClose(); }});
+    const UIKit::OfferButtons choices =
+        UIKit::OfferChoices(panel, PANEL_SIZE, {AD_BUTTON, "resurrection_continue", [view] { view->OnClickBtn(); }},
+                            UIKit::ButtonKind::Disabled,
+                            {CLOSE_BUTTON, "resurrection_no_thanks", [view] { view->OnClickClose(); }});
+    // "No thanks" is this popup's close.
+    view->focusScope().defaultFocus = choices.ad->gameObject();
+    view->focusScope().cancelButton = choices.plain->gameObject();
     return view;
 }
 

@@ -58,10 +58,13 @@ UIGameOver* UIGameOver::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->goNewBest = newBest->gameObject();
     newBest->gameObject()->SetActive(false);
 
-    UIKit::PrimaryButton(panel, PLAY_BUTTON, "gameover_play_again", {0.f, -250.f}, [view] { view->OnClickPlay(); },
-                         {560.f, 170.f});
-    UIKit::SecondaryButton(panel, HOME_BUTTON, "gameover_lobby", {-175.f, -445.f}, [view] { view->OnClickBtn(0); },
-                           UIKit::SMALL_BUTTON_SIZE);
+    eng::Button* play = UIKit::PrimaryButton(panel, PLAY_BUTTON, "gameover_play_again", {0.f, -250.f},
+                                             [view] { view->OnClickPlay(); }, {560.f, 170.f});
+    eng::Button* home = UIKit::SecondaryButton(panel, HOME_BUTTON, "gameover_lobby", {-175.f, -445.f},
+                                               [view] { view->OnClickBtn(0); }, UIKit::SMALL_BUTTON_SIZE);
+    // Play again comes first; going back means the lobby.
+    view->focusScope().defaultFocus = play->gameObject();
+    view->focusScope().cancelButton = home->gameObject();
     UIKit::SecondaryButton(panel, STORE_BUTTON, "gameover_store", {175.f, -445.f}, [view] { view->OnClickBtn(1); },
                            UIKit::SMALL_BUTTON_SIZE);
     return view;

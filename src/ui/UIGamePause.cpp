@@ -69,10 +69,12 @@ UIGamePause* UIGamePause::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->collectBadge = UIKit::Badge(collect->gameObject(), "CollectBadge");
     if (eng::GameObject* badge = view->collectBadge.get()) IButtonBadge::Attach(IButtonBadge::COLLECT, *badge);
 
-    UIKit::PrimaryButton(panel, CLOSE_BUTTON, "pause_resume", {0.f, UIKit::PanelWellBottom(PANEL_SIZE) + 110.f}, [view] {
-        UIKit::Click();
-        view->Close();
-    });
+    eng::Button* resume = UIKit::PrimaryButton(panel, CLOSE_BUTTON, "pause_resume",
+                                               {0.f, UIKit::PanelWellBottom(PANEL_SIZE) + 110.f}, [view] {
+                                                   UIKit::Click();
+                                                   view->Close();
+                                               });
+    view->focusScope().defaultFocus = resume->gameObject();
     return view;
 }
 

@@ -31,8 +31,12 @@ UIGameReward* UIGameReward::Build(eng::Scene& scene, eng::GameObject* parent) {
     UIKit::Image(place, "Item", UIKit::ItemSprite(ItemType::Rotate), {}, {240.f, 240.f});
     view->trItemPlace = place;
 
-    UIKit::OfferChoices(panel, PANEL_SIZE, {AD_BUTTON, "gamereward_double", [view] { view->OnClickBtn(0); }},
-                        UIKit::ButtonKind::Primary, {GET_BUTTON, "gamereward_get", [view] { view->OnClickBtn(1); }});
+    const UIKit::OfferButtons choices =
+        UIKit::OfferChoices(panel, PANEL_SIZE, {AD_BUTTON, "gamereward_double", [view] { view->OnClickBtn(0); }},
+                            UIKit::ButtonKind::Primary, {GET_BUTTON, "gamereward_get", [view] { view->OnClickBtn(1); }});
+    // No close button: taking the plain reward is how the popup is left.
+    view->focusScope().defaultFocus = choices.ad->gameObject();
+    view->focusScope().cancelButton = choices.plain->gameObject();
     return view;
 }
 

@@ -42,6 +42,9 @@ public:
     void UpdateScore(uint64_t score) override;
     void UpdateTopScore(bool counter) override;
     void OnClickPause();
+    // Escape or the pad's B with the game in front: opens the pause popup; false when it
+    // cannot now (input locked, the popup already open).
+    bool OnCancelKey();
 
 protected:
     void Update() override;

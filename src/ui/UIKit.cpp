@@ -230,11 +230,12 @@ UIKit::Popup<ViewController> UIKit::PopupFrame(ViewController& view, const Popup
     }
     if (!spec.closeButton.empty()) {
         ViewController* owner = &view;
-        CloseButton(panel, spec.closeButton, [owner] {
+        eng::Button* close = CloseButton(panel, spec.closeButton, [owner] {
             if (owner->preventClose()) return;
             Click();
             owner->Close();
         });
+        view.focusScope().cancelButton = close->gameObject();
     }
     return {&view, panel, title};
 }

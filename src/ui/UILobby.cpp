@@ -113,6 +113,7 @@ UILobby* UILobby::Build(eng::Scene& scene, eng::GameObject* parent) {
                                              [lobby] { lobby->OnClickPlay(); }, PLAY_SIZE);
     if (eng::UIText* caption = UIKit::Caption(play->gameObject())) caption->fontSize = 84.f;
     lobby->trPlayBtn = play->gameObject();
+    lobby->focusScope().defaultFocus = play->gameObject();
 
     // The five tools on a translucent dock, each with its name under it.
     eng::GameObject* tools = UIKit::Node(root, "Tools", {0.f, TOOL_Y}, DOCK_SIZE);

@@ -8,6 +8,11 @@ namespace tenfold {
 
 bool ViewController::IsOpen() const { return gameObject() && gameObject()->activeSelf(); }
 
+eng::FocusScope& ViewController::focusScope() {
+    if (auto* scope = gameObject()->GetComponent<eng::FocusScope>()) return *scope;
+    return *gameObject()->AddComponent<eng::FocusScope>();
+}
+
 void ViewController::Open() {
     eng::GameObject* self = gameObject();
     if (!self || self->isDestroyed()) return;

@@ -11,6 +11,7 @@
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
+#include "engine/UIFocus.h"
 
 namespace tenfold {
 
@@ -48,6 +49,10 @@ public:
     bool IsOpen() const;
     // The dim layer of the latest Open, or null.
     eng::GameObject* dim() const { return dim_.get(); }
+
+    // Keys and the gamepad on this view: its focus order, default button and cancel (added
+    // on first use; a view's Build names its close button here).
+    eng::FocusScope& focusScope();
 
 protected:
     // Prepares the content; runs on every Open, after the view is shown.

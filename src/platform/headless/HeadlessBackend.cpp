@@ -91,6 +91,49 @@ void HeadlessBackend::Drag(Vec2 from, Vec2 to, double seconds) {
     Step();
 }
 
+void HeadlessBackend::KeyDown(KeyCode key, bool repeat) { engine_->input().PushKey(key, true, repeat); }
+void HeadlessBackend::KeyUp(KeyCode key) { engine_->input().PushKey(key, false); }
+
+void HeadlessBackend::PressKey(KeyCode key, bool shift) {
+    Input& input = engine_->input();
+    if (shift) input.PushKey(KeyCode::Shift, true);
+    input.PushKey(key, true);
+    Step();
+    input.PushKey(key, false);
+    if (shift) input.PushKey(KeyCode::Shift, false);
+    Step();
+}
+
+void HeadlessBackend::ConnectPad(int pad) { engine_->input().PadConnected(pad); }
+void HeadlessBackend::DisconnectPad(int pad) { engine_->input().PadDisconnected(pad); }
+
+void HeadlessBackend::PressPad(PadButton button) {
+    Input& input = engine_->input();
+    if (input.padCount() == 0) ConnectPad(kPad);
+    input.PushPadButton(kPad, button, true);
+    Step();
+    input.PushPadButton(kPad, button, false);
+    Step();
+}
+
+void HeadlessBackend::PushStick(PadButton direction) {
+    Input& input = engine_->input();
+    if (input.padCount() == 0) ConnectPad(kPad);
+    const bool x = direction == PadButton::DpadLeft || direction == PadButton::DpadRight;
+    const float value = direction == PadButton::DpadLeft || direction == PadButton::DpadUp ? -1.f : 1.f;
+    const PadAxis axis = x ? PadAxis::LeftX : PadAxis::LeftY;
+    input.PushPadAxis(kPad, axis, value);
+    Step();
+    input.PushPadAxis(kPad, axis, 0.f);
+    Step();
+}
+
+void HeadlessBackend::Wheel(Vec2 steps, Vec2 screen) {
+    engine_->input().PushPointer(PointerEvent{PointerPhase::Move, screen, 0, false});
+    engine_->input().PushWheel(steps);
+    Step();
+}
+
 void HeadlessBackend::SetFocus(bool focused) {
     if (!focused) engine_->input().ReleaseAll();
     engine_->SetFocus(focused);

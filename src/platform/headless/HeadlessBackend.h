@@ -63,6 +63,22 @@ public:
     // release at `to`, and a frame after it.
     void Drag(Vec2 from, Vec2 to, double seconds);
 
+    // Keys: a press and release, each followed by a frame (with Shift held around it when
+    // asked: Shift+Tab). Down and Up alone reach the game at the next frame.
+    void PressKey(KeyCode key, bool shift = false);
+    void KeyDown(KeyCode key, bool repeat = false);
+    void KeyUp(KeyCode key);
+    // A gamepad: plugged in (pad 0 unless told), a button pressed and released with a frame
+    // after each, the left stick pushed all the way one way and let go again the same way.
+    // PressPad plugs pad 0 in when no pad is.
+    static constexpr int kPad = 0;
+    void ConnectPad(int pad = kPad);
+    void DisconnectPad(int pad = kPad);
+    void PressPad(PadButton button);
+    void PushStick(PadButton direction);
+    // Mouse-wheel steps with the mouse at `screen`, followed by a frame.
+    void Wheel(Vec2 steps, Vec2 screen);
+
     // The app going to the background (false) and coming back (true). Held pointers are
     // released when focus goes, as a window would.
     void SetFocus(bool focused);

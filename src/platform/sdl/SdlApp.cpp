@@ -76,6 +76,10 @@ bool SdlApp::Open(std::string* error) {
         return false;
     }
     sdlStarted_ = true;
+    // Gamepads are welcome but not needed: the game plays on without them.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        log::Warning(std::string("gamepad: cannot start SDL's game controller support: ") + SDL_GetError());
+    }
     IMG_Init(IMG_INIT_PNG);
     if (TTF_Init() != 0) {
         log::Warning(std::string("text: cannot start SDL_ttf: ") + TTF_GetError());

@@ -5,6 +5,15 @@
 
 namespace eng {
 
+SdlEventRouter::SdlEventRouter(Engine& engine, const ViewLayout& layout)
+    : engine_(engine), layout_(layout), gamepads_(engine.input()) {}
+
+Vec2 SdlEventRouter::WheelSteps(const SDL_MouseWheelEvent& wheel) {
+    Vec2 steps{wheel.preciseX, wheel.preciseY};
+    if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = Vec2{-steps.x, -steps.y};
+    return steps;
+}
+
 KeyCode SdlEventRouter::MapKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
@@ -27,6 +36,15 @@ KeyCode SdlEventRouter::MapKey(SDL_Keycode key) {
         case SDLK_DOWN: return KeyCode::Down;
         case SDLK_LEFT: return KeyCode::Left;
         case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return KeyCode::Shift;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_KP_1: return KeyCode::Alpha1;
+        case SDLK_KP_2: return KeyCode::Alpha2;
+        case SDLK_KP_3: return KeyCode::Alpha3;
         default: return KeyCode::None;
     }
 }
@@ -41,6 +59,7 @@ void SdlEventRouter::SetFocus(bool focused) {
 SdlEventRouter::Result SdlEventRouter::Handle(const SDL_Event& e) {
     Result result;
     Input& input = engine_.input();
+    if (gamepads_.Handle(e)) return result;
     switch (e.type) {
         case SDL_QUIT:
             result.quit = true;
@@ -84,11 +103,14 @@ SdlEventRouter::Result SdlEventRouter::Handle(const SDL_Event& e) {
         case SDL_KEYUP: {
             const bool down = e.type == SDL_KEYDOWN;
             if (down && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) result.toggleFullscreen = true;
-            if (e.key.repeat) break;
             const KeyCode key = MapKey(e.key.keysym.sym);
-            if (key != KeyCode::None) input.PushKey(key, down);
+            if (key != KeyCode::None) input.PushKey(key, down, e.key.repeat != 0);
             break;
         }
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            input.PushWheel(WheelSteps(e.wheel));
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
 #ifndef __EMSCRIPTEN__
