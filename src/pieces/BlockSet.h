@@ -155,6 +155,24 @@ public:
     void SetBlockCollideEnable(bool enable);
     void OnUpdateMatching(Block* block, BoardCell* cell, bool entered);
 
+    // --- held by keys or a gamepad (BlockSetInput.cpp) ---
+    // Picks the piece up at once, as a press outside rotate mode does (in rotate mode too: a
+    // turn has its own key). The cell sensor stays off: the holder names the cell.
+    void HoldByKeys();
+    // Places the held piece with its pivot block over `cell` and evaluates the placement as
+    // the drag does when the pivot block enters a cell (preview, line highlight, callbacks).
+    void HoverByKeys(BoardCell* cell);
+    // Lets go as a release would: puts on a valid placement, else back to its slot (or the
+    // spare slot it came from) with onCanceled.
+    void ReleaseByKeys();
+    // Back to its slot (or the spare slot) without putting, preview cleared, onCanceled.
+    void CancelByKeys();
+    // Parks the held piece in `slot` as a release over the free spare slot does; false (and
+    // nothing happens) when the slot is taken, locked, or the piece came from it.
+    bool ParkByKeys(BlockSetSpareController* slot);
+    // Tints the held piece red while it does not fit where it is.
+    void ShowFit(bool fits);
+
     // --- spare (BlockSetInput.cpp) ---
     void MoveToSpare();
     void UpdateSpareDetection();

@@ -169,6 +169,73 @@ void BlockSet::HandleInputCancel() {
     if (onCanceled) onCanceled();
 }
 
+// ---- held by keys ----------------------------------------------------------------------------
+
+void BlockSet::HoldByKeys() {
+    updateInput.Cancel();
+    updateInput = {};
+    SetColliderEnable(false);
+    SetMovingDeltaY(patternId(), rotateIdx);
+    Select();
+}
+
+void BlockSet::HoverByKeys(BoardCell* cell) {
+    if (!isSelected_ || !cell || !pivotBlock) return;
+    const eng::Vec3 pivot = pivotBlock->gameObject()->position();
+    const eng::Vec3 at = gameObject()->position();
+    const eng::Vec3 target = cell->gameObject()->position();
+    gameObject()->SetPosition({target.x - (pivot.x - at.x), target.y - (pivot.y - at.y), DRAG_DEPTH});
+    OnUpdateMatching(pivotBlock, cell, true);
+}
+
+void BlockSet::ReleaseByKeys() {
+    if (isMatched_) {
+        ShowFit(true);
+        SetColliderEnable(true);
+        if (spare && spare->IsAdded(this)) spare->Remove(this);
+        PutBlocks();
+        return;
+    }
+    CancelByKeys();
+}
+
+void BlockSet::CancelByKeys() {
+    enumHandleExitBlock.Cancel();
+    enumHandleExitBlock = {};
+    ClearMatchingPreview();
+    isMatched_ = false;
+    if (onNotMatching) onNotMatching();
+    ShowFit(true);
+    SetColliderEnable(true);
+    if (isAddedSpare_) {
+        MoveToSpare();
+    } else {
+        Cancel();
+    }
+    if (onCanceled) onCanceled();
+}
+
+bool BlockSet::ParkByKeys(BlockSetSpareController* slot) {
+    if (!isSelected_ || !slot || isAddedSpare_ || !slot->isEmpty() || !slot->IsAddEnable()) return false;
+    enumHandleExitBlock.Cancel();
+    enumHandleExitBlock = {};
+    ClearMatchingPreview();
+    isMatched_ = false;
+    if (onNotMatching) onNotMatching();
+    ShowFit(true);
+    SetColliderEnable(true);
+    spare = slot;
+    MoveToSpare();
+    if (onMovedSpare) onMovedSpare(this);
+    return true;
+}
+
+void BlockSet::ShowFit(bool fits) {
+    if (bombBlock_) return;
+    constexpr float kTintTime = 0.08f;
+    SetTint(fits ? eng::Color::White() : eng::Color{1.f, 0.35f, 0.35f, 1.f}, kTintTime);
+}
+
 void BlockSet::MoveToSpare() {
     if (!spare) return;
     KillTweens();

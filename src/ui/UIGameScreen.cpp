@@ -18,6 +18,7 @@
 #include "engine/TweenSequence.h"
 #include "engine/Tweens.h"
 #include "engine/UI.h"
+#include "engine/UIFocus.h"
 #include "game/GameManager.h"
 #include "game/InGameTemplate.h"
 #include "pieces/GameInput.h"
@@ -28,6 +29,7 @@
 #include "ui/UIGameOver.h"
 #include "ui/UIGamePause.h"
 #include "ui/UIGameReward.h"
+#include "ui/UIGameKeyPlay.h"
 #include "ui/UIGameTopHud.h"
 #include "ui/UIViewManager.h"
 
@@ -61,6 +63,13 @@ void UIGameScreen::BuildHud(GameManager& session) {
     session.uiTopHud = topHud;
     session.uiExp = exp;
     session.uiBlockGen = UIGameBlockGen::Build(hud, session);
+
+    // The game screen plays by keys itself; Escape and the pad's B let a held piece go,
+    // and pause when none is held.
+    UIGameKeyPlay* keys = UIGameKeyPlay::Build(hud, session);
+    auto* scope = hud->AddComponent<eng::FocusScope>();
+    scope->navigation = false;
+    scope->onCancel = [keys, topHud] { return keys->LetGo() || topHud->OnCancelKey(); };
 
     auto* layout = hud->AddComponent<UIGameHudLayout>();
     layout->canvas = canvas;

@@ -8,7 +8,6 @@
 #include "engine/Input.h"
 #include "engine/Tweens.h"
 #include "engine/UI.h"
-#include "engine/UIFocus.h"
 #include "engine/UIWidgets.h"
 #include "ui/UIGameScreen.h"
 #include "ui/UIKit.h"
@@ -29,11 +28,7 @@ UIGameTopHud* UIGameTopHud::Build(eng::GameObject* canvas) {
     rect->pivot = {0.5f, 1.f};
     auto* hud = canvas->AddComponent<UIGameTopHud>();
     hud->bar = bar;
-    // The game screen plays by keys itself; Escape and the pad's B (after a held piece is
-    // let go) pause.
-    auto* scope = canvas->AddComponent<eng::FocusScope>();
-    scope->navigation = false;
-    scope->onCancel = [hud] { return hud->OnCancelKey(); };
+
 
     UIKit::IconButton(bar, PAUSE_BUTTON, "Img/UI/Btn_Pause", {-BAR_SIZE.x * 0.5f + 110.f, 0.f},
                       [hud] { hud->OnClickPause(); }, {PAUSE_SIZE, PAUSE_SIZE});
