@@ -4,12 +4,15 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <iostream>
+#include <map>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
 #include <stdlib.h>
+
+#include <nlohmann/json.hpp>
 
 #include "cli/DriveMain.h"
 #include "cli/PlayCommand.h"
@@ -17,9 +20,13 @@
 #include "cli/ScreenshotCommand.h"
 #include "cli/RemindersCommand.h"
 #include "cli/SimCommand.h"
+#include "content/StringTable.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
+#include "ui/UIControlsCard.h"
 
 namespace tenfold::cli {
 
@@ -98,6 +105,32 @@ void PrepareDataDir(Options& options, std::ostream& err, bool logToFile) {
     if (logToFile) eng::log::SetFile((options.dataDir / "tenfold.log").string());
 }
 
+// The controls card in the language the game would play in (English where a text is missing).
+std::string ControlsHelp(const Options& options) {
+    eng::Engine engine;  // only for the assets folder and the language; nothing runs
+    if (!options.assetsDir.empty()) engine.resources().SetRoot(options.assetsDir);
+    if (!options.lang.empty()) engine.platform().SetLanguageOverride(options.lang);
+    std::map<std::string, std::string> texts;
+    const auto read = [&](const std::string& path) {
+        const std::optional<std::string> file = engine.resources().LoadText(path);
+        if (!file) return;
+        const nlohmann::json table = nlohmann::json::parse(*file, nullptr, false);
+        if (!table.is_array()) return;
+        for (const auto& entry : table) {
+            if (!entry.is_object() || !entry.contains("id") || !entry.contains("value")) continue;
+            if (!entry["id"].is_string() || !entry["value"].is_string()) continue;
+            texts.emplace(entry["id"].get<std::string>(), entry["value"].get<std::string>());  // first wins
+        }
+    };
+    read("Data/string_" + StringTable::LangCode(engine.platform().systemLanguage()));
+    read(StringTable::FALLBACK_PATH);
+    if (texts.empty()) return "";
+    return "\n" + UIControlsCard::PlainText([&](const std::string& id) {
+        const auto it = texts.find(id);
+        return it == texts.end() ? id : it->second;
+    });
+}
+
 }  // namespace
 
 void RegisterCommands(CommandRegistry& registry) {
@@ -170,7 +203,11 @@ int Run(const std::vector<std::string>& args, const CommandRegistry& registry, s
     const CommandRegistry::Command* command = registry.Find(name);
 
     if (options.help) {
-        out << (options.command.empty() || !command ? UsageText(registry) : CommandUsageText(*command));
+        if (options.command.empty() || !command) {
+            out << UsageText(registry) << ControlsHelp(options);
+        } else {
+            out << CommandUsageText(*command);
+        }
         return kExitOk;
     }
     if (options.version) {

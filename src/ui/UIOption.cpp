@@ -16,6 +16,7 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/UIControlsCard.h"
 #include "ui/UIKit.h"
 #include "ui/UIVersionText.h"
 #include "ui/ViewRegistry.h"
@@ -26,16 +27,16 @@ namespace {
 
 constexpr const char* PANEL_ART = "Img/UI/Popup_Option";
 constexpr eng::Vec2 PANEL_SIZE{900.f, 1516.f};
-// Four switch rows, then four link buttons, then the version line, top to bottom in the
+// Four switch rows, then five link buttons, then the version line, top to bottom in the
 // panel's content well with even margins.
-constexpr eng::Vec2 ROW_SIZE{760.f, 136.f};
-constexpr float ROW_STEP = 156.f;
-constexpr eng::Vec2 LINK_SIZE{760.f, 112.f};
-constexpr float LINK_STEP = 130.f;
+constexpr eng::Vec2 ROW_SIZE{760.f, 126.f};
+constexpr float ROW_STEP = 140.f;
+constexpr eng::Vec2 LINK_SIZE{760.f, 100.f};
+constexpr float LINK_STEP = 110.f;
 constexpr float GROUP_GAP = 40.f;
 constexpr float MARGIN = 32.f;
-// The switch rows: a 104-unit knob, the caption a little left of the row's centre.
-constexpr UIKit::SwitchStyle SWITCH_STYLE{ROW_SIZE, 104.f, -70.f, 100.f};
+// The switch rows: a 100-unit knob, the caption a little left of the row's centre.
+constexpr UIKit::SwitchStyle SWITCH_STYLE{ROW_SIZE, 100.f, -70.f, 96.f};
 
 // Only web addresses go to the browser, and only a plain address to the mail composer: a
 // damaged settings file must not hand the system opener a file path or another scheme.
@@ -88,7 +89,8 @@ UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
     } links[] = {{MENU_MAIL, "option_mail"},
                  {MENU_FORM_1, "option_form_1"},
                  {MENU_FORM_2, "option_form_2"},
-                 {MENU_ACHIEVEMENTS, "achievement_title"}};
+                 {MENU_ACHIEVEMENTS, "achievement_title"},
+                 {MENU_CONTROLS, "controls_title"}};
     for (const auto& link : links) {
         const int menu = link.menu;
         UIKit::TextButton(panel, MENU_BUTTONS[menu], UIKit::ButtonKind::Primary, link.stringId, {0.f, y},
@@ -112,6 +114,7 @@ UIOption* UIOption::Build(eng::Scene& scene, eng::GameObject* parent) {
                                        {0.f, UIKit::PanelWellBottom(PANEL_SIZE) + 40.f}, {700.f, 50.f},
                                        UIKit::SMALL_SIZE, UIKit::TEXT_MUTED);
     version->gameObject()->AddComponent<UIVersionText>();
+    view->controls = UIControlsCard::Build(view->gameObject(), PANEL_SIZE.x, PANEL_SIZE.y, PANEL_ART);
     return view;
 }
 
@@ -123,7 +126,10 @@ void UIOption::Register() {
 
 void UIOption::Start() { Refresh(); }
 
-void UIOption::Init() { Refresh(); }
+void UIOption::Init() {
+    if (UIControlsCard* card = controls.get()) card->Hide();
+    Refresh();
+}
 
 void UIOption::OnClickMenu(int idx) {
     UIKit::Click();
@@ -152,6 +158,9 @@ void UIOption::OnClickMenu(int idx) {
             if (SoundManager* sound = SoundManager::instance()) sound->LobbyBGM(on);
             break;
         }
+        case MENU_CONTROLS:
+            if (UIControlsCard* card = controls.get()) card->Show();
+            break;
         case MENU_ACHIEVEMENTS: {
             AppMain* app = AppMain::instance();
             GameServices* services = app ? app->services().gameServices : nullptr;

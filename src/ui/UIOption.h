@@ -16,6 +16,8 @@ class UIText;
 
 namespace tenfold {
 
+class UIControlsCard;
+
 class UIOption : public ViewController {
 public:
     static constexpr const char* VIEW_NAME = "option";
@@ -31,12 +33,14 @@ public:
         MENU_FORM_2 = 5,
         MENU_BGM = 6,
         MENU_ACHIEVEMENTS = 7,
-        MENU_COUNT = 8,
+        MENU_CONTROLS = 8,
+        MENU_COUNT = 9,
     };
     // Object names of the menu buttons by index, as automation taps them.
     static constexpr const char* MENU_BUTTONS[MENU_COUNT] = {"option.se",    "option.push",  "option.haptic",
                                                            "option.mail",  "option.form1", "option.form2",
-                                                           "option.bgm",   "option.achievements"};
+                                                           "option.bgm",   "option.achievements",
+                                                           "option.controls"};
     static constexpr const char* CLOSE_BUTTON = "option.close";
 
     eng::Ref<eng::GameObject> seOnIcon;
@@ -44,6 +48,8 @@ public:
     eng::Ref<eng::UIText> txtSE;
     eng::Ref<eng::UIText> txtBGM;
     eng::Ref<eng::UIText> txtPush;
+    // The card of what the keys and a gamepad do, over the panel while shown.
+    eng::Ref<UIControlsCard> controls;
     // The off crosses: sound effects, reminders, vibration, music.
     std::array<eng::Ref<eng::GameObject>, 4> xIcon;
     // The note shown for a while when a link or the mail could not be opened (no browser or
