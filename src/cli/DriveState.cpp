@@ -1,6 +1,7 @@
 #include "cli/DriveState.h"
 
 #include <string>
+#include <vector>
 
 #include "app/AppMain.h"
 #include "app/ads/AdsManager.h"
@@ -16,6 +17,7 @@
 #include "game/GameManager.h"
 #include "pieces/BlockSet.h"
 #include "pieces/GameInput.h"
+#include "ui/UIGameKeyPlay.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold::cli {
@@ -94,6 +96,15 @@ json DriveState::RewardedAd() {
     return json{{"secondsLeft", house->secondsLeft()}};
 }
 
+json DriveState::KeyPiece(const GameManager* game) {
+    if (!game) return nullptr;
+    std::vector<UIGameKeyPlay*> found;
+    game->gameObject()->GetComponentsInChildren(found, false);
+    const UIGameKeyPlay* keys = found.empty() ? nullptr : found.front();
+    if (!keys || keys->heldSlot() < 0) return nullptr;
+    return json{{"slot", keys->heldSlot()}, {"col", keys->col()}, {"row", keys->row()}, {"fits", keys->fits()}};
+}
+
 json DriveState::Serialize(eng::Engine& engine) {
     const UIViewManager* views = UIViewManager::instance();
     GameManager* game = GameManager::instance();
@@ -134,6 +145,7 @@ json DriveState::Serialize(eng::Engine& engine) {
     const eng::UIFocus& focus = engine.ui().focus();
     const eng::GameObject* focused = focus.ringVisible() ? focus.focused() : nullptr;
     state["focus"] = focused ? json(focused->name()) : json(nullptr);
+    state["keyPiece"] = KeyPiece(game);
     return state;
 }
 

@@ -30,6 +30,8 @@ public:
     static nlohmann::json Piece(const GameManager& game, BlockSet* piece);
     // The rewarded ad on the screen, {"secondsLeft"}, or null when none shows.
     static nlohmann::json RewardedAd();
+    // The piece held by keys: {"slot", "col", "row", "fits"}, or null.
+    static nlohmann::json KeyPiece(const GameManager* game);
 };
 
 }  // namespace tenfold::cli

@@ -159,12 +159,13 @@ void ScrollRect::ScrollIntoView(const RectTransform& target) {
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     const Rect v = view->rect();
-    // Larger than the view: its top (or left end) shows.
+    // Near an edge of the view (where a bar over the list may hide it) or beyond it, the
+    // target comes to the middle; larger than the view, its top (or left end) shows.
     const auto shift = [](float lo, float hi, float vlo, float vhi, bool keepHigh) {
         if (hi - lo > vhi - vlo) return keepHigh ? vhi - hi : vlo - lo;
-        if (lo < vlo) return vlo - lo;
-        if (hi > vhi) return vhi - hi;
-        return 0.f;
+        const float margin = (vhi - vlo) * kEdgeShare;
+        if (lo >= vlo + margin && hi <= vhi - margin) return 0.f;
+        return (vlo + vhi) * 0.5f - (lo + hi) * 0.5f;
     };
     Vec2 delta;
     if (vertical) delta.y = shift(lo.y, hi.y, v.yMin(), v.yMax(), true);

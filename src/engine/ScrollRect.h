@@ -47,7 +47,9 @@ public:
     void ScrollWheel(Vec2 steps);
     // Scrolls by pages of most of the viewport (> 0 down the list / to the right).
     void ScrollPages(int pages);
-    // Scrolls just enough for `target` (inside the content) to be wholly in view.
+    // Brings `target` (inside the content) into view: to the middle when it is beyond the
+    // view or within kEdgeShare of its edges, else nothing moves.
+    static constexpr float kEdgeShare = 0.15f;
     void ScrollIntoView(const RectTransform& target);
     // Whether the content is larger than the viewport along a scrolling axis.
     bool CanScroll() const;

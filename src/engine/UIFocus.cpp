@@ -139,6 +139,13 @@ std::vector<GameObject*> UIFocus::Order(FocusScope& scope) {
         return a.first.center.x < b.first.center.x;
     });
     for (size_t i = 0; i < placed.size(); ++i) found[i] = placed[i].second;
+    // The way out comes last: a popup's close button sits in its top corner.
+    if (GameObject* close = scope.cancelButton.get()) {
+        if (const auto it = std::find(found.begin(), found.end(), close); it != found.end()) {
+            found.erase(it);
+            found.push_back(close);
+        }
+    }
     return found;
 }
 
@@ -213,13 +220,18 @@ bool UIFocus::Submit(FocusScope& scope) {
     if (!target || !IsFocusable(target) || !Inside(target, scope.gameObject())) target = DefaultOf(scope);
     if (!target) return false;
     SetFocused(target);
-    return engine_.ui().Click(target);
+    return Press(target);
+}
+
+bool UIFocus::Press(GameObject* button) {
+    pressing_ = true;
+    const bool pressed = engine_.ui().Click(button);
+    pressing_ = false;
+    return pressed;
 }
 
 bool UIFocus::Cancel(FocusScope& scope) {
-    if (GameObject* close = scope.cancelButton.get(); close && engine_.ui().IsClickable(close)) {
-        return engine_.ui().Click(close);
-    }
+    if (GameObject* close = scope.cancelButton.get(); close && engine_.ui().IsClickable(close)) return Press(close);
     return scope.onCancel && scope.onCancel();
 }
 
@@ -317,9 +329,6 @@ bool UIFocus::Apply(NavAction action) {
 
 void UIFocus::Process() {
     Input& input = engine_.input();
-    for (const PointerEvent& e : input.FramePointerEvents()) {
-        if (e.phase == PointerPhase::Down) ringVisible_ = false;  // a finger or click takes over
-    }
     if (input.wheel().x != 0.f || input.wheel().y != 0.f) {
         Wheel(input.wheel());
         input.UseWheel();

@@ -36,7 +36,7 @@ class UIImage;
 class FocusScope : public Component {
 public:
     // The focus order. Empty: every focusable button inside the scope, in reading order (rows
-    // from the top, each from the left).
+    // from the top, each from the left), the cancel button last.
     std::vector<Ref<GameObject>> order;
     // Focused when the scope comes to the front (else the first of the order).
     Ref<GameObject> defaultFocus;
@@ -88,11 +88,16 @@ public:
     void Focus(GameObject* object);
     // Applies one menu action as a key would (tests, automation).
     bool Apply(NavAction action);
+    // A pointer went down on the UI: the ring hides (not for the presses the focus makes).
+    void OnPointerDown() {
+        if (!pressing_) ringVisible_ = false;
+    }
 
 private:
     bool Navigate(FocusScope& scope, NavAction action);
     bool Cancel(FocusScope& scope);
     bool Submit(FocusScope& scope);
+    bool Press(GameObject* button);
     GameObject* DefaultOf(FocusScope& scope);
     GameObject* Step(FocusScope& scope, GameObject* from, int delta);
     GameObject* Toward(FocusScope& scope, GameObject* from, NavAction direction);
@@ -109,6 +114,7 @@ private:
     Ref<FocusScope> scope_;
     Ref<GameObject> focused_;
     bool ringVisible_ = false;
+    bool pressing_ = false;  // the focus itself is pressing a button
     Ref<GameObject> ring_;
     std::vector<Ref<UIImage>> bars_;  // outline bars first, then the ring's own
 };

@@ -163,6 +163,7 @@ void UISystem::Dispatch(const UIPointer& pointer) {
     switch (pointer.phase) {
         case UIPointerPhase::Down: {
             if (it != pointers_.end()) Release(it->second, it->second.data.position, true);
+            focus_.OnPointerDown();  // a finger or click takes over from the keys
             PointerState& state = pointers_[pointer.id];
             state = PointerState{};
             state.data.pointerId = pointer.id;

@@ -132,7 +132,14 @@ bool UIGameKeyPlay::ChooseNext(int delta) {
         if (slot == heldSlot_) break;
         if (session_->generateBlocks[static_cast<size_t>(slot)]) return Choose(slot);
     }
-    return false;
+    // The only piece is the one held: it goes where it fits as it is turned now.
+    BlockSet* piece = Held();
+    BoardCell* cell = piece ? FirstPlace(*session_, *piece) : nullptr;
+    if (!cell) return false;
+    col_ = cell->x;
+    row_ = cell->y;
+    piece->HoverByKeys(cell);
+    return true;
 }
 
 bool UIGameKeyPlay::Move(int dx, int dy) {
