@@ -284,7 +284,7 @@ void UIFocus::Scroll(FocusScope* scope, NavAction action) {
     }
 }
 
-void UIFocus::Wheel(Vec2 steps) {
+bool UIFocus::Wheel(Vec2 steps) {
     // The list under the pointer, else the front screen's list.
     GameObject* hit = engine_.ui().Raycast(engine_.input().mousePosition());
     ScrollRect* list = nullptr;
@@ -292,7 +292,9 @@ void UIFocus::Wheel(Vec2 steps) {
         if (auto* s = o->GetComponent<ScrollRect>(); s && s->isActiveAndEnabled()) list = s;
     }
     if (!list) list = ListFor(FrontScope(), nullptr);
-    if (list) list->ScrollWheel(steps);
+    if (!list) return false;
+    list->ScrollWheel(steps);
+    return true;
 }
 
 void UIFocus::SyncScope(FocusScope* front) {
@@ -330,8 +332,7 @@ bool UIFocus::Apply(NavAction action) {
 void UIFocus::Process() {
     Input& input = engine_.input();
     if (input.wheel().x != 0.f || input.wheel().y != 0.f) {
-        Wheel(input.wheel());
-        input.UseWheel();
+        if (Wheel(input.wheel())) input.UseWheel();
     }
     for (ButtonPress& press : input.FramePresses()) {
         if (press.used) continue;

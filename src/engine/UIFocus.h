@@ -104,7 +104,7 @@ private:
     void SetFocused(GameObject* object);
     ScrollRect* ListFor(FocusScope* scope, GameObject* near);
     void Scroll(FocusScope* scope, NavAction action);
-    void Wheel(Vec2 steps);
+    bool Wheel(Vec2 steps);  // false when no list takes it
     void SyncScope(FocusScope* front);
     void EnsureRing();
     void HideRing();

@@ -122,6 +122,29 @@ TEST_F(CliRunTest, RegisteredCommandsPlugIntoHelpAndDispatch) {
     EXPECT_EQ(Run({"--data-dir", dir_.string(), "hidden"}), 3);
 }
 
+TEST_F(CliRunTest, HelpEndsWithTheControlsCardInTheChosenLanguage) {
+    struct Case {
+        const char* lang;
+        const char* title;
+        const char* row;
+    };
+    const Case cases[] = {{"en", "Controls:", "Choose a piece"}, {"de", "Steuerung:", "Teil wählen"},
+                          {"jp", "操作方法:", "ブロックを選ぶ"}, {"th", "การควบคุม:", "เลือกบล็อก"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_EQ(Run({"--help", "--lang", c.lang}), 0);
+        const std::string help = out_.str();
+        const size_t title = help.find(c.title);
+        ASSERT_NE(title, std::string::npos) << help;
+        EXPECT_GT(title, help.find("options:"));
+        EXPECT_NE(help.find(c.row, title), std::string::npos);
+        EXPECT_NE(help.find("Enter, Space", title), std::string::npos);  // key caps as on the keys
+    }
+    // A command's own help is about its arguments only.
+    ASSERT_EQ(Run({"probe", "--help", "--lang", "en"}), 0);
+    EXPECT_EQ(out_.str().find("Controls:"), std::string::npos);
+}
+
 TEST_F(CliRunTest, FailingCommandExitsWithStatusOne) {
     registry_.RegisterCommand("boom", "fails", [](const Options&) -> int { throw std::runtime_error("no board"); });
     EXPECT_EQ(Run({"--data-dir", dir_.string(), "boom"}), tenfold::cli::kExitFailure);

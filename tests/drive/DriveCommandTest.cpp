@@ -33,6 +33,9 @@ TEST(DriveCommandTest, ReadsEveryVerbWithItsArguments) {
         {"clock 2024-02-29 23:59", DriveVerb::Clock}, {"clock system", DriveVerb::Clock},
         {"quit", DriveVerb::Quit},            {"  state\r", DriveVerb::State},
         {"remote-config", DriveVerb::RemoteConfig},
+        {"key enter", DriveVerb::Key},        {"key shift+tab", DriveVerb::Key},
+        {"pad start", DriveVerb::Pad},        {"pad stick-up", DriveVerb::Pad},
+        {"wheel -3", DriveVerb::Wheel},
     };
     for (const Case& c : cases) {
         const DriveParse parsed = ParseDriveCommand(c.line);
@@ -71,6 +74,22 @@ TEST(DriveCommandTest, KeepsTheArgumentValues) {
     EXPECT_EQ(c.clock->hour, 7);
     EXPECT_EQ(c.clock->minute, 5);
     EXPECT_FALSE(ParseDriveCommand("clock system").command.clock.has_value());
+
+    c = ParseDriveCommand("key Shift+Tab").command;
+    EXPECT_EQ(c.key, eng::KeyCode::Tab);
+    EXPECT_TRUE(c.shift);
+    c = ParseDriveCommand("key 3").command;
+    EXPECT_EQ(c.key, eng::KeyCode::Alpha3);
+    EXPECT_FALSE(c.shift);
+    EXPECT_EQ(ParseDriveCommand("key shift").command.key, eng::KeyCode::Shift);  // the key itself
+    c = ParseDriveCommand("pad lb").command;
+    EXPECT_EQ(c.pad, eng::PadButton::LeftShoulder);
+    EXPECT_FALSE(c.stick);
+    c = ParseDriveCommand("pad stick-left").command;
+    EXPECT_EQ(c.pad, eng::PadButton::DpadLeft);
+    EXPECT_TRUE(c.stick);
+    EXPECT_DOUBLE_EQ(ParseDriveCommand("wheel -2.5").command.wheel, -2.5);
+    EXPECT_DOUBLE_EQ(ParseDriveCommand("wheel 4").command.wheel, 4.0);
 }
 
 TEST(DriveCommandTest, RefusesBadCommandsAndArgumentsWithAReason) {
@@ -115,6 +134,17 @@ TEST(DriveCommandTest, RefusesBadCommandsAndArgumentsWithAReason) {
         {"clock 9999-12-31 23:59", "cannot represent the year 9999"},
         {"quit now", "usage: quit"},
         {"remote-config now", "usage: remote-config"},
+        {"key", "usage: key"},
+        {"key hyper", "unknown key 'hyper'"},
+        {"key shift+", "unknown key"},
+        {"key ctrl+tab", "unknown key"},
+        {"pad z", "BUTTON must be"},
+        {"pad stick-a", "BUTTON must be"},
+        {"pad a b", "usage: pad BUTTON"},
+        {"wheel", "usage: wheel STEPS"},
+        {"wheel 101", "STEPS must be"},
+        {"wheel --1", "STEPS must be"},
+        {"wheel up", "STEPS must be"},
     };
     for (const Case& c : cases) {
         const DriveParse parsed = ParseDriveCommand(c.line);
