@@ -128,16 +128,21 @@ std::vector<GameObject*> UIFocus::Order(FocusScope& scope) {
     for (GameObject* o : all) {
         if (ScopeOf(o) == &scope && IsFocusable(o)) found.push_back(o);
     }
-    // Reading order: rows from the top (centres within half the smaller height share a
-    // row), each row from the left.
+    // Reading order: rows from the top, each from the left. A row starts at its highest
+    // button and takes every next one whose centre lies within half that button's height.
     std::vector<std::pair<Rect, GameObject*>> placed;
     placed.reserve(found.size());
     for (GameObject* o : found) placed.emplace_back(ScreenRect(o), o);
-    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-        const float rowSlack = std::min(a.first.size.y, b.first.size.y) * 0.5f;
-        if (std::fabs(a.first.center.y - b.first.center.y) > rowSlack) return a.first.center.y < b.first.center.y;
-        return a.first.center.x < b.first.center.x;
-    });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first.center.y < b.first.center.y; });
+    for (size_t start = 0; start < placed.size();) {
+        const float limit = placed[start].first.center.y + placed[start].first.size.y * 0.5f;
+        size_t end = start + 1;
+        while (end < placed.size() && placed[end].first.center.y <= limit) ++end;
+        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(start), placed.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const auto& a, const auto& b) { return a.first.center.x < b.first.center.x; });
+        start = end;
+    }
     for (size_t i = 0; i < placed.size(); ++i) found[i] = placed[i].second;
     // The way out comes last: a popup's close button sits in its top corner.
     if (GameObject* close = scope.cancelButton.get()) {

@@ -110,7 +110,7 @@ bool UIGameKeyPlay::Choose(int slot) {
     if (!session_ || slot < 0 || slot >= kSlots || UIGameScreen::InputLocked()) return false;
     BlockSet* piece = session_->generateBlocks[static_cast<size_t>(slot)];
     if (!piece || !piece->gameObject()->activeInHierarchy()) return false;
-    if (Held() == piece) return true;
+    if (Held() == piece) return Replace();
     if (BlockSet* before = Held()) before->CancelByKeys();
     Drop();
     BoardCell* cell = FirstPlace(*session_, *piece);
@@ -132,7 +132,10 @@ bool UIGameKeyPlay::ChooseNext(int delta) {
         if (slot == heldSlot_) break;
         if (session_->generateBlocks[static_cast<size_t>(slot)]) return Choose(slot);
     }
-    // The only piece is the one held: it goes where it fits as it is turned now.
+    return Replace();  // the only piece is the one held
+}
+
+bool UIGameKeyPlay::Replace() {
     BlockSet* piece = Held();
     BoardCell* cell = piece ? FirstPlace(*session_, *piece) : nullptr;
     if (!cell) return false;

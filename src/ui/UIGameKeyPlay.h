@@ -4,8 +4,9 @@
 // with the preview and line highlights a drag shows, and it turns red where it does not fit.
 // Enter, Space or A puts it; R or X turns it in rotate mode; Escape or B lets it go (a second
 // press pauses); Q, W and E (Y and Back on a pad) press the Rotate, Refresh and Spare buttons,
-// and E with a piece held parks it in a free spare slot. A touch or click lets the ghost go:
-// the finger takes over.
+// and E with a piece held parks it in a free spare slot. Choosing the held piece again (its
+// number, or Tab with no other piece) moves it to where it fits as it is turned now. A touch
+// or click lets the ghost go: the finger takes over.
 //
 // Every move goes the way a finger's does: the piece is picked up, evaluated over a cell by
 // the drag's own placement code and put or sent back by the release's; the item keys click
@@ -86,6 +87,8 @@ private:
     BlockSet* Held() const;
     bool Choose(int slot);
     bool ChooseNext(int delta);
+    // The held piece goes where it fits as it is turned now (chosen again).
+    bool Replace();
     bool Move(int dx, int dy);
     bool Put();
     bool Turn();

@@ -347,6 +347,11 @@ TEST_F(DriveKeysTest, EveryPlayBindingDoesWhatItsButtonOrGestureDoes) {
              EXPECT_EQ(tray(s, 0)["rotateIdx"], 2);
              EXPECT_FALSE(Piece(s).is_null());  // still held, turned in place
          }},
+        {"Its number again brings the ghost back to where it fits", "key 1\nkey left\nkey up\nkey 1\n",
+         [&](const json&, const json& s) {
+             EXPECT_EQ(Piece(s)["col"], 4);
+             EXPECT_EQ(Piece(s)["row"], 4);
+         }},
         {"R outside rotate mode does nothing", "key 1\nkey r\n",
          [&](const json&, const json& s) { EXPECT_EQ(tray(s, 0)["rotateIdx"], 0); }},
         {"Y is the Rotate button", "grant rotate 3\npad y\nstep 1\n",
