@@ -162,14 +162,11 @@ public:
     // Places the held piece with its pivot block over `cell` and evaluates the placement as
     // the drag does when the pivot block enters a cell (preview, line highlight, callbacks).
     void HoverByKeys(BoardCell* cell);
-    // Lets go as a release would: puts on a valid placement, else back to its slot (or the
-    // spare slot it came from) with onCanceled.
-    void ReleaseByKeys();
+    // Ends the hold before a move of the game's commands (put, park): preview and line
+    // highlight cleared, touch area back on; the piece stays where it is, picked up.
+    void EndHoldByKeys();
     // Back to its slot (or the spare slot) without putting, preview cleared, onCanceled.
     void CancelByKeys();
-    // Parks the held piece in `slot` as a release over the free spare slot does; false (and
-    // nothing happens) when the slot is taken, locked, or the piece came from it.
-    bool ParkByKeys(BlockSetSpareController* slot);
     // Tints the held piece red while it does not fit where it is.
     void ShowFit(bool fits);
 

@@ -188,18 +188,7 @@ void BlockSet::HoverByKeys(BoardCell* cell) {
     OnUpdateMatching(pivotBlock, cell, true);
 }
 
-void BlockSet::ReleaseByKeys() {
-    if (isMatched_) {
-        ShowFit(true);
-        SetColliderEnable(true);
-        if (spare && spare->IsAdded(this)) spare->Remove(this);
-        PutBlocks();
-        return;
-    }
-    CancelByKeys();
-}
-
-void BlockSet::CancelByKeys() {
+void BlockSet::EndHoldByKeys() {
     enumHandleExitBlock.Cancel();
     enumHandleExitBlock = {};
     ClearMatchingPreview();
@@ -207,27 +196,16 @@ void BlockSet::CancelByKeys() {
     if (onNotMatching) onNotMatching();
     ShowFit(true);
     SetColliderEnable(true);
+}
+
+void BlockSet::CancelByKeys() {
+    EndHoldByKeys();
     if (isAddedSpare_) {
         MoveToSpare();
     } else {
         Cancel();
     }
     if (onCanceled) onCanceled();
-}
-
-bool BlockSet::ParkByKeys(BlockSetSpareController* slot) {
-    if (!isSelected_ || !slot || isAddedSpare_ || !slot->isEmpty() || !slot->IsAddEnable()) return false;
-    enumHandleExitBlock.Cancel();
-    enumHandleExitBlock = {};
-    ClearMatchingPreview();
-    isMatched_ = false;
-    if (onNotMatching) onNotMatching();
-    ShowFit(true);
-    SetColliderEnable(true);
-    spare = slot;
-    MoveToSpare();
-    if (onMovedSpare) onMovedSpare(this);
-    return true;
 }
 
 void BlockSet::ShowFit(bool fits) {

@@ -9,8 +9,10 @@
 #include "engine/GameObject.h"
 #include "engine/UISystem.h"
 #include "engine/UIWidgets.h"
+#include "game/GameCommands.h"
 #include "game/GameManager.h"
 #include "pieces/BlockSet.h"
+#include "pieces/BlockSetSpareController.h"
 #include "pieces/GameInput.h"
 #include "ui/UIGameBlockGen.h"
 #include "ui/UIGameScreen.h"
@@ -170,25 +172,35 @@ bool UIGameKeyPlay::Move(int dx, int dy) {
 bool UIGameKeyPlay::Put() {
     BlockSet* piece = Held();
     if (!piece) return ChooseNext(1);
-    if (!piece->isMatched() || UIGameScreen::InputLocked()) return false;
+    if (!piece->isMatched() || !GameCommands(*session_).CanMove()) return false;
+    const int slot = heldSlot_;
     Drop();
-    piece->ReleaseByKeys();
-    return true;
+    piece->EndHoldByKeys();
+    if (GameCommands(*session_).Put(slot, col_, row_)) return true;
+    piece->CancelByKeys();  // not taken after all: back it goes
+    return false;
 }
 
 bool UIGameKeyPlay::Turn() {
     BlockSet* piece = Held();
-    if (!piece || !piece->isRotateMode() || piece->bombBlock()) return false;
-    piece->Rotate(1);
+    if (!piece || !GameCommands(*session_).Turn(heldSlot_)) return false;
     if (Board* board = session_->board) piece->HoverByKeys(board->FindCell(row_, col_));
     return true;
 }
 
 bool UIGameKeyPlay::Park() {
     BlockSet* piece = Held();
-    if (!piece || !piece->ParkByKeys(session_->blockSetSpare)) return false;
+    BlockSetSpareController* spare = session_ ? session_->blockSetSpare : nullptr;
+    // Only a tray piece parks, in a free slot the player has an item for.
+    if (!piece || heldSlot_ >= GameCommands::SPARE_SLOT || !spare || !spare->isEmpty() || !spare->IsAddEnable()) {
+        return false;
+    }
+    const int slot = heldSlot_;
     Drop();
-    return true;
+    piece->EndHoldByKeys();
+    if (GameCommands(*session_).Park(slot)) return true;
+    piece->CancelByKeys();
+    return false;
 }
 
 bool UIGameKeyPlay::LetGo() {

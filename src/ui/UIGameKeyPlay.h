@@ -8,9 +8,10 @@
 // number, or Tab with no other piece) moves it to where it fits as it is turned now. A touch
 // or click lets the ghost go: the finger takes over.
 //
-// Every move goes the way a finger's does: the piece is picked up, evaluated over a cell by
-// the drag's own placement code and put or sent back by the release's; the item keys click
-// the item buttons through the UI's pointer routing.
+// The ghost is the piece itself, picked up as a press does and evaluated over each cell by the
+// drag's own placement code (the same preview and line highlights). The put, the turn and the
+// park are the game's commands (GameCommands), the ones the finger's release makes; the item
+// keys click the item buttons through the UI's pointer routing, as a finger would.
 #pragma once
 
 #include <array>
