@@ -203,17 +203,26 @@ LocalTime LocalTime::FromTimePoint(std::chrono::system_clock::time_point tp) {
     return t;
 }
 
+namespace {
+
+// The local calendar time as the C library counts it (seconds since the epoch, -1 when it cannot).
+std::time_t MakeLocalTime(const LocalTime& t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;  // let the time zone decide
+    return std::mktime(&tm);
+}
+
+}  // namespace
+
 std::chrono::system_clock::time_point LocalTime::ToTimePoint() const {
     using namespace std::chrono;
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;  // let the time zone decide
-    const std::time_t tt = std::mktime(&tm);
+    const std::time_t tt = MakeLocalTime(*this);
     return system_clock::from_time_t(tt) +
            duration_cast<system_clock::duration>(duration<int64_t, std::ratio<1, 10'000'000>>(subTicks));
 }
@@ -221,15 +230,7 @@ std::chrono::system_clock::time_point LocalTime::ToTimePoint() const {
 bool LocalTime::FitsTimePoint() const {
     using namespace std::chrono;
     if (year < 1 || year > 9999) return false;
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t tt = std::mktime(&tm);
+    const std::time_t tt = MakeLocalTime(*this);
     if (tt == static_cast<std::time_t>(-1)) return false;
     constexpr int64_t kYear = 366LL * 24 * 3600;
     const int64_t lowest = duration_cast<seconds>(system_clock::duration::min()).count() + kYear;
