@@ -25,14 +25,17 @@ endif()
 if(TENFOLD_SANITIZE AND TENFOLD_TSAN)
   message(FATAL_ERROR "TENFOLD_SANITIZE and TENFOLD_TSAN cannot be combined")
 endif()
+# The checked builds keep their debugging information compressed (-gz): each of their two
+# dozen programs carries the whole game, and uncompressed they fill gigabytes of disk. The
+# sanitizers' reports still name file and line.
 if(TENFOLD_SANITIZE)
   target_compile_options(tenfold_options INTERFACE
-    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  target_link_options(tenfold_options INTERFACE -fsanitize=address,undefined)
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined -gz)
+  target_link_options(tenfold_options INTERFACE -fsanitize=address,undefined -gz)
 endif()
 if(TENFOLD_TSAN)
-  target_compile_options(tenfold_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
-  target_link_options(tenfold_options INTERFACE -fsanitize=thread)
+  target_compile_options(tenfold_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -gz)
+  target_link_options(tenfold_options INTERFACE -fsanitize=thread -gz)
 endif()
 
 # What only one of the two builds has lives in a native/ or web/ folder of its subsystem; this
