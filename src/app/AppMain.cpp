@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "app/GameServices.h"
 #include "app/IGameSession.h"
 #include "app/LocalNotification.h"
 #include "app/ReminderTimer.h"
@@ -93,6 +94,10 @@ void AppMain::OnDestroy() {
     if (duplicate_) return;
     showAppFocusInAd.Cancel();
     if (instance_ == this) instance_ = nullptr;
+}
+
+GameServices& AppMain::gameServices() const {
+    return services_.gameServices ? *services_.gameServices : GameServices::instance();
 }
 
 // --- game session ----------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "engine/Object.h"
 #include "engine/Platform.h"
 #include "engine/Scheduler.h"
+#include "ui/IAppFlow.h"
 
 namespace eng {
 class GameObject;
@@ -27,11 +28,12 @@ class GameObject;
 
 namespace tenfold {
 
+class GameServices;
 class IGameSession;
 class LocalNotification;
 class User;
 
-class AppMain : public eng::Component {
+class AppMain : public eng::Component, public IAppFlow {
 public:
     static constexpr int32_t BACKGROUND_AD_VIEW_INTERVAL_MIN = 15;
     static constexpr float COMEBACK_WAIT = 0.5f;
@@ -58,23 +60,24 @@ public:
     // Template path of the game-session object; set before the first game.
     std::string gameMgrSource = GAME_TEMPLATE;
 
-    User& user() const { return *user_; }
+    User& user() const override { return *user_; }
+    GameServices& gameServices() const override;
     LocalNotification& localNoti() const { return *localNoti_; }
     AppServices& services() { return services_; }
 
     // --- Game session ------------------------------------------------------------------------
     // Removes the current game and builds a fresh session object named "InGame" at the
     // origin with unit scale. Returns it, or null when the template is missing.
-    eng::GameObject* CreateGame();
+    eng::GameObject* CreateGame() override;
     // A new game: gives up the game waiting in the store (if any), then CreateGame and
     // the new game's entrance at once. (The lobby's Play continues a waiting game.)
-    void GameStart();
+    void GameStart() override;
     // Destroys the scene object named "InGame" at once (a new one can follow in the same
     // frame). Nothing happens when there is none. Not to be called from the session's own
     // components.
-    void DestroyInGame();
+    void DestroyInGame() override;
     // The current session object, or null.
-    eng::GameObject* currentGame() const;
+    eng::GameObject* currentGame() const override;
     // Its session component, or null.
     IGameSession* currentSession() const;
 
@@ -83,7 +86,7 @@ public:
     void CancelAppFocusInAD();
     // Stops it now and once more 0.3 s later (callers of the game's own full-screen outside
     // screens: the focus they give back must not count as a comeback).
-    void LateCancelAppFocusInAD();
+    void LateCancelAppFocusInAD() override;
     bool comebackPending() const { return showAppFocusInAd.IsRunning(); }
 
     eng::TimerHandle showAppFocusInAd;
@@ -97,10 +100,10 @@ public:
     void RegisterLocalNotis();
     // Follows the reminders switch: on, the daily reminders are scheduled and the desktop
     // timer (if any) installed; off, every reminder and the timer are removed.
-    void ApplyReminderSwitch();
+    void ApplyReminderSwitch() override;
     // The text of a reminder missed while the game was closed, once (empty: none, or the
     // switch is off).
-    std::string TakeMissedReminder();
+    std::string TakeMissedReminder() override;
     // Makes the window's roots use the desktop timer this gives (the play command sets it).
     using ReminderTimerFactory = std::function<std::unique_ptr<ReminderTimer>()>;
     static void SetReminderTimerFactory(ReminderTimerFactory factory);

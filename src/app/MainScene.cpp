@@ -40,6 +40,7 @@ void BuildMainScene(eng::Scene& scene, AppServices services) {
     canvas->referenceResolution = CANVAS_REFERENCE;
     canvas->matchWidthOrHeight = 0.f;
     auto* views = canvasObject->AddComponent<UIViewManager>();
+    views->SetAppFlow(AppMain::instance());
     views->BuildRegisteredViews();
 }
 

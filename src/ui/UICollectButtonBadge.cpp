@@ -1,9 +1,9 @@
 #include "ui/UICollectButtonBadge.h"
 
-#include "app/AppMain.h"
 #include "data/CurrentPrefs.h"
 #include "data/User.h"
 #include "engine/GameObject.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIKit.h"
 #include "ui/UIViewManager.h"
 
@@ -15,7 +15,7 @@ int32_t UICollectButtonBadge::CurrentCount(const User& user) {
 
 void UICollectButtonBadge::Init() {
     StopListening();
-    AppMain* app = AppMain::instance();
+    IAppFlow* app = UIViewManager::AppFlowOf(*this);
     user = app ? &app->user() : nullptr;
     UpdateBadge();
     if (user) {

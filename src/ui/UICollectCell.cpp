@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "content/GameResLoader.h"
 #include "content/StringTable.h"
@@ -16,7 +15,9 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIKit.h"
+#include "ui/UIViewManager.h"
 
 namespace tenfold {
 
@@ -133,7 +134,7 @@ void UICollectCell::Init(int feature) {
     if (eng::GameObject* receive = btnReceive.get()) receive->SetName(ReceiveButtonName(feature));
 
     if (!user) {
-        if (AppMain* app = AppMain::instance()) user = &app->user();
+        if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) user = &app->user();
     }
     if (!user || feature < 1 || feature > COLLECT_FEATURE_COUNT) return;
 

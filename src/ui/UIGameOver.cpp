@@ -1,6 +1,5 @@
 #include "ui/UIGameOver.h"
 
-#include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "content/SoundManager.h"
 #include "content/StringUtil.h"
@@ -13,6 +12,7 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIGameScreen.h"
 #include "ui/UIKit.h"
 #include "ui/UIViewManager.h"
@@ -186,7 +186,7 @@ void UIGameOver::OnClickBtn(int idx) {
         Leave();
         LogEvent::CustomEvent("a02_gameover_lobby_click");
         CloseLater();
-        if (AppMain* app = AppMain::instance()) app->DestroyInGame();
+        if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) app->DestroyInGame();
         UIGameScreen::ReturnToLobby(engine());
         return;
     }
@@ -199,7 +199,7 @@ void UIGameOver::OnClickPlay() {
     UIKit::Click();
     LogEvent::CustomEvent("a02_gameover_play_click");
     CloseLater();
-    if (AppMain* app = AppMain::instance()) {
+    if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) {
         app->DestroyInGame();
         app->GameStart();
     }

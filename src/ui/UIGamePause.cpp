@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "content/SoundManager.h"
 #include "data/GameSettings.h"
@@ -12,6 +11,7 @@
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
 #include "game/GameManager.h"
+#include "ui/IAppFlow.h"
 #include "ui/IButtonBadge.h"
 #include "ui/UIGameScreen.h"
 #include "ui/UIKit.h"
@@ -129,7 +129,7 @@ void UIGamePause::OnClickMenu(int idx) {
         case MENU_RETRY:
             LogEvent::CustomEvent("a01_gamepause_retry_click");
             Close();
-            if (AppMain* app = AppMain::instance()) app->GameStart();
+            if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) app->GameStart();
             break;
         default: {
             const bool on = !GameSettings::bgm(prefs);

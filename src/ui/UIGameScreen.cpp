@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/AppMain.h"
 #include "app/ads/AdsManager.h"
 #include "app/ads/CommandADReward.h"
 #include "content/StringUtil.h"
@@ -22,6 +21,7 @@
 #include "game/GameManager.h"
 #include "game/InGameTemplate.h"
 #include "pieces/GameInput.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIGameBlockGen.h"
 #include "ui/UIGameContinue.h"
 #include "ui/UIGameExp.h"
@@ -85,7 +85,7 @@ User* UIGameScreen::CurrentUser() {
     if (GameManager* session = Session()) {
         if (User* profile = session->user()) return profile;
     }
-    AppMain* app = AppMain::instance();
+    IAppFlow* app = UIViewManager::CurrentAppFlow();
     return app ? &app->user() : nullptr;
 }
 

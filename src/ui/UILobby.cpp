@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/AppMain.h"
 #include "app/AppRemoteConfig.h"
 #include "app/GameServices.h"
 #include "app/IGameSession.h"
@@ -21,6 +20,7 @@
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
 #include "game/GameSave.h"
+#include "ui/IAppFlow.h"
 #include "ui/IButtonBadge.h"
 #include "ui/IRewardView.h"
 #include "ui/UIKit.h"
@@ -198,7 +198,7 @@ void UILobby::OnDestroy() {
 }
 
 void UILobby::CreateGame() {
-    if (AppMain* app = AppMain::instance()) inGame = app->CreateGame();
+    if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) inGame = app->CreateGame();
 }
 
 void UILobby::StartPlayPulse() {
@@ -212,7 +212,7 @@ void UILobby::StartPlayPulse() {
 void UILobby::RefreshBest() {
     eng::UIText* best = txtBest.get();
     if (!best) return;
-    AppMain* app = AppMain::instance();
+    IAppFlow* app = UIViewManager::AppFlowOf(*this);
     eng::GameObject* back = best->gameObject()->parent();
     if (!app || app->user().bestScore() == 0 || !StringTable::IsLoaded()) {
         best->text.clear();
@@ -320,9 +320,8 @@ void UILobby::OnClickToolBtn(int idx) {
             break;
         case 4: {
             LogEvent::CustomEvent("a00_lobby_rank_click");
-            AppMain* app = AppMain::instance();
-            GameServices* services = app ? app->services().gameServices : nullptr;
-            (services ? *services : GameServices::instance()).ShowLeaderBoardUI();
+            IAppFlow* app = UIViewManager::AppFlowOf(*this);
+            (app ? app->gameServices() : GameServices::instance()).ShowLeaderBoardUI();
             if (app) app->LateCancelAppFocusInAD();
             break;
         }

@@ -3,7 +3,6 @@
 #include <exception>
 #include <string>
 
-#include "app/AppMain.h"
 #include "app/GameServices.h"
 #include "content/SoundManager.h"
 #include "data/BuildSettings.h"
@@ -16,9 +15,11 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIControlsCard.h"
 #include "ui/UIKit.h"
 #include "ui/UIVersionText.h"
+#include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
 
 namespace tenfold {
@@ -139,7 +140,7 @@ void UIOption::OnClickMenu(int idx) {
         case MENU_PUSH: {
             GameSettings::SetPush(!GameSettings::push(prefs), prefs);
             // Off takes the scheduled reminders and the desktop timer away; on brings them.
-            if (AppMain* app = AppMain::instance()) {
+            if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) {
                 try {
                     app->ApplyReminderSwitch();
                 } catch (const std::exception& e) {
@@ -162,9 +163,8 @@ void UIOption::OnClickMenu(int idx) {
             if (UIControlsCard* card = controls.get()) card->Show();
             break;
         case MENU_ACHIEVEMENTS: {
-            AppMain* app = AppMain::instance();
-            GameServices* services = app ? app->services().gameServices : nullptr;
-            (services ? *services : GameServices::instance()).ShowAchivementsUI();
+            IAppFlow* app = UIViewManager::AppFlowOf(*this);
+            (app ? app->gameServices() : GameServices::instance()).ShowAchivementsUI();
             break;
         }
         default: break;

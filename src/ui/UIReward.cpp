@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"
@@ -15,11 +14,13 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/IAppFlow.h"
 #include "ui/IButtonBadge.h"
 #include "ui/UIKit.h"
 #include "ui/UIRewardButtonBadge.h"
 #include "ui/UIRewardDaily.h"
 #include "ui/UIRewardWeekly.h"
+#include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
 
 namespace tenfold {
@@ -180,7 +181,7 @@ eng::UIText* CountText(eng::GameObject* counter) {
 }  // namespace
 
 void UIReward::UpdateHud() {
-    AppMain* app = AppMain::instance();
+    IAppFlow* app = UIViewManager::AppFlowOf(*this);
     if (!app) return;
     const User& user = app->user();
     const ItemType items[] = {ItemType::Regen, ItemType::Rotate, ItemType::Spare};

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "app/ads/CommandADReward.h"
 #include "data/GameConfig.h"
@@ -16,8 +15,10 @@
 #include "engine/UIWidgets.h"
 #include "game/GetRewardItemEffect.h"
 #include "content/StringTable.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIKit.h"
 #include "ui/UIReward.h"
+#include "ui/UIViewManager.h"
 
 namespace tenfold {
 
@@ -89,7 +90,7 @@ bool UIRewardDaily::IsReceived(int idx) const { return SecurityPrefs::Current().
 
 void UIRewardDaily::UpdateStatus() {
     if (!user) {
-        if (AppMain* app = AppMain::instance()) user = &app->user();
+        if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) user = &app->user();
     }
     SecurityPrefs prefs = SecurityPrefs::Current();
     const int64_t now = engine().platform().TicksNow();
@@ -116,11 +117,11 @@ void UIRewardDaily::OnClickReward(int idx) {
     CommandADReward([self, idx] {
         if (UIRewardDaily* daily = self.get()) {
             daily->Grant(idx);
-        } else if (AppMain* app = AppMain::instance()) {
+        } else if (IAppFlow* app = UIViewManager::CurrentAppFlow()) {
             // The view went away while the ad ran: the earned gift still counts.
             app->user().AddGameItem(ItemOf(idx), GameConfig::DAILY_GIFT_ITEM_COUNT);
             SecurityPrefs prefs = SecurityPrefs::Current();
-            prefs.SetLong(KEY_TIME, app->engine().platform().TicksNow());
+            if (eng::Engine* engine = eng::Engine::Current()) prefs.SetLong(KEY_TIME, engine->platform().TicksNow());
             prefs.SetInt(Key(idx), 1);
         }
     }, nullptr, UIKit::ItemAd(ItemOf(idx), GameConfig::DAILY_GIFT_ITEM_COUNT)).Execute();
@@ -128,7 +129,7 @@ void UIRewardDaily::OnClickReward(int idx) {
 
 void UIRewardDaily::Grant(int idx) {
     if (!user) {
-        if (AppMain* app = AppMain::instance()) user = &app->user();
+        if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) user = &app->user();
     }
     const ItemType item = ItemOf(idx);
     const int count = GameConfig::DAILY_GIFT_ITEM_COUNT;
@@ -176,11 +177,10 @@ void UIRewardDaily::Grant(int idx) {
 
 void UIRewardDaily::OnDestroy() {
     // Icons still in the air when the scene goes: their items are given now (to the live
-    // profile, which outlives the scene).
-    AppMain* app = AppMain::instance();
+    // profile, which outlives the scene; icons fly only when the view has it).
     for (int i = 0; i < GIFT_COUNT; ++i) {
         int& left = pending_[static_cast<size_t>(i)];
-        if (left > 0 && app) app->user().AddGameItem(ItemOf(i), left);
+        if (left > 0 && user) user->AddGameItem(ItemOf(i), left);
         left = 0;
     }
     ViewController::OnDestroy();

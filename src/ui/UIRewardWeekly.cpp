@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "data/GameConfig.h"
 #include "data/SecurityPrefs.h"
@@ -17,8 +16,10 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "game/GetRewardItemEffect.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIKit.h"
 #include "ui/UIReward.h"
+#include "ui/UIViewManager.h"
 
 namespace tenfold {
 
@@ -249,7 +250,7 @@ void UIRewardWeekly::Receive() {
     const int day = shownDay_;
     SecurityPrefs::Current().SetLong(Key(day), Now());
     int32_t before = 0;
-    if (AppMain* app = AppMain::instance()) {
+    if (IAppFlow* app = UIViewManager::AppFlowOf(*this)) {
         User& user = app->user();
         before = user.GetGameItem(ItemOf(day));
         user.AddGameItem(ItemOf(day), CountOf(day));

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "app/AppMain.h"
 #include "app/LogEvent.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"
@@ -21,8 +20,10 @@
 #include "engine/Tweens.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIHudItemInfo.h"
 #include "ui/UIKit.h"
+#include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
 
 namespace tenfold {
@@ -46,8 +47,14 @@ UIStore::RewardedAdRunner& runner() {
     return instance;
 }
 
+// The profile of the live scene's application, for a reward that outlived its store.
 User* CurrentUser() {
-    AppMain* app = AppMain::instance();
+    IAppFlow* app = UIViewManager::CurrentAppFlow();
+    return app ? &app->user() : nullptr;
+}
+
+User* ProfileFor(const eng::Component& screen) {
+    IAppFlow* app = UIViewManager::AppFlowOf(screen);
     return app ? &app->user() : nullptr;
 }
 
@@ -110,7 +117,7 @@ void UIStore::Start() {
 
 void UIStore::Init() {
     LogEvent::ScreenEvent("b01_store_view");
-    if (!user) user = CurrentUser();
+    if (!user) user = ProfileFor(*this);
     ShowCounts();
 }
 
@@ -170,7 +177,7 @@ void UIStore::OnClickBtn(int idx) {
 }
 
 void UIStore::HandleAddItem(ItemType itemType, int32_t itemCount, eng::Vec3 /*position*/, int /*actionCount*/) {
-    if (!user) user = CurrentUser();
+    if (!user) user = ProfileFor(*this);
     if (!user) return;
     const int32_t from = user->GetGameItem(itemType);
     user->AddGameItem(itemType, itemCount);

@@ -1,6 +1,5 @@
 #include "ui/UIStoreStatusNotice.h"
 
-#include "app/AppMain.h"
 #include "content/StringTable.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -8,7 +7,9 @@
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
 #include "engine/UIWidgets.h"
+#include "ui/IAppFlow.h"
 #include "ui/UIKit.h"
+#include "ui/UIViewManager.h"
 
 namespace tenfold {
 
@@ -46,7 +47,7 @@ void UIStoreStatusNotice::Start() {
 
 bool UIStoreStatusNotice::ShowMissedReminder() {
     if (closed_) return false;
-    AppMain* app = AppMain::instance();
+    IAppFlow* app = UIViewManager::AppFlowOf(*this);
     const std::string missed = app ? app->TakeMissedReminder() : std::string();
     if (missed.empty()) return false;
     textId_.clear();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/AppMain.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -14,6 +13,7 @@
 #include "game/IGameOverView.h"
 #include "game/IGameRewardView.h"
 #include "pieces/GameInput.h"
+#include "ui/IAppFlow.h"
 #include "ui/ViewRegistry.h"
 
 namespace tenfold {
@@ -182,8 +182,15 @@ std::vector<std::string> UIViewManager::OpenViews() const {
 
 // --- input lock ------------------------------------------------------------------------------
 
+IAppFlow* UIViewManager::AppFlowOf(const eng::Component& from) {
+    const eng::GameObject* object = from.gameObject();
+    const UIViewManager* views = object ? object->GetComponentInParent<UIViewManager>() : nullptr;
+    if (views && views->appFlow_) return views->appFlow_;
+    return CurrentAppFlow();
+}
+
 GameInput* UIViewManager::CurrentGameInput() {
-    AppMain* app = AppMain::instance();
+    IAppFlow* app = CurrentAppFlow();
     eng::GameObject* game = app ? app->currentGame() : nullptr;
     return game ? game->GetComponentInChildren<GameInput>(true) : nullptr;
 }

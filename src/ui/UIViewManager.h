@@ -25,6 +25,7 @@
 namespace tenfold {
 
 class GameInput;
+class IAppFlow;
 
 class UIViewManager : public eng::Component, public IGameScreens {
 public:
@@ -77,6 +78,17 @@ public:
     // name is listed by its object's name.
     std::vector<std::string> OpenViews() const;
 
+    // What the screens ask of the application, handed in by whoever builds the scene (the
+    // application root's wiring) before the views are built; null without one (headless
+    // sessions, tests of single screens).
+    void SetAppFlow(IAppFlow* flow) { appFlow_ = flow; }
+    IAppFlow* appFlow() const { return appFlow_; }
+    // The application flow of the manager `from` lives under, else of the live manager; null
+    // when neither has one.
+    static IAppFlow* AppFlowOf(const eng::Component& from);
+    // The live manager's application flow, or null (for work that outlives its screen).
+    static IAppFlow* CurrentAppFlow() { return instance_ ? instance_->appFlow_ : nullptr; }
+
     // The input router of the current game session, or null when there is no game.
     static GameInput* CurrentGameInput();
 
@@ -105,6 +117,7 @@ private:
     static UIViewManager* instance_;
     std::vector<Wired> wired_;
     eng::Ref<eng::GameObject> globalDIM_;
+    IAppFlow* appFlow_ = nullptr;
 };
 
 }  // namespace tenfold

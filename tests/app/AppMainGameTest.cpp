@@ -16,6 +16,8 @@ protected:
 TEST_F(AppMainGameTest, GameStartReplacesALiveSessionWithinTheFrame) {
     AppMain* root = StartRoot();
     ASSERT_TRUE(engine->resources().HasTemplate(AppMain::GAME_TEMPLATE));
+    // The screens' manager, handed the root as the main scene hands it.
+    engine->scene().CreateObject("UICanvas")->AddComponent<UIViewManager>()->SetAppFlow(root);
 
     root->CreateGame();
     engine->Advance(1.0);

@@ -35,6 +35,7 @@ protected:
         eng::RequireRectTransform(*canvasObject);
         canvasObject->AddComponent<eng::Canvas>();
         views = canvasObject->AddComponent<UIViewManager>();
+        views->SetAppFlow(AppMain::instance());  // as the main scene hands in the root
         views->BuildRegisteredViews();
         canvas = canvasObject;
         return views;

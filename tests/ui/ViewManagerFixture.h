@@ -45,6 +45,7 @@ protected:
         eng::RequireRectTransform(*canvasObject);
         canvasObject->AddComponent<eng::Canvas>();
         views = canvasObject->AddComponent<UIViewManager>();
+        views->SetAppFlow(root);
         canvas = canvasObject;
         a = AddView("option", "Option");
         b = AddView("store", "Store");

@@ -77,6 +77,7 @@ protected:
         eng::RequireRectTransform(*canvasObject);
         canvasObject->AddComponent<eng::Canvas>()->referenceResolution = {1080.f, 2340.f};
         views = canvasObject->AddComponent<UIViewManager>();
+        views->SetAppFlow(root);
         views->BuildRegisteredViews();
         canvas = canvasObject;
         Frame();
