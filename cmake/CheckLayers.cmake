@@ -23,7 +23,6 @@ set(LAYER_EXCEPTIONS
   "features/GameItemProvide.cpp|app/AppRemoteConfig.h"
   "features/UserCollect.cpp|app/GameServices.h"
   "features/UserCollect.cpp|app/LogEvent.h"
-  "features/UserCollect.cpp|ui/ShuffleArray.h"
   "game/GameManager.cpp|app/GameServices.h"
   "game/GameManager.cpp|app/LogEvent.h"
   "game/GameManager.cpp|ui/ScreenUtil.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BoardCell.h"
+#include "board/LineRules.h"
 #include "content/GameResLoader.h"
 #include "engine/Collider2D.h"
 #include "engine/Engine.h"
@@ -157,14 +158,6 @@ std::vector<BoardCell*> Board::GetPutEnableBoardCells(const BlockSet& blockSet) 
     return {};
 }
 
-bool Board::LineFull(int idx, bool row) const {
-    for (int i = 0; i < BOARD_SIZE; ++i) {
-        const BoardCell* c = row ? cells_[idx][i] : cells_[i][idx];
-        if (!c->isPut) return false;
-    }
-    return true;
-}
-
 void Board::SimulateLinesMatch(int group) {
     for (int pass = 0; pass < 2; ++pass) {
         const bool row = pass == 0;
@@ -195,32 +188,29 @@ void Board::StopSimulateLinesMatch() {
 int Board::LineClear(int group, std::span<BoardCell* const> matchedCells, std::function<void(int)> onComplete,
                      std::function<void(int)> onStart) {
     auto run = std::make_shared<ClearRun>();
-    for (int pass = 0; pass < 2; ++pass) {
-        const bool row = pass == 0;
-        for (int idx = 0; idx < BOARD_SIZE; ++idx) {
-            if (!LineFull(idx, row)) continue;
-            const auto line = row ? GetRowBoardCells(idx) : GetColBoardCells(idx);
-            eng::Vec2 origin{0.f, 0.f};
-            for (BoardCell* c : line) {
-                for (BoardCell* m : matchedCells) {
-                    if (m && m->x == c->x && m->y == c->y) {
-                        origin = {static_cast<float>(c->x), static_cast<float>(c->y)};
-                        break;
-                    }
-                }
+    Bitboard put;
+    for (const BoardCell* m : matchedCells) {
+        if (m) put.Set(Bitboard::Index(m->x, m->y));
+    }
+    const LineClearPlan plan = LineClearPlan::Of(occupancy_, put);
+    for (int i = 0; i < plan.count; ++i) {
+        const LineClearPlan::Line& line = plan.lines[static_cast<size_t>(i)];
+        const float along = static_cast<float>(line.origin);
+        const float across = static_cast<float>(line.index);
+        const eng::Vec2 origin = line.row ? eng::Vec2{along, across} : eng::Vec2{across, along};
+        for (int k = 0; k < BOARD_SIZE; ++k) {
+            const int index = line.Cell(k);
+            BoardCell* c = cells_[index / BOARD_SIZE][index % BOARD_SIZE];
+            run->checkedList.push_back(c);
+            if (c->isFeatured()) {
+                c->TriggingStart(line.Delay(k));
+                run->featuredBoardCell.push_back(c);
+            } else {
+                c->Clear(group, origin, line.row);
             }
-            for (BoardCell* c : line) {
-                run->checkedList.push_back(c);
-                if (c->isFeatured()) {
-                    c->TriggingStart(c->GetClearDelayAtOrigin(origin, row));
-                    run->featuredBoardCell.push_back(c);
-                } else {
-                    c->Clear(group, origin, row);
-                }
-            }
-            if (onClearOneLine) onClearOneLine(BOARD_SIZE);
-            ++run->clearCombo;
         }
+        if (onClearOneLine) onClearOneLine(BOARD_SIZE);
+        ++run->clearCombo;
     }
     if (onStart) onStart(run->clearCombo);
     for (BoardCell* c : run->checkedList) c->Reset();

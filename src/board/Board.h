@@ -10,6 +10,7 @@
 #include "board/BoardAPI.h"
 #include "board/Bitboard.h"
 #include "board/GameTypes.h"
+#include "board/LineRules.h"
 #include "board/WalkMask.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -28,8 +29,8 @@ class BlockSpecialFeature;
 class Board : public eng::Component, public BoardAPI {
 public:
     static constexpr float CELL_GAP = 0.01f;
-    static constexpr float FEATURE_TRIGGER_WAIT = 1.0f;
-    static constexpr float FEATURE_FIRE_WAIT = 0.15f;
+    static constexpr float FEATURE_TRIGGER_WAIT = LineClearPlan::FEATURE_TRIGGER_WAIT;
+    static constexpr float FEATURE_FIRE_WAIT = LineClearPlan::FEATURE_FIRE_WAIT;
 
     Board();
     ~Board() override;
@@ -68,7 +69,7 @@ public:
     void SimulateLinesMatch(int group);
     void StopSimulateLinesMatch();
 
-    // Clears every full row, then every full column; returns the number of lines.
+    // Clears every full row, then every full column (LineClearPlan); returns the number of lines.
     int LineClear(int group, std::span<BoardCell* const> matchedCells, std::function<void(int)> onComplete,
                   std::function<void(int)> onStart);
 
@@ -93,7 +94,6 @@ protected:
 
 private:
     std::vector<BoardCell*> CollectCells(bool put, bool shuffle) const;
-    bool LineFull(int idx, bool row) const;
 
     static int CountFits(const Bitboard& fits, int searchCount);
 

@@ -12,6 +12,7 @@
 #include "board/BlockAni.h"
 #include "board/Bitboard.h"
 #include "board/GameTypes.h"
+#include "board/LineRules.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -31,7 +32,7 @@ public:
     static constexpr int NAVI_LEFT = 3;
     static constexpr int NAVI_UP = 4;
     static constexpr int NAVI_END = -1;
-    static constexpr float CLEAR_DELAY_PER_CELL = 0.06f;
+    static constexpr float CLEAR_DELAY_PER_CELL = LineClearPlan::CLEAR_DELAY_PER_CELL;
 
     using TriggerCallback = std::function<void(BoardCell*, CollectFeatureType, eng::Vec2)>;
 

@@ -5,13 +5,16 @@
 #include <string>
 
 #include "board/BlockAni.h"
+#include "board/Board.h"
 #include "board/BoardAPI.h"
 #include "board/BoardCell.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "features/BlockSearch.h"
+#include "features/FeatureRules.h"
 
 namespace tenfold {
 
@@ -29,77 +32,53 @@ std::string CoordText(eng::Vec2 coord) {
 
 }  // namespace
 
-bool BlockSpecialFeature::IsImmediatelyFeature(CollectFeatureType type) { return IsInstantFeature(type); }
+bool BlockSpecialFeature::IsImmediatelyFeature(CollectFeatureType type) { return FeatureRules::GoesOffOnLanding(type); }
 
-int BlockSpecialFeature::CarrierMin(CollectFeatureType type) {
-    switch (type) {
-        case CollectFeatureType::Feature8:
-        case CollectFeatureType::Feature10: return 1;
-        case CollectFeatureType::Feature9:
-        case CollectFeatureType::Feature12: return 2;
-        default: return 0;
-    }
-}
+int BlockSpecialFeature::CarrierMin(CollectFeatureType type) { return FeatureRules::CarrierMin(type); }
 
-int BlockSpecialFeature::CarrierMax(CollectFeatureType type) { return BOARD_SIZE - 1 - CarrierMin(type); }
+int BlockSpecialFeature::CarrierMax(CollectFeatureType type) { return FeatureRules::CarrierMax(type); }
 
 BoardCell* BlockSpecialFeature::SelectBlockFeature(CollectFeatureType type, bool alwaysRandom) {
-    const int lo = alwaysRandom ? 0 : CarrierMin(type);
-    const int hi = alwaysRandom ? BOARD_SIZE - 1 : CarrierMax(type);
-    const std::vector<BoardCell*> cells = boardAPI->GetPuttedBoardCells(true);
-    if (cells.empty()) {
+    Bitboard filled;
+    Bitboard featured;
+    for (const auto& row : boardAPI->GetBoardCells()) {
+        for (const BoardCell* cell : row) {
+            if (!cell || !cell->isPut) continue;
+            filled.Set(Bitboard::Index(cell->x, cell->y));
+            if (cell->isFeatured()) featured.Set(Bitboard::Index(cell->x, cell->y));
+        }
+    }
+    if (filled.None()) {
         eng::log::Info("not find a putted block (1)");
         return nullptr;
     }
-    for (BoardCell* cell : cells) {
-        if (cell->isFeatured()) continue;
-        if (cell->x < lo || cell->x > hi || cell->y < lo || cell->y > hi) continue;
-        eng::log::Info("attach to feature " + std::to_string(cell->x) + "," + std::to_string(cell->y));
-        return cell;
-    }
-    if (!alwaysRandom) {
+    const int carrier = FeatureRules::SelectCarrierOnce(filled, featured, type, alwaysRandom, eng::Random::Generator());
+    if (carrier < 0 && !alwaysRandom) {
         eng::log::Info("not find a suitable block (2)");
         return SelectBlockFeature(type, true);
     }
-    eng::log::Info("not find a suitable block (3)");
-    return nullptr;
+    if (carrier < 0) {
+        eng::log::Info("not find a suitable block (3)");
+        return nullptr;
+    }
+    BoardCell* cell = GetBoardCellAt(carrier % BOARD_SIZE, carrier / BOARD_SIZE);
+    eng::log::Info("attach to feature " + std::to_string(cell->x) + "," + std::to_string(cell->y));
+    return cell;
 }
 
 void BlockSpecialFeature::Execute(CollectFeatureType type, eng::Vec2 coord) {
     eng::log::Info("Feature Execute " + std::string(ToString(type)) + " / " + CoordText(coord));
-    switch (type) {
-        case CollectFeatureType::Feature1:
-            DestroyCrossShape(1, coord);
-            AnimationEffectToNearbyBlocks(coord, SHAKE_RADIUS_CROSS_1);
-            break;
-        case CollectFeatureType::Feature2:
-            DestroyCrossShape(2, coord);
-            AnimationEffectToNearbyBlocks(coord, SHAKE_RADIUS_CROSS_2);
-            break;
-        case CollectFeatureType::Feature3:
-            DestroyCrossShape(3, coord);
-            AnimationEffectToNearbyBlocks(coord, SHAKE_RADIUS_CROSS_3);
-            break;
-        case CollectFeatureType::Feature4: DestroyLineShape(true, 2, coord); break;
-        case CollectFeatureType::Feature5: DestroyLineShape(false, 2, coord); break;
-        case CollectFeatureType::Feature6: DestroyLineShape(true, 3, coord); break;
-        case CollectFeatureType::Feature7:
-        case CollectFeatureType::Feature11: DestroyLineShape(false, 3, coord); break;
-        case CollectFeatureType::Feature8:
-            DestroySquareShape3(coord);
-            AnimationEffectToNearbyBlocks(coord, SHAKE_RADIUS_SQUARE_3);
-            break;
-        case CollectFeatureType::Feature10:
-            DestroySquareShape3(coord);
-            AnimationEffectToNearbyBlocks(coord, SHAKE_RADIUS_LARGE);
-            break;
-        case CollectFeatureType::Feature9:
-        case CollectFeatureType::Feature12:
-            DestroySquareShape5(coord);
-            AnimationEffectToNearbyBlocks(coord, SHAKE_RADIUS_LARGE);
-            break;
-        default: break;  // None or out of range: nothing goes off
+    BoardCell* carrier = GetBoardCellAtCoord(coord);
+    if (!carrier) return;
+    CellList cells;
+    switch (FeatureRules::CellsOf(type, carrier->x, carrier->y, cells)) {
+        case FeatureRules::Shape::Rows: ClearLineCells(true, cells, coord); break;
+        case FeatureRules::Shape::Columns: ClearLineCells(false, cells, coord); break;
+        case FeatureRules::Shape::Cross:
+        case FeatureRules::Shape::Square: ClearCells(cells); break;
+        case FeatureRules::Shape::None: return;  // None or out of range: nothing goes off
     }
+    if (const float radius = FeatureRules::ShakeRadius(type); radius > 0.f) AnimationEffectToNearbyBlocks(coord, radius);
 }
 
 BoardCell* BlockSpecialFeature::GetBoardCellAt(int x, int y) const {
@@ -134,69 +113,60 @@ BoardCell* BlockSpecialFeature::FindLinkAndClear(BoardCell* cell, int dir) {
     return next;
 }
 
+void BlockSpecialFeature::ClearCells(const CellList& cells) {
+    for (const uint8_t index : cells) ClearCell(GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE));
+}
+
+void BlockSpecialFeature::ClearLineCells(bool row, const CellList& cells, eng::Vec2 coord) {
+    BoardCell* carrier = GetBoardCellAtCoord(coord);
+    if (!carrier) return;
+    const eng::Vec2 origin{static_cast<float>(carrier->x), static_cast<float>(carrier->y)};
+    // The two cells beside a cleared one, across its line: below then above for a row,
+    // right then left for a column.
+    const int besideA = row ? BoardCell::NAVI_DOWN : BoardCell::NAVI_RIGHT;
+    const int besideB = row ? BoardCell::NAVI_UP : BoardCell::NAVI_LEFT;
+    for (const uint8_t index : cells) {
+        BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE);
+        if (!cell) continue;
+        cell->Clear(origin, row, [cell, besideA, besideB] {
+            ShakeBlock(cell->GetLink(besideA));
+            ShakeBlock(cell->GetLink(besideB));
+        });
+        cell->Reset();
+        cell->RemoveSpecialFeature();
+    }
+}
+
 void BlockSpecialFeature::DestroyCrossShape(int count, eng::Vec2 coord) {
     BoardCell* carrier = GetBoardCellAtCoord(coord);
     if (!carrier) return;
-    constexpr std::array<int, 4> dirs{BoardCell::NAVI_RIGHT, BoardCell::NAVI_DOWN, BoardCell::NAVI_LEFT,
-                                      BoardCell::NAVI_UP};
-    std::array<BoardCell*, 4> walkers{};
-    for (size_t i = 0; i < dirs.size(); ++i) walkers[i] = carrier->GetLink(dirs[i]);
-    for (int step = 0; step < count; ++step) {
-        for (size_t i = 0; i < dirs.size(); ++i) walkers[i] = ClearBlockAndFindLink(walkers[i], dirs[i]);
-    }
+    CellList cells;
+    FeatureRules::CrossCells(count, carrier->x, carrier->y, cells);
+    ClearCells(cells);
 }
 
 void BlockSpecialFeature::DestroyLineShape(bool row, int count, eng::Vec2 coord) {
     BoardCell* carrier = GetBoardCellAtCoord(coord);
     if (!carrier) return;
-    const int first = row ? carrier->y : carrier->x;
-    const eng::Vec2 origin{static_cast<float>(carrier->x), static_cast<float>(carrier->y)};
-    // Lines toward index 9 first, then below the first line toward index 0.
-    std::vector<int> lines;
-    for (int i = first; i < BOARD_SIZE && static_cast<int>(lines.size()) < count; ++i) lines.push_back(i);
-    for (int i = first - 1; i >= 0 && static_cast<int>(lines.size()) < count; --i) lines.push_back(i);
-
-    // The two cells beside a cleared one, across its line: below then above for a row,
-    // right then left for a column.
-    const int besideA = row ? BoardCell::NAVI_DOWN : BoardCell::NAVI_RIGHT;
-    const int besideB = row ? BoardCell::NAVI_UP : BoardCell::NAVI_LEFT;
-    for (int idx : lines) {
-        const auto line = row ? boardAPI->GetRowBoardCells(idx) : boardAPI->GetColBoardCells(idx);
-        for (BoardCell* cell : line) {
-            if (!cell) continue;
-            cell->Clear(origin, row, [cell, besideA, besideB] {
-                ShakeBlock(cell->GetLink(besideA));
-                ShakeBlock(cell->GetLink(besideB));
-            });
-            cell->Reset();
-            cell->RemoveSpecialFeature();
-        }
-    }
+    CellList cells;
+    FeatureRules::LineCells(row, count, carrier->x, carrier->y, cells);
+    ClearLineCells(row, cells, coord);
 }
 
 void BlockSpecialFeature::DestroySquareShape3(eng::Vec2 coord) {
     BoardCell* carrier = GetBoardCellAtCoord(coord);
     if (!carrier) return;
-    const int x = carrier->x;
-    const int y = carrier->y;
-    // The carrier and its column, then the column to the right and the one to the left.
-    constexpr std::array<std::array<int, 2>, 9> order{{
-        {0, 0}, {0, -1}, {0, 1}, {1, 0}, {-1, 0}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}}};
-    for (const auto& d : order) ClearCell(GetBoardCellAt(x + d[0], y + d[1]));
+    CellList cells;
+    FeatureRules::Square3Cells(carrier->x, carrier->y, cells);
+    ClearCells(cells);
 }
 
 void BlockSpecialFeature::DestroySquareShape5(eng::Vec2 coord) {
     BoardCell* carrier = GetBoardCellAtCoord(coord);
     if (!carrier) return;
-    const int x = carrier->x;
-    const int y = carrier->y;
-    // Columns: the carrier's, one and two to the right, one and two to the left; in each,
-    // the cell in the carrier's row, then two up, then two down.
-    constexpr std::array<int, 5> columns{0, 1, 2, -1, -2};
-    constexpr std::array<int, 5> rows{0, -1, -2, 1, 2};
-    for (int dx : columns) {
-        for (int dy : rows) ClearCell(GetBoardCellAt(x + dx, y + dy));
-    }
+    CellList cells;
+    FeatureRules::Square5Cells(carrier->x, carrier->y, cells);
+    ClearCells(cells);
 }
 
 BlockSearch* BlockSpecialFeature::search() {
@@ -244,13 +214,18 @@ void BlockSpecialFeature::Blast(std::function<void()> onComplete) {
         if (onComplete) onComplete();
         return;
     }
+    // The cells it clears are the rule's (FeatureRules::BlastCells, on this board's cell size
+    // and pitch); the growing circle shakes every block it reaches and clears those cells as
+    // it gets to them.
+    const auto* board = dynamic_cast<const Board*>(boardAPI);
+    const Bitboard cleared = board && board->cellPitch() > 0.f ? FeatureRules::BlastCells(board->cellScale(), board->cellPitch())
+                                                               : FeatureRules::BlastCells();
     const eng::Vec3 centre = middle->gameObject()->position() + eng::Vec3{BLAST_OFFSET_X, 0.f, 0.f};
-    constexpr float clearProgress = BLAST_CLEAR_RADIUS / BLAST_RADIUS;
     StartSearch(
         centre, BLAST_RADIUS, BLAST_DURATION,
-        [](BoardCell* cell, float progress) {
+        [cleared](BoardCell* cell, float) {
             ShakeBlock(cell);
-            if (progress < clearProgress) ClearCell(cell);
+            if (cleared.Test(Bitboard::Index(cell->x, cell->y))) ClearCell(cell);
         },
         std::move(onComplete));
 }

@@ -7,6 +7,7 @@
 
 #include "board/GameTypes.h"
 #include "engine/Math.h"
+#include "features/FeatureRules.h"
 #include "engine/Object.h"
 
 namespace tenfold {
@@ -19,17 +20,17 @@ class BlockSpecialFeature {
 public:
     // Final radius of the shake searches, in world units, and their growth time.
     static constexpr float SHAKE_DURATION = 0.4f;
-    static constexpr float SHAKE_RADIUS_CROSS_1 = 0.6f;
-    static constexpr float SHAKE_RADIUS_CROSS_2 = 0.9f;
-    static constexpr float SHAKE_RADIUS_CROSS_3 = 1.3f;
-    static constexpr float SHAKE_RADIUS_SQUARE_3 = 0.8f;
-    static constexpr float SHAKE_RADIUS_LARGE = 1.5f;
+    static constexpr float SHAKE_RADIUS_CROSS_1 = FeatureRules::SHAKE_RADIUS_CROSS_1;
+    static constexpr float SHAKE_RADIUS_CROSS_2 = FeatureRules::SHAKE_RADIUS_CROSS_2;
+    static constexpr float SHAKE_RADIUS_CROSS_3 = FeatureRules::SHAKE_RADIUS_CROSS_3;
+    static constexpr float SHAKE_RADIUS_SQUARE_3 = FeatureRules::SHAKE_RADIUS_SQUARE_3;
+    static constexpr float SHAKE_RADIUS_LARGE = FeatureRules::SHAKE_RADIUS_LARGE;
     // The continue blast: centre offset from cell (4, 4), radius and time of its growth, and
     // the radius below which a reached cell is cleared rather than only shaken.
-    static constexpr float BLAST_OFFSET_X = 0.25f;
+    static constexpr float BLAST_OFFSET_X = FeatureRules::BLAST_OFFSET_X;
     static constexpr float BLAST_RADIUS = 2.f;
     static constexpr float BLAST_DURATION = 0.3f;
-    static constexpr float BLAST_CLEAR_RADIUS = 1.f;
+    static constexpr float BLAST_CLEAR_RADIUS = FeatureRules::BLAST_CLEAR_RADIUS;
 
     explicit BlockSpecialFeature(BoardAPI* board) : boardAPI(board) {}
     BlockSpecialFeature(const BlockSpecialFeature&) = delete;
@@ -81,6 +82,10 @@ public:
     static void ClearCell(BoardCell* cell);
 
 private:
+    // Clears the cells of a cross or a square; of whole rows or columns, rippling out from
+    // the carrier at `coord` and shaking the blocks beside each cleared cell.
+    void ClearCells(const CellList& cells);
+    void ClearLineCells(bool row, const CellList& cells, eng::Vec2 coord);
     void StartSearch(eng::Vec3 centre, float radius, float duration,
                      std::function<void(BoardCell*, float)> onCell, std::function<void()> onComplete);
 

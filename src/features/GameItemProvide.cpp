@@ -5,6 +5,7 @@
 #include "app/AppRemoteConfig.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "features/ItemBoxRules.h"
 #include "features/UserCollect.h"
 
 namespace tenfold {
@@ -51,44 +52,7 @@ const ItemProvideData& GameItemProvide::Create(int userLevel) {
     }
 
     const bool bonus = bonusColBlock ? bonusColBlock() : AppRemoteConfig::instance().bonusColBlock();
-    const int n = bonus ? 5 : 4;
-    const float r = Range(FIRST_POS_MIN, FIRST_POS_MAX);
-    const int a = RangeInt(0, 2);
-    // With a = 1 the last box lands at 1 - END_MARGIN; with a = 0 one step before it.
-    const float step = (1.f - r - END_MARGIN) / static_cast<float>(n - a);
-
-    ItemProvideData data;
-    data.items.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        Item& item = data.items[static_cast<size_t>(i)];
-        item.type = static_cast<ItemType>(i);
-        item.pos = r + static_cast<float>(i) * step;
-    }
-
-    // Feature boxes. A draw of None becomes Feature1 on each box's first draw; the second
-    // box draws again while it matches the first. When that cannot end (at the owned-feature
-    // level with exactly one feature owned, every draw is that feature) the second box keeps
-    // the same feature: the box still gives the player something.
-    constexpr size_t first = static_cast<size_t>(ItemType::CollectFeature);
-    constexpr size_t second = static_cast<size_t>(ItemType::CollectFeature1);
-    auto firstDraw = [this, userLevel] {
-        const CollectFeatureType f = DrawFeature(userLevel);
-        return f == CollectFeatureType::None ? CollectFeatureType::Feature1 : f;
-    };
-    if (data.items.size() > first) data.items[first].collectFeatureType = firstDraw();
-    if (data.items.size() > second) {
-        const CollectFeatureType other = data.items[first].collectFeatureType;
-        CollectFeatureType f = firstDraw();
-        const bool canDiffer = userLevel < OWNED_FEATURE_LEVEL || userCollect.hasCount() != 1;
-        while (canDiffer && f == other) f = DrawFeature(userLevel);
-        data.items[second].collectFeatureType = f;
-    }
-
-    if (userCollect.hasCount() > 0) {
-        const int d = RangeInt(1, n);
-        std::swap(data.items[static_cast<size_t>(d)].pos, data.items[static_cast<size_t>(n - 1)].pos);
-    }
-
+    ItemProvideData data = ItemBoxRules::LayOut(userLevel, bonus, userCollect.hasCount(), *this);
     store_.SetString(KEY_JSON, data.ToJson());
     createdData = std::move(data);
     return createdData;
@@ -96,23 +60,18 @@ const ItemProvideData& GameItemProvide::Create(int userLevel) {
 
 CollectFeatureType GameItemProvide::DrawFeature(int userLevel) {
     if (userLevel >= OWNED_FEATURE_LEVEL) return userCollect.RandomCollectFeature();
-    return static_cast<CollectFeatureType>(
-        RangeInt(static_cast<int>(CollectFeatureType::Feature1), static_cast<int>(CollectFeatureType::Feature5) + 1));
+    return ItemBoxRules::EarlyFeature(*this);
 }
 
 void GameItemProvide::UpdateProgressValue(float progress) {
-    for (const Item& item : createdData.items) {
-        if (progress < item.pos || IsProvided(item.type)) continue;
-        // The flag is set before the event, so a handler that moves the bar again cannot
-        // hand the same box out twice.
-        provided[static_cast<size_t>(item.type)] = 1;
+    ItemBoxRules::HandOut(createdData, provided, progress, [this](const Item& item) {
         store_.SetInt(ProvidedKey(item.type), 1);
         if (item.type == ItemType::CollectFeature || item.type == ItemType::CollectFeature1) {
             onProvideCollectFeature.Raise(item.collectFeatureType);
         } else {
             onProvideItem.Raise(item.type);
         }
-    }
+    });
 }
 
 float GameItemProvide::Range(float min, float max) const {

@@ -12,6 +12,7 @@
 #include "board/GameTypes.h"
 #include "engine/Event.h"
 #include "engine/PreferenceStore.h"
+#include "features/ItemBoxRules.h"
 #include "features/ItemProvideData.h"
 
 namespace tenfold {
@@ -29,12 +30,12 @@ public:
     static std::string ProvidedKey(ItemType kind);
 
     // From this player level on, feature boxes hold features the player owns.
-    static constexpr int OWNED_FEATURE_LEVEL = 6;
+    static constexpr int OWNED_FEATURE_LEVEL = ItemBoxRules::OWNED_FEATURE_LEVEL;
     // The first box lies in [FIRST_POS_MIN, FIRST_POS_MAX]; the bar's last END_MARGIN stays
     // free of boxes.
-    static constexpr float FIRST_POS_MIN = 0.15f;
-    static constexpr float FIRST_POS_MAX = 0.3f;
-    static constexpr float END_MARGIN = 0.1f;
+    static constexpr float FIRST_POS_MIN = ItemBoxRules::FIRST_POS_MIN;
+    static constexpr float FIRST_POS_MAX = ItemBoxRules::FIRST_POS_MAX;
+    static constexpr float END_MARGIN = ItemBoxRules::END_MARGIN;
 
     // The random draws of a new set; both default to eng::Random.
     struct RandomSource {
@@ -70,10 +71,12 @@ public:
     // Makes, stores and keeps a new set for `userLevel`, clearing every handed-out flag.
     const ItemProvideData& Create(int userLevel);
 
-private:
+    // The draws of a new set (ItemBoxRules::LayOut): `random`, else eng::Random.
     CollectFeatureType DrawFeature(int userLevel);
     float Range(float min, float max) const;
     int RangeInt(int min, int max) const;
+
+private:
 
     eng::PreferenceStore& store_;
 };

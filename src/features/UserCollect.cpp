@@ -8,7 +8,8 @@
 #include "data/GameConfig.h"
 #include "data/GameConst.h"
 #include "engine/Log.h"
-#include "ui/ShuffleArray.h"
+#include "engine/Random.h"
+#include "features/FeatureRules.h"
 
 namespace tenfold {
 
@@ -71,13 +72,15 @@ void UserCollect::ReportAchievement(CollectFeatureType type) {
 }
 
 CollectFeatureType UserCollect::RandomCollectFeature() const {
-    std::vector<SpecialFeature> shuffled(features_.begin(), features_.end());
-    ShuffleArray::Shuffle(shuffled);
-    CollectFeatureType result = CollectFeatureType::None;
-    for (const SpecialFeature& f : shuffled) {
-        if (f.has()) result = f.type;
+    return FeatureRules::RandomOwned(OwnedMask(), eng::Random::Generator());
+}
+
+uint32_t UserCollect::OwnedMask() const {
+    uint32_t owned = 0;
+    for (const SpecialFeature& f : features_) {
+        if (f.has()) owned |= 1u << (static_cast<int>(f.type) - 1);
     }
-    return result;
+    return owned;
 }
 
 CollectFeatureType UserCollect::CheckCollectEnableByScore(uint64_t score) const {

@@ -54,6 +54,8 @@ public:
     void Add(CollectFeatureType type);
     // A random owned feature, each equally likely; None when nothing is owned.
     CollectFeatureType RandomCollectFeature() const;
+    // The owned features as bits (bit k: feature k + 1).
+    uint32_t OwnedMask() const;
 
     // The lowest-numbered feature not owned whose score threshold `score` reaches.
     CollectFeatureType CheckCollectEnableByScore(uint64_t score) const;

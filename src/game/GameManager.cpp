@@ -587,10 +587,7 @@ void GameManager::OnTrayChecked(bool anyFit) {
         return;
     }
     if (helpOffered_ || !anyFit || gameOver_ || !board) return;
-    for (int i = 0; i < TRAY_SIZE; ++i) {
-        const BlockSet* piece = generateBlocks[static_cast<size_t>(i)];
-        if (piece && !piece->bombBlock() && !board->IsPutEnable(*piece)) helpWanted_ = true;
-    }
+    helpWanted_ = TrayRules::WantsHelp(board->occupancy(), TraySlots(), anyFit);
     TryOfferHelp();
 }
 
@@ -617,17 +614,8 @@ void GameManager::WithdrawHelpOffer() {
 int GameManager::OfferHelp(bool value, int putCount) {
     WithdrawHelpOffer();
     if (!value) return -1;
-    int winner = -1;
-    int most = -1;
-    for (int i = 0; i < TRAY_SIZE; ++i) {
-        BlockSet* piece = generateBlocks[static_cast<size_t>(i)];
-        if (!piece || piece->bombBlock()) continue;
-        if (putCount <= HELP_ANY_PIECE_PUTS && board && board->IsPutEnable(*piece)) continue;
-        if (piece->blockCount() > most) {
-            most = piece->blockCount();
-            winner = i;
-        }
-    }
+    // Without a board no piece fits: every piece is a candidate.
+    const int winner = TrayRules::HelpSlot(board ? board->occupancy() : Bitboard::All(), TraySlots(), putCount);
     if (winner < 0) return winner;
     // The offer stands for this piece of this tray (see OnTrayChecked).
     if (uiBlockGen) uiBlockGen->VisibleHelpBomb(winner, true);

@@ -44,7 +44,7 @@ public:
     static constexpr float CONTINUE_UNLOCK = 1.f;
     static constexpr float GAME_OVER_VIEW_WAIT = 1.f;
     static constexpr float LOBBY_FADE = 0.5f;
-    static constexpr int HELP_ANY_PIECE_PUTS = 75;
+    static constexpr int HELP_ANY_PIECE_PUTS = TrayRules::HELP_ANY_PIECE_PUTS;
     static constexpr int AD_REWARD_ROTATE = 3;
     static constexpr int PLAIN_REWARD_ROTATE = 1;
     static constexpr float REWARD_ITEM_SPEED = 0.7f;

@@ -24,6 +24,8 @@
 #include "game/IGameBlockGen.h"
 #include "game/IGameExp.h"
 #include "game/IGameTopHud.h"
+#include "game/ScoreRules.h"
+#include "game/TrayRules.h"
 #include "pieces/BlockGenerator.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
@@ -51,9 +53,7 @@ User* GameManagerImpl::user() const { return user_; }
 
 BoardAPI* GameManagerImpl::boardAPI() const { return board; }
 
-int GameManagerImpl::PutScore(int streak, int lines, int blockCount) {
-    return 2 * streak + 10 * (lines * (lines + 1) / 2) + blockCount;
-}
+int GameManagerImpl::PutScore(int streak, int lines, int blockCount) { return ScoreRules::PutScore(streak, lines, blockCount); }
 
 eng::TimerHandle GameManagerImpl::ExecuteAfter(float wait, std::function<void()> callback) {
     return engine().scheduler().ExecuteAfter(this, wait, std::move(callback));
@@ -226,44 +226,48 @@ void GameManagerImpl::ShowRotateMode() {
 
 // --- availability -------------------------------------------------------------------------------
 
-bool GameManagerImpl::CheckPutTheBlockWillRotate() {
-    if (!board) return false;
-    for (BlockSet* piece : generateBlocks) {
+std::array<TrayRules::Slot, TrayRules::SLOTS> GameManagerImpl::TraySlots() const {
+    std::array<TrayRules::Slot, TrayRules::SLOTS> slots{};
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const BlockSet* piece = generateBlocks[i];
         if (!piece) continue;
-        for (int turns = 1; turns < 4; ++turns) {
-            if (board->IsPutEnable(piece->walkMask(turns))) return true;
-        }
+        for (int turns = 0; turns < 4; ++turns) slots[i].turned[turns] = &piece->walkMask(turns);
+        slots[i].blockCount = piece->blockCount();
+        slots[i].bomb = piece->bombBlock();
     }
-    return false;
+    return slots;
+}
+
+bool GameManagerImpl::CheckPutTheBlockWillRotate() {
+    return board && TrayRules::FitsTurned(board->occupancy(), TraySlots());
 }
 
 bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
-    bool anyFit = false;
-    bool anyBomb = false;
-    for (BlockSet* piece : generateBlocks) {
-        if (!piece) continue;
-        const bool fits = board && board->IsPutEnable(*piece);
-        piece->PutEnable(fits);
-        anyFit = anyFit || fits;
-        anyBomb = anyBomb || piece->bombBlock();
+    const std::array<TrayRules::Slot, TrayRules::SLOTS> slots = TraySlots();
+    User* profile = user();
+    TrayRules::Rescues rescues;
+    rescues.spareSlotFree = blockSetSpare && blockSetSpare->IsAddEnable() && blockSetSpare->isEmpty();
+    rescues.remainBlock = remainBlock;
+    rescues.rotateItems = profile ? profile->rotate() : 0;
+    rescues.forceRotateCount = forceRotateCount;
+    // Without a board nothing fits and no turn helps.
+    const Bitboard occupied = board ? board->occupancy() : Bitboard::All();
+    const TrayRules::Judgement judged = TrayRules::Judge(occupied, slots, rescues, gameOver);
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (BlockSet* piece = generateBlocks[i]) piece->PutEnable(judged.fits[i]);
     }
     StopMoveToSpareAction();
-    OnTrayChecked(anyFit);
-    if (anyFit || anyBomb) return true;
-
-    if (blockSetSpare && blockSetSpare->IsAddEnable() && blockSetSpare->isEmpty() && remainBlock == 1) {
-        MoveToSpareAction();
-        return true;
+    OnTrayChecked(judged.anyFit);
+    switch (judged.verdict) {
+        case TrayRules::Verdict::Fits:
+        case TrayRules::Verdict::Open: return true;
+        case TrayRules::Verdict::SpareHint: MoveToSpareAction(); return true;
+        case TrayRules::Verdict::ForcedRotate:
+            forceRotateCount += 1;
+            EnterForcedRotateMode();
+            return true;
+        case TrayRules::Verdict::Blocked: break;
     }
-
-    User* profile = user();
-    if (CheckPutTheBlockWillRotate() && profile && profile->rotate() >= 1 && forceRotateCount == 0) {
-        forceRotateCount += 1;
-        EnterForcedRotateMode();
-        return true;
-    }
-
-    if (!gameOver) return true;
     eng::log::Info(GAME_OVER_LOG);
     OnBlocked();
     if (input) input->Lock();
@@ -386,9 +390,8 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
                 prefs.SetInt(FIRST_BLOCK_CLEAR_KEY, 1);
                 LogEvent::CustomEvent(FIRST_BLOCK_CLEAR_EVENT);
             }
-        } else {
-            s.allCombo = 0;
         }
+        s.allCombo = ScoreRules::StreakScored(s.allCombo, combo);
         s.ScorePut(combo, blockCount, blockMatchedPos);
     };
     auto clearStep = [self, group, cells, onComplete, onStart] {

@@ -19,6 +19,7 @@
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
 #include "features/ItemProvideData.h"
+#include "game/TrayRules.h"
 
 namespace eng {
 class GameObject;
@@ -124,6 +125,8 @@ public:
     void ShowRotateMode();
     bool CheckPutTheBlockAvailable(bool gameOver);
     bool CheckPutTheBlockWillRotate();
+    // The four slots as the tray's judgement (TrayRules) sees them.
+    std::array<TrayRules::Slot, TrayRules::SLOTS> TraySlots() const;
     void UpdateHudUI();
     eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
     // Teardown: drops the provider's subscriptions, then runs the OnDestroy hook.

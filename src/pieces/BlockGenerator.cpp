@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "pieces/BlockPattern.h"
+#include "pieces/DealRules.h"
 #include "pieces/DifficultyConfig.h"
 #include "pieces/GameLevel.h"
 
@@ -40,45 +41,35 @@ void BlockGenerator::SetPatternLevel(int newLevel) {
 }
 
 int BlockGenerator::PickUpBlockCount() {
-    const int r = eng::Random::Range(1, 101);
-    return GameLevel::PickBlockCount(BLOCK_COUNT_PER, r, level, DifficultyConfig::BlockLevel5());
+    return DealRules::PickBlockCount(BLOCK_COUNT_PER, level, DifficultyConfig::BlockLevel5(), eng::Random::Generator());
 }
 
 int BlockGenerator::PickUpRandomIdx() { return eng::Random::Range(1, blockPattern_->maxPattern() + 1); }
 
 PatternPtr BlockGenerator::HelperBlock() {
     if (!board) return nullptr;
-    for (BoardCell* cell : board->GetEmptyBoardCells(true)) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const auto* list = blockPattern_->GetPatternsAtBlockCount(eng::Random::Range(2, 4));
-            if (!list) continue;
-            const PatternPtr& p = (*list)[eng::Random::Range(0, static_cast<int>(list->size()))];
-            if (cell->ValidatingPattern(p->navi, false)) return p;
+    Bitboard occupied = Bitboard::All();
+    for (const auto& row : board->GetBoardCells()) {
+        for (const BoardCell* cell : row) {
+            if (cell && !cell->isPut) occupied.Reset(Bitboard::Index(cell->x, cell->y));
         }
     }
-    return nullptr;
+    return DealRules::Helper(*blockPattern_, occupied, eng::Random::Generator());
 }
 
 PatternPtr BlockGenerator::DrawPattern(bool useHelperBlock) {
     if (useHelperBlock && genIdx == 0) {
         if (PatternPtr helper = HelperBlock()) return helper;
     }
-    for (int draw = 0; draw < MAX_DRAWS; ++draw) {
-        const auto* list = blockPattern_->GetPatternsAtBlockCount(PickUpBlockCount());
-        if (!list) continue;
-        const PatternPtr& p = (*list)[eng::Random::Range(0, static_cast<int>(list->size()))];
-        if (p->level > level) continue;
-        if (p->id == prevPatternId) continue;
-        if (p->blockCount >= 4 && std::find(getBlockIds.begin(), getBlockIds.end(), p->id) != getBlockIds.end()) {
-            eng::log::Info("eq block id - " + p->id);
-            continue;
-        }
-        return p;
+    bool fellBack = false;
+    PatternPtr p = DealRules::Draw(*blockPattern_, BLOCK_COUNT_PER, level, DifficultyConfig::BlockLevel5(), prevPatternId,
+                                   getBlockIds, eng::Random::Generator(), &fellBack);
+    if (fellBack) {
+        // The table cannot satisfy the repeat rules at this level: any available pattern went.
+        eng::log::Error("block generator: no pattern passes the deal rules after " + std::to_string(MAX_DRAWS) +
+                        " draws at level " + std::to_string(level) + "; the pattern table is broken");
     }
-    // The table cannot satisfy the repeat rules at this level: take any available pattern.
-    eng::log::Error("block generator: no pattern passes the deal rules after " + std::to_string(MAX_DRAWS) +
-                    " draws at level " + std::to_string(level) + "; the pattern table is broken");
-    return blockPattern_->GetPattern(PickUpRandomIdx() - 1);
+    return p;
 }
 
 BlockSet* BlockGenerator::RandomBlock(bool useHelperBlock) {
@@ -143,7 +134,7 @@ void BlockGenerator::Name(BlockSet* piece, int turns) {
 }
 
 int BlockGenerator::RandomRotate(BlockSet* piece) {
-    const int turns = eng::Random::Range(0, 4);
+    const int turns = DealRules::RandomTurns(eng::Random::Generator());
     for (int i = 0; i < turns; ++i) piece->Rotate(1);
     piece->ConfirmCurrentRotateToDefault();
     return turns;

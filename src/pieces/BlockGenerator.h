@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "pieces/BlockSet.h"
+#include "pieces/DealRules.h"
 #include "pieces/Pattern.h"
 
 namespace tenfold {
@@ -25,7 +26,7 @@ public:
     static constexpr int POOL_SIZE = 5;
     static constexpr int TRAY_SIZE = 3;
     // Draws after which the repeat rules give way, so that a broken table cannot hang a deal.
-    static constexpr int MAX_DRAWS = 10000;
+    static constexpr int MAX_DRAWS = DealRules::MAX_DRAWS;
 
     using PieceTemplate = std::function<eng::GameObject*(eng::GameObject* parent)>;
 

@@ -35,6 +35,9 @@ public:
     // patterns[index], clamped to the last entry; null when the table is empty.
     PatternPtr GetPattern(int index) const;
     const std::vector<PatternPtr>& GetPatterns() const { return patterns; }
+    // The deal's view of the table (DealRules): by size, and all of this level.
+    const std::vector<PatternPtr>* AtSize(int blockCount) const { return GetPatternsAtBlockCount(blockCount); }
+    const std::vector<PatternPtr>& All() const { return patterns; }
     int maxPattern() const { return static_cast<int>(patterns.size()); }
     PatternPtr FindPattern(const std::string& id) const;
 

@@ -1,0 +1,24 @@
+#include "board/LineRules.h"
+
+namespace tenfold {
+
+LineClearPlan LineClearPlan::Of(const Bitboard& occupied, const Bitboard& put) {
+    LineClearPlan plan;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool row = pass == 0;
+        for (int idx = 0; idx < Bitboard::SIDE; ++idx) {
+            const Bitboard line = row ? Bitboard::Row(idx) : Bitboard::Column(idx);
+            if ((occupied & line) != line) continue;
+            Line l{row, idx, 0};
+            // The last of the put's cells along the line is the ripple's origin.
+            for (int k = 0; k < Bitboard::SIDE; ++k) {
+                if (put.Test(l.Cell(k))) l.origin = k;
+            }
+            plan.lines[static_cast<size_t>(plan.count++)] = l;
+            plan.cells |= line;
+        }
+    }
+    return plan;
+}
+
+}  // namespace tenfold
