@@ -241,7 +241,7 @@ const std::map<std::string_view, std::pair<DriveVerb, Reader>>& Verbs() {
               const bool direction = button && (*button == eng::PadButton::DpadUp || *button == eng::PadButton::DpadDown ||
                                                 *button == eng::PadButton::DpadLeft || *button == eng::PadButton::DpadRight);
               if (!button || (c.stick && !direction)) {
-                  throw ArgError{"BUTTON must be a, b, x, y, back, start, lb, rb, up, down, left, right or stick-up, "
+                  throw ArgError{"BUTTON must be a, b, x, y, back, start, lb, rb, lt, rt, up, down, left, right or stick-up, "
                                  "stick-down, stick-left, stick-right, not " + Quoted(t[1])};
               }
               c.pad = *button;

@@ -67,7 +67,17 @@ void Input::PushPadAxis(int pad, PadAxis axis, float value) {
     Pad* p = FindPad(pad);
     if (!p || p->leaving) return;
     // The stick presses a direction past kStickPress and lets it go below kStickRelease, so
-    // a stick resting near the threshold does not chatter.
+    // a stick resting near the threshold does not chatter; a trigger is a button pressed and
+    // let go the same way.
+    if (axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger) {
+        const PadButton trigger = axis == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger;
+        bool& pushed = p->stickPushed[PadIndex(trigger)];
+        const bool now = pushed ? value > kStickRelease : value > kStickPress;
+        if (now == pushed) return;
+        pushed = now;
+        pendingPad_.push_back(PadEvent{pad, trigger, now, false});
+        return;
+    }
     const bool x = axis == PadAxis::LeftX;
     const PadButton negative = x ? PadButton::DpadLeft : PadButton::DpadUp;
     const PadButton positive = x ? PadButton::DpadRight : PadButton::DpadDown;

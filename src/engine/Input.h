@@ -81,10 +81,12 @@ enum class PadButton : uint8_t {
     Back, Start,
     LeftShoulder, RightShoulder,
     DpadUp, DpadDown, DpadLeft, DpadRight,
+    LeftTrigger, RightTrigger,  // the analogue triggers, pressed as buttons past half travel
     Count
 };
 
-enum class PadAxis : uint8_t { LeftX, LeftY, Count };
+// The left stick's two axes (-1 to 1) and the triggers (0 to 1).
+enum class PadAxis : uint8_t { LeftX, LeftY, LeftTrigger, RightTrigger, Count };
 
 // One press of the frame: a key or a gamepad button going down, or a repeat while held.
 struct ButtonPress {
@@ -159,7 +161,8 @@ public:
     // Repeat timing of a held gamepad direction, in seconds.
     static constexpr float kPadRepeatDelay = 0.4f;
     static constexpr float kPadRepeatInterval = 0.12f;
-    // Stick travel that presses a direction, and the travel below which it lets go.
+    // Stick (or trigger) travel that presses a direction (a trigger), and the travel below
+    // which it lets go.
     static constexpr float kStickPress = 0.5f;
     static constexpr float kStickRelease = 0.3f;
 

@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(KeyCode::Count)> kKey
     "shift", "page-up", "page-down", "home", "end"};
 
 constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kPadNames{
-    "a", "b", "x", "y", "back", "start", "lb", "rb", "up", "down", "left", "right"};
+    "a", "b", "x", "y", "back", "start", "lb", "rb", "up", "down", "left", "right", "lt", "rt"};
 
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -34,7 +34,7 @@ public:
         {"controls_move", "\u2190 \u2191 \u2193 \u2192", nullptr, nullptr, "controls_pad_move"},
         {"controls_put", "Enter, Space", nullptr, "A", nullptr},
         {"controls_turn", "R", nullptr, "X", nullptr},
-        {"controls_items", "Q W E", nullptr, "Y, Back", nullptr},
+        {"controls_items", "Q W E", nullptr, "Y, Back, RT", nullptr},
         {"controls_cancel", "Esc", nullptr, "B, Start", nullptr},
         {"controls_menus", "Tab \u2190\u2191\u2193\u2192, Enter, Esc", nullptr, "A, B", nullptr},
         {"controls_scroll", nullptr, "controls_keys_scroll", "\u2014", nullptr},

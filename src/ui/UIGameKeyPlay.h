@@ -3,8 +3,8 @@
 // nearest the centre where it fits; the arrows, the D-pad or the left stick move it one cell,
 // with the preview and line highlights a drag shows, and it turns red where it does not fit.
 // Enter, Space or A puts it; R or X turns it in rotate mode; Escape or B lets it go (a second
-// press pauses); Q, W and E (Y and Back on a pad) press the Rotate, Refresh and Spare buttons,
-// and E with a piece held parks it in a free spare slot. Choosing the held piece again (its
+// press pauses); Q, W and E (Y, Back and the right trigger on a pad) press the Rotate, Refresh
+// and Spare buttons, and E (the right trigger) with a piece held parks it in a free spare slot. Choosing the held piece again (its
 // number, or Tab with no other piece) moves it to where it fits as it is turned now. A touch
 // or click lets the ghost go: the finger takes over.
 //
@@ -52,13 +52,13 @@ public:
         {eng::KeyCode::Q, false, Action::Rotate},        {eng::KeyCode::W, false, Action::Regen},
         {eng::KeyCode::E, false, Action::Spare},
     }};
-    static constexpr std::array<PadBinding, 11> PADS{{
+    static constexpr std::array<PadBinding, 12> PADS{{
         {eng::PadButton::RightShoulder, Action::Next}, {eng::PadButton::LeftShoulder, Action::Previous},
         {eng::PadButton::DpadUp, Action::Up},          {eng::PadButton::DpadDown, Action::Down},
         {eng::PadButton::DpadLeft, Action::Left},      {eng::PadButton::DpadRight, Action::Right},
         {eng::PadButton::A, Action::Put},              {eng::PadButton::X, Action::Turn},
         {eng::PadButton::Y, Action::Rotate},           {eng::PadButton::Back, Action::Regen},
-        {eng::PadButton::Start, Action::Pause},
+        {eng::PadButton::RightTrigger, Action::Spare}, {eng::PadButton::Start, Action::Pause},
     }};
     static Action ActionOf(const eng::ButtonPress& press);
 

@@ -367,6 +367,11 @@ TEST_F(DriveKeysTest, EveryPlayBindingDoesWhatItsButtonOrGestureDoes) {
              EXPECT_EQ(tray(mid, 3)["id"], "l4");
              EXPECT_EQ(Piece(s)["slot"], 3);  // the choice goes round the spare slot too
          }},
+        {"The right trigger parks the held piece too", "grant spare 2\npad lb\npad rt\nstep 1\nstate\n",
+         [&](const json& mid, const json&) {
+             EXPECT_TRUE(tray(mid, 2).is_null());
+             EXPECT_EQ(tray(mid, 3)["id"], "l4");
+         }},
         {"A touch takes over from the keys", "key 1\ndrag 1 0 0\n",
          [&](const json&, const json& s) {
              EXPECT_TRUE(Piece(s).is_null());

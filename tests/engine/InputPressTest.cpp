@@ -156,6 +156,29 @@ TEST_F(InputPressTest, TheLeftStickIsTheDpadWithALittleSlack) {
     }
 }
 
+// A trigger is a button pulled past half travel, with the stick's slack, and never repeats.
+TEST_F(InputPressTest, ATriggerIsAButtonWithALittleSlack) {
+    input.PadConnected(0);
+    struct Step {
+        float travel;
+        bool held;
+        bool press;
+    };
+    const Step steps[] = {{0.4f, false, false}, {0.6f, true, true}, {0.35f, true, false}, {1.f, true, false},
+                          {0.25f, false, false}, {0.9f, true, true}, {0.f, false, false}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.travel);
+        input.PushPadAxis(0, PadAxis::RightTrigger, s.travel);
+        const auto presses = Frame();
+        EXPECT_EQ(input.GetPadButton(PadButton::RightTrigger), s.held);
+        EXPECT_EQ(presses.size(), s.press ? 1u : 0u);
+        if (s.press) {
+            EXPECT_TRUE(presses[0].Is(PadButton::RightTrigger));
+            EXPECT_FALSE(presses[0].repeat);
+        }
+    }
+}
+
 TEST_F(InputPressTest, AHeldDirectionRepeatsAfterADelay) {
     input.PadConnected(0);
     input.PushPadButton(0, PadButton::DpadDown, true);

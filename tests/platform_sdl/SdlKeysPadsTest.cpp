@@ -130,6 +130,13 @@ TEST_F(SdlKeysPadsTest, AControllerCanBePluggedInAndOutWhileTheGameRuns) {
     for (const ButtonPress& p : seen.presses) pressed = pressed || p.Is(PadButton::A);
     EXPECT_TRUE(pressed);
 
+    // The triggers are axes on a controller and buttons in the game, pressed past half travel.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000);
+    pump();
+    bool pulled = false;
+    for (const ButtonPress& p : seen.presses) pulled = pulled || p.Is(PadButton::RightTrigger);
+    EXPECT_TRUE(pulled);
+
     SDL_JoystickDetachVirtual(device);
     pump();
     pump();

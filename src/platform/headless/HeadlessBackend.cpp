@@ -110,6 +110,15 @@ void HeadlessBackend::DisconnectPad(int pad) { engine_->input().PadDisconnected(
 void HeadlessBackend::PressPad(PadButton button) {
     Input& input = engine_->input();
     if (input.padCount() == 0) ConnectPad(kPad);
+    // A trigger is pulled all the way and let go, as a controller reports it: on its axis.
+    if (button == PadButton::LeftTrigger || button == PadButton::RightTrigger) {
+        const PadAxis axis = button == PadButton::LeftTrigger ? PadAxis::LeftTrigger : PadAxis::RightTrigger;
+        input.PushPadAxis(kPad, axis, 1.f);
+        Step();
+        input.PushPadAxis(kPad, axis, 0.f);
+        Step();
+        return;
+    }
     input.PushPadButton(kPad, button, true);
     Step();
     input.PushPadButton(kPad, button, false);

@@ -81,6 +81,10 @@ bool SdlGamepads::Handle(const SDL_Event& e) {
                 input_.PushPadAxis(static_cast<int>(e.caxis.which), PadAxis::LeftX, value);
             } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
                 input_.PushPadAxis(static_cast<int>(e.caxis.which), PadAxis::LeftY, value);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) {
+                input_.PushPadAxis(static_cast<int>(e.caxis.which), PadAxis::LeftTrigger, value);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                input_.PushPadAxis(static_cast<int>(e.caxis.which), PadAxis::RightTrigger, value);
             }
             return true;
         }
