@@ -2,7 +2,6 @@
 // (which writes back to the same set) or replaced by a new set for the level; handing out
 // boxes over it never fails.
 #include "FuzzSupport.h"
-#include "app/GameServices.h"
 #include "engine/PreferenceStore.h"
 #include "features/GameItemProvide.h"
 #include "features/ItemProvideData.h"
@@ -23,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::MemoryPreferenceStore store;
     store.SetInt(GameItemProvide::KEY_LEVEL, 3);
     store.SetString(GameItemProvide::KEY_JSON, text);
-    GameServices services(nullptr);
-    UserCollect collect(store, [] { return 0; }, &services);
-    collect.sendEvent = [](const std::string&) {};
+    UserCollect collect(store, [] { return 0; });
     GameItemProvide provide(collect, store);
     int seed = static_cast<int>(size);
     provide.random.range = [&seed](float min, float max) { return min + (max - min) * static_cast<float>(++seed % 7) / 6.f; };

@@ -7,6 +7,7 @@
 #include "app/GameServices.h"
 #include "app/IGameSession.h"
 #include "app/LocalNotification.h"
+#include "app/ProfileReports.h"
 #include "app/ReminderTimer.h"
 #include "app/ThirdPartySDKInit.h"
 #include "content/StringTable.h"
@@ -62,9 +63,13 @@ void AppMain::Awake() {
     platform.SetTargetFrameRate(TARGET_FRAME_RATE);
 
     instance_ = this;
+    CommandADReward::SetWatcher(this);
 
     services_.FillDefaults();
-    user_ = std::make_unique<User>(engine().prefs(), services_.gameServices);
+    user_ = std::make_unique<User>(engine().prefs());
+    // The profile's milestones (levels, collected features) become achievements.
+    reports_ = std::make_unique<ProfileReports>(*services_.gameServices);
+    reports_->Follow(*user_);
     localNoti_ = services_.localNoti ? std::move(services_.localNoti) : std::make_unique<LocalNotification>();
     ThirdPartySDKInit::Init(services_);
     StringTable::Load();
@@ -94,7 +99,10 @@ void AppMain::OnDestroy() {
     if (duplicate_) return;
     showAppFocusInAd.Cancel();
     if (instance_ == this) instance_ = nullptr;
+    CommandADReward::Leave(this);
 }
+
+void AppMain::OnRewardedAdEarned() { user_->SetViewAd(user_->viewAd() + 1); }
 
 GameServices& AppMain::gameServices() const {
     return services_.gameServices ? *services_.gameServices : GameServices::instance();

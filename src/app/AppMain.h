@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/AppServices.h"
+#include "app/ads/CommandADReward.h"
 #include "board/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -31,9 +32,10 @@ namespace tenfold {
 class GameServices;
 class IGameSession;
 class LocalNotification;
+class ProfileReports;
 class User;
 
-class AppMain : public eng::Component, public IAppFlow {
+class AppMain : public eng::Component, public IAppFlow, public CommandADReward::Watcher {
 public:
     static constexpr int32_t BACKGROUND_AD_VIEW_INTERVAL_MIN = 15;
     static constexpr float COMEBACK_WAIT = 0.5f;
@@ -55,7 +57,10 @@ public:
     // The single root, or null before the first scene (and after its engine is gone).
     static AppMain* instance() { return instance_; }
     // Forgets the single root without touching its object (tests that drop an engine).
-    static void ResetInstance() { instance_ = nullptr; }
+    static void ResetInstance() {
+        CommandADReward::Leave(instance_);
+        instance_ = nullptr;
+    }
 
     // Template path of the game-session object; set before the first game.
     std::string gameMgrSource = GAME_TEMPLATE;
@@ -110,6 +115,12 @@ public:
     // The collection toast check after a change of the ad-view count.
     void CheckCollectToast();
 
+    // --- Around a rewarded ad (CommandADReward::Watcher) -----------------------------------
+    // One more ad watched in the profile.
+    void OnRewardedAdEarned() override;
+    // The focus the ad takes and gives back is no comeback.
+    void OnRewardedAdAround() override { LateCancelAppFocusInAD(); }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -123,6 +134,7 @@ private:
 
     AppServices services_;
     std::unique_ptr<User> user_;
+    std::unique_ptr<ProfileReports> reports_;
     std::unique_ptr<LocalNotification> localNoti_;
     eng::Ref<eng::GameObject> currentGame_;
     bool duplicate_ = false;

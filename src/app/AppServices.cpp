@@ -1,16 +1,22 @@
 #include "app/AppServices.h"
 
 #include "app/GameServices.h"
+#include "app/LocalGameServicesPlatform.h"
 #include "app/LogEvent.h"
-#include "app/ads/AdsManager.h"
 #include "app/LoggingPushMessaging.h"
 #include "app/LoggingSocialPlatform.h"
+#include "app/ads/AdsManager.h"
+#include "app/ads/HouseAdNetwork.h"
 
 namespace tenfold {
 
 void AppServices::FillDefaults() {
-    if (!gameServices) gameServices = &GameServices::instance();
-    if (!ads) ads = std::make_unique<AdsManager>();
+    if (!gameServices) {
+        // This build's game services: the local leaderboard and achievements.
+        GameServices::SetDefaultPlatform([] { return std::make_unique<LocalGameServicesPlatform>(); });
+        gameServices = &GameServices::instance();
+    }
+    if (!ads) ads = std::make_unique<AdsManager>([] { return std::make_unique<HouseAdNetwork>(); });
     if (!push) push = std::make_unique<LoggingPushMessaging>();
     if (!social) social = std::make_unique<LoggingSocialPlatform>();
     if (!screenEvent) screenEvent = [](const std::string& name) { LogEvent::ScreenEvent(name); };

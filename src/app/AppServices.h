@@ -21,9 +21,9 @@ namespace tenfold {
 class GameServices;
 
 struct AppServices {
-    // Null: GameServices::instance().
+    // Null: GameServices::instance() over the local platform (LocalGameServicesPlatform).
     GameServices* gameServices = nullptr;
-    // Null: AdsManager.
+    // Null: AdsManager over the house-ad network (HouseAdNetwork).
     std::unique_ptr<IAdsService> ads;
     std::unique_ptr<IPushMessaging> push;
     std::unique_ptr<ISocialPlatform> social;

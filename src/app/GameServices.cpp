@@ -1,33 +1,59 @@
 #include "app/GameServices.h"
 
-#include "app/LocalGameServicesPlatform.h"
+#include "app/LoggingGameServicesPlatform.h"
 #include "data/GameConst.h"
 #include "engine/Log.h"
 
 namespace tenfold {
 namespace {
 
-std::unique_ptr<GameServices>& Single() {
-    static std::unique_ptr<GameServices> single;
-    return single;
+struct Shared {
+    std::unique_ptr<GameServices> single;
+    bool singleOnFallback = false;  // made before any default platform was installed
+    GameServices::PlatformFactory makeDefault;
+};
+
+Shared& State() {
+    static Shared state;
+    return state;
+}
+
+std::unique_ptr<IGameServicesPlatform> DefaultPlatform() {
+    auto& make = State().makeDefault;
+    std::unique_ptr<IGameServicesPlatform> platform = make ? make() : nullptr;
+    return platform ? std::move(platform) : std::make_unique<LoggingGameServicesPlatform>();
 }
 
 }  // namespace
 
 GameServices::GameServices(std::unique_ptr<IGameServicesPlatform> platform)
-    : platform_(platform ? std::move(platform) : std::make_unique<LocalGameServicesPlatform>()) {}
+    : platform_(platform ? std::move(platform) : DefaultPlatform()) {}
+
+void GameServices::SetDefaultPlatform(PlatformFactory factory) {
+    Shared& state = State();
+    state.makeDefault = std::move(factory);
+    if (state.singleOnFallback) ResetInstance();
+}
 
 GameServices& GameServices::instance() {
-    auto& single = Single();
-    if (!single) single = std::make_unique<GameServices>(nullptr);
-    return *single;
+    Shared& state = State();
+    if (!state.single) {
+        state.singleOnFallback = !state.makeDefault;
+        state.single = std::make_unique<GameServices>(nullptr);
+    }
+    return *state.single;
 }
 
 void GameServices::SetInstancePlatform(std::unique_ptr<IGameServicesPlatform> platform) {
-    Single() = std::make_unique<GameServices>(std::move(platform));
+    Shared& state = State();
+    state.singleOnFallback = !platform && !state.makeDefault;
+    state.single = std::make_unique<GameServices>(std::move(platform));
 }
 
-void GameServices::ResetInstance() { Single().reset(); }
+void GameServices::ResetInstance() {
+    State().single.reset();
+    State().singleOnFallback = false;
+}
 
 void GameServices::Init() {
     platform_->Activate();

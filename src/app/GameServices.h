@@ -15,9 +15,18 @@ namespace tenfold {
 
 class GameServices {
 public:
+    using PlatformFactory = std::function<std::unique_ptr<IGameServicesPlatform>()>;
+
+    // Over `platform`; null: the program's default platform.
     explicit GameServices(std::unique_ptr<IGameServicesPlatform> platform);
 
-    // The single object, created on first use over the local platform (LocalGameServicesPlatform).
+    // The platform a program uses where none is given: the application installs its own at
+    // start-up (the local leaderboard and achievements). Until then it is a platform that
+    // only logs (LoggingGameServicesPlatform). A single object made over that one is
+    // dropped, so the next instance() runs on the installed platform.
+    static void SetDefaultPlatform(PlatformFactory factory);
+
+    // The single object, created on first use over the default platform.
     static GameServices& instance();
     // Replaces the single object's platform (start-up, tests).
     static void SetInstancePlatform(std::unique_ptr<IGameServicesPlatform> platform);

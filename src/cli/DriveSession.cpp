@@ -305,7 +305,7 @@ json DriveSession::Grant(const DriveCommand& c) {
 }
 
 json DriveSession::Ad(const DriveCommand& c) {
-    auto* house = dynamic_cast<HouseAdNetwork*>(&AdsManager::network());
+    auto* house = AdsManager::HasNetwork() ? dynamic_cast<HouseAdNetwork*>(&AdsManager::network()) : nullptr;
     if (!house) return Error("ad: the installed ad network is not the local house-ad network");
     if (c.ad == AdAnswer::Unavailable) {
         house->SetNextRewardOutcome(HouseAdNetwork::RewardOutcome::Unavailable);

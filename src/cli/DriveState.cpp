@@ -91,6 +91,7 @@ json DriveState::Piece(const GameManager& game, BlockSet* piece) {
 }
 
 json DriveState::RewardedAd() {
+    if (!AdsManager::HasNetwork()) return nullptr;
     const auto* house = dynamic_cast<const HouseAdNetwork*>(&AdsManager::network());
     if (!house || !house->rewardedView()) return nullptr;
     return json{{"secondsLeft", house->secondsLeft()}};

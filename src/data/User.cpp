@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <limits>
 
-#include "app/GameServices.h"
 #include "data/GameConfig.h"
-#include "data/GameConst.h"
 #include "engine/Log.h"
 
 namespace tenfold {
@@ -23,8 +20,7 @@ int32_t Saturated(int32_t value, int64_t amount, int32_t minimum) {
 
 }  // namespace
 
-User::User(eng::PreferenceStore& store, GameServices* services)
-    : collect(store, [this] { return viewAd_; }, services), store_(store), services_(services) {
+User::User(eng::PreferenceStore& store) : collect(store, [this] { return viewAd_; }), store_(store) {
     rotate_ = LoadCount(KEY_ROTATE, 0, 0);
     regen_ = LoadCount(KEY_REGEN, 0, 0);
     spare_ = LoadCount(KEY_SPARE, 0, 0);
@@ -107,21 +103,6 @@ void User::AddExp(int32_t amount) {
 void User::LevelUp() {
     ++level_;
     store_.SetInt(KEY_LEVEL, level_);
-    ReportLevelAchievement();
-}
-
-void User::ReportLevelAchievement() {
-    // A level-up never fails on account of the game services.
-    try {
-        const std::string* id = GameConst::GameServices::LevelAchievement(level_);
-        if (!id) return;
-        GameServices& services = services_ ? *services_ : GameServices::instance();
-        services.ReportProgress(*id, 100.0);
-    } catch (const std::exception& e) {
-        eng::log::Info(std::string("Level achievement report failed: ") + e.what());
-    } catch (...) {
-        eng::log::Info("Level achievement report failed");
-    }
 }
 
 int32_t User::LoadCount(const char* key, int32_t fallback, int32_t minimum) const {

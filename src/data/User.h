@@ -14,8 +14,6 @@
 
 namespace tenfold {
 
-class GameServices;
-
 class User {
 public:
     static constexpr const char* KEY_ROTATE = "user.rotate";
@@ -27,9 +25,8 @@ public:
     static constexpr const char* KEY_CUMULATIVE_SCORE = "user.cscore";
     static constexpr const char* KEY_VIEW_AD = "user.viewad";
 
-    // Loads the profile from `store`. Level achievements go to `services`, or to
-    // GameServices::instance() when none is given.
-    explicit User(eng::PreferenceStore& store, GameServices* services = nullptr);
+    // Loads the profile from `store`.
+    explicit User(eng::PreferenceStore& store);
     User(const User&) = delete;
     User& operator=(const User&) = delete;
 
@@ -84,7 +81,6 @@ public:
 
 private:
     void LevelUp();
-    void ReportLevelAchievement();
     // A stored count below `minimum` (a damaged or hand-edited store) reads as `minimum`,
     // with a log line.
     int32_t LoadCount(const char* key, int32_t fallback, int32_t minimum) const;
@@ -92,7 +88,6 @@ private:
     void StoreScore(const char* key, uint64_t value);
 
     eng::PreferenceStore& store_;
-    GameServices* services_;
 
     int32_t rotate_ = 0;
     int32_t regen_ = 0;

@@ -1,12 +1,8 @@
 #include "features/UserCollect.h"
 
-#include <exception>
 #include <vector>
 
-#include "app/GameServices.h"
-#include "app/LogEvent.h"
 #include "data/GameConfig.h"
-#include "data/GameConst.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "features/FeatureRules.h"
@@ -30,8 +26,8 @@ std::string UserCollect::Key(CollectFeatureType type) {
 
 bool UserCollect::SpecialFeature::has() const { return store_ && store_->GetInt(Key(type), 0) == 1; }
 
-UserCollect::UserCollect(eng::PreferenceStore& store, std::function<int32_t()> viewAd, GameServices* services)
-    : store_(store), viewAd_(std::move(viewAd)), services_(services) {
+UserCollect::UserCollect(eng::PreferenceStore& store, std::function<int32_t()> viewAd)
+    : store_(store), viewAd_(std::move(viewAd)) {
     for (int i = 0; i < COLLECT_FEATURE_COUNT; ++i) {
         features_[static_cast<size_t>(i)] = SpecialFeature(static_cast<CollectFeatureType>(i + 1), &store_);
         const bool owned = features_[static_cast<size_t>(i)].has();
@@ -48,27 +44,7 @@ void UserCollect::Add(CollectFeatureType type) {
     if (!Has(type)) ++hasCount_;
     store_.SetInt(Key(type), 1);
     onAddedCollect.Raise();
-    const std::string event = "collection_get_" + std::to_string(static_cast<int>(type));
-    if (sendEvent) {
-        sendEvent(event);
-    } else {
-        LogEvent::CustomEvent(event);
-    }
-    ReportAchievement(type);
-}
-
-void UserCollect::ReportAchievement(CollectFeatureType type) {
-    // Owning the feature never fails on account of the game services.
-    try {
-        const std::string* id = GameConst::GameServices::CollectAchievement(static_cast<int>(type));
-        if (!id) return;
-        GameServices& services = services_ ? *services_ : GameServices::instance();
-        services.ReportProgress(*id, 100.0);
-    } catch (const std::exception& e) {
-        eng::log::Info(std::string("Collection achievement report failed: ") + e.what());
-    } catch (...) {
-        eng::log::Info("Collection achievement report failed");
-    }
+    onCollected.Raise(type);
 }
 
 CollectFeatureType UserCollect::RandomCollectFeature() const {

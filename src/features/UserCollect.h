@@ -1,6 +1,7 @@
 // The player's collection of special features (the animals): which are owned, and when a
 // feature becomes available, by cumulative score or by rewarded ads watched. Ownership is
-// stored per feature and is permanent.
+// stored per feature and is permanent. What owning a feature means to the outside services
+// (an achievement, an analytics event) is theirs: the collection only raises onCollected.
 #pragma once
 
 #include <array>
@@ -13,8 +14,6 @@
 #include "engine/PreferenceStore.h"
 
 namespace tenfold {
-
-class GameServices;
 
 class UserCollect {
 public:
@@ -34,16 +33,15 @@ public:
         const eng::PreferenceStore* store_ = nullptr;
     };
 
-    // `viewAd` reads the player's present number of rewarded ads watched. Achievements go to
-    // `services`, or to GameServices::instance() when none is given.
-    UserCollect(eng::PreferenceStore& store, std::function<int32_t()> viewAd, GameServices* services = nullptr);
+    // `viewAd` reads the player's present number of rewarded ads watched.
+    UserCollect(eng::PreferenceStore& store, std::function<int32_t()> viewAd);
     UserCollect(const UserCollect&) = delete;
     UserCollect& operator=(const UserCollect&) = delete;
 
     // Raised after every Add.
     eng::Event<> onAddedCollect;
-    // Where the analytics event of Add goes; empty: LogEvent::CustomEvent.
-    std::function<void(const std::string&)> sendEvent;
+    // Raised after every Add (and after onAddedCollect) with the feature added.
+    eng::Event<CollectFeatureType> onCollected;
 
     // Entry i is the feature of type i + 1.
     const std::array<SpecialFeature, COLLECT_FEATURE_COUNT>& features() const { return features_; }
@@ -66,11 +64,8 @@ public:
     int32_t GetADCollectEnableCount() const;
 
 private:
-    void ReportAchievement(CollectFeatureType type);
-
     eng::PreferenceStore& store_;
     std::function<int32_t()> viewAd_;
-    GameServices* services_;
     std::array<SpecialFeature, COLLECT_FEATURE_COUNT> features_{};
     int32_t hasCount_ = 0;
 };

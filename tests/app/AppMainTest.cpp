@@ -12,6 +12,8 @@
 #include "app/LocalNotification.h"
 #include "app/LocalNotificationStore.h"
 #include "app/ThirdPartySDKInit.h"
+#include "data/GameConst.h"
+#include "data/RecordingGameServicesPlatform.h"
 #include "data/User.h"
 #include "engine/PreferenceStore.h"
 
@@ -109,6 +111,23 @@ TEST_F(AppMainTest, CreationMakesTheSingleRootThatOwnsTheProfileAndStartsTheServ
     EXPECT_EQ(channels[0].name, "local_noti");
     EXPECT_EQ(channels[0].description, "local notifications");
     EXPECT_EQ(channels[0].importance, 3);
+}
+
+TEST_F(AppMainTest, TheProfilesMilestonesBecomeAchievementsOfTheRootsGameServices) {
+    auto owned = std::make_unique<RecordingGameServicesPlatform>();
+    RecordingGameServicesPlatform* platform = owned.get();
+    GameServices services(std::move(owned));
+    AppServices given;
+    given.gameServices = &services;
+    engine->prefs().SetInt(User::KEY_LEVEL, 4);
+    AppMain* root = StartRoot(std::move(given));
+
+    User& user = root->user();
+    user.AddExp(user.GetMaxExp());  // level 5 has an achievement
+    user.collect.Add(CollectFeatureType::Feature3);
+    ASSERT_EQ(user.level(), 5);
+    EXPECT_EQ(platform->progress, (std::vector<std::string>{*GameConst::GameServices::LevelAchievement(5),
+                                                            *GameConst::GameServices::CollectAchievement(3)}));
 }
 
 TEST_F(AppMainTest, WithoutAGivenSchedulerTheRemindersAreKeptInTheDataDirectory) {

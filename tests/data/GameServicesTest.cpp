@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/GameServices.h"
+#include "app/LocalGameServicesPlatform.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"
 
@@ -62,6 +65,7 @@ TEST_F(GameServicesTest, InitActivatesAndSignsIn) {
 
 TEST(GameServicesInstance, IsCreatedOnFirstUseAndCanBeReset) {
     GameServices::ResetInstance();
+    GameServices::SetDefaultPlatform([] { return std::make_unique<LocalGameServicesPlatform>(); });
     GameServices& first = GameServices::instance();
     EXPECT_EQ(&first, &GameServices::instance());
     EXPECT_FALSE(first.IsAuthenticated());
@@ -69,6 +73,33 @@ TEST(GameServicesInstance, IsCreatedOnFirstUseAndCanBeReset) {
     EXPECT_TRUE(GameServices::instance().IsAuthenticated());
     GameServices::ResetInstance();
     EXPECT_FALSE(GameServices::instance().IsAuthenticated());
+    GameServices::ResetInstance();
+}
+
+TEST(GameServicesInstance, BeforeAPlatformIsInstalledNothingIsSentAndTheInstalledOneTakesOver) {
+    GameServices::ResetInstance();
+    GameServices::SetDefaultPlatform(nullptr);
+    GameServices& fallback = GameServices::instance();
+    fallback.Init();
+    EXPECT_FALSE(fallback.IsAuthenticated());
+    fallback.ReportScore(10);  // dropped: nobody can sign in
+    fallback.ReportProgress(GameConst::GameServices::ACHIVEMENTS_COLLECT()[1], 100.0);
+
+    // The application installs its platform: the next use runs on it.
+    testing::RecordingGameServicesPlatform* recorder = nullptr;
+    GameServices::SetDefaultPlatform([&recorder] {
+        auto platform = std::make_unique<testing::RecordingGameServicesPlatform>();
+        recorder = platform.get();
+        return platform;
+    });
+    GameServices::instance().ReportProgress(GameConst::GameServices::ACHIVEMENTS_COLLECT()[1], 100.0);
+    ASSERT_NE(recorder, nullptr);
+    EXPECT_EQ(recorder->progress, std::vector<std::string>{GameConst::GameServices::ACHIVEMENTS_COLLECT()[1]});
+
+    // An instance over the installed platform stays when another default is installed.
+    GameServices* installed = &GameServices::instance();
+    GameServices::SetDefaultPlatform([] { return std::make_unique<LocalGameServicesPlatform>(); });
+    EXPECT_EQ(&GameServices::instance(), installed);
     GameServices::ResetInstance();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GameServices.h"
+#include "app/ProfileReports.h"
 #include "data/GameConfig.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"
@@ -21,9 +22,15 @@ protected:
         auto owned = std::make_unique<testing::RecordingGameServicesPlatform>();
         platform = owned.get();
         services = std::make_unique<GameServices>(std::move(owned));
+        reports = std::make_unique<ProfileReports>(*services, [](const std::string&) {});
     }
 
-    std::unique_ptr<User> Load() { return std::make_unique<User>(store, services.get()); }
+    // A profile whose milestones reach the game services, as the root wires it.
+    std::unique_ptr<User> Load() {
+        auto user = std::make_unique<User>(store);
+        reports->Follow(*user);
+        return user;
+    }
 
     // A profile at `level` with `exp`, as a returning player's store holds it.
     std::unique_ptr<User> LoadAt(int32_t level, int32_t exp) {
@@ -35,6 +42,7 @@ protected:
     eng::MemoryPreferenceStore store;
     testing::RecordingGameServicesPlatform* platform = nullptr;
     std::unique_ptr<GameServices> services;
+    std::unique_ptr<ProfileReports> reports;
 };
 
 TEST_F(UserTest, FreshInstallReadsAsDefaults) {

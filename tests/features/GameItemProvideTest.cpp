@@ -37,8 +37,7 @@ protected:
     GameItemProvideTest() { eng::Random::Seed(21); }
 
     std::unique_ptr<UserCollect> MakeCollect() {
-        auto c = std::make_unique<UserCollect>(store, [] { return 0; }, nullptr);
-        c->sendEvent = [](const std::string&) {};
+        auto c = std::make_unique<UserCollect>(store, [] { return 0; });
         return c;
     }
     std::unique_ptr<GameItemProvide> Make(bool bonus = true) {

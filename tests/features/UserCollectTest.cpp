@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/GameServices.h"
+#include "app/ProfileReports.h"
 #include "board/BoardFixture.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"
@@ -27,11 +28,13 @@ protected:
         auto platform = std::make_unique<testing::RecordingGameServicesPlatform>();
         recorder = platform.get();
         services = std::make_unique<GameServices>(std::move(platform));
+        // The collection's events reach the game services and analytics as the root wires them.
+        reports = std::make_unique<ProfileReports>(*services, [this](const std::string& name) { events.push_back(name); });
     }
 
     std::unique_ptr<UserCollect> Make() {
-        auto collect = std::make_unique<UserCollect>(store, [this] { return viewAd; }, services.get());
-        collect->sendEvent = [this](const std::string& name) { events.push_back(name); };
+        auto collect = std::make_unique<UserCollect>(store, [this] { return viewAd; });
+        reports->Follow(*collect);
         return collect;
     }
     void Own(std::initializer_list<F> types) {
@@ -43,6 +46,7 @@ protected:
     testing::RecordingGameServicesPlatform* recorder = nullptr;
     std::unique_ptr<GameServices> services;
     std::vector<std::string> events;
+    std::unique_ptr<ProfileReports> reports;
 };
 
 TEST_F(UserCollectTest, BuildsTheEntriesFromTheStoredFlags) {
@@ -191,12 +195,12 @@ TEST_F(UserCollectTest, RandomFeatureIsAnyOwnedOneOrNone) {
 
 TEST_F(UserCollectTest, ProfileOwnsTheCollectionAndCountsClaimsByItsAdViews) {
     Own({F::Feature3});
-    User user(store, services.get());
+    User user(store);
+    reports->Follow(user);
     EXPECT_EQ(user.collect.hasCount(), 1);
     EXPECT_EQ(user.collect.GetADCollectEnableCount(), 0);
     user.SetViewAd(15);
     EXPECT_EQ(user.collect.GetADCollectEnableCount(), 2);
-    user.collect.sendEvent = [](const std::string&) {};
     user.collect.Add(F::Feature2);
     EXPECT_EQ(user.collect.GetADCollectEnableCount(), 1);
 }

@@ -38,8 +38,7 @@ std::string Describe(const Snapshot& snapshot) {
     return out.str();
 }
 
-Progress::Progress(eng::PreferenceStore& store) : user(store, &services), provide(user.collect, store) {
-    user.collect.sendEvent = [](const std::string&) {};
+Progress::Progress(eng::PreferenceStore& store) : user(store), provide(user.collect, store) {
     provide.bonusColBlock = [] { return true; };
     provide.random.range = [this](float min, float max) {
         return std::uniform_real_distribution<float>(min, max)(draws_);

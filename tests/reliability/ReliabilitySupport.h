@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/GameServices.h"
 #include "data/User.h"
 #include "engine/PreferenceStore.h"
 #include "features/GameItemProvide.h"
@@ -44,7 +43,6 @@ public:
     explicit Progress(eng::PreferenceStore& store);
     void Turn(int index);
 
-    GameServices services{nullptr};
     User user;
     GameItemProvide provide;
 

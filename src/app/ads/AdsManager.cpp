@@ -1,6 +1,8 @@
 #include "app/ads/AdsManager.h"
 
 #include <cstdio>
+#include <stdexcept>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +10,6 @@
 #include "app/ads/AdNetwork.h"
 #include "app/ads/AdsBanner.h"
 #include "app/ads/AdsReward.h"
-#include "app/ads/HouseAdNetwork.h"
 #include "data/BuildSettings.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -37,11 +38,15 @@ void DropControllers() {
 
 }  // namespace
 
+AdsManager::AdsManager(NetworkFactory defaultNetwork) : defaultNetwork_(std::move(defaultNetwork)) {}
+
 AdsManager::~AdsManager() = default;
+
+bool AdsManager::HasNetwork() { return Shared().network != nullptr; }
 
 AdNetwork& AdsManager::network() {
     auto& network = Shared().network;
-    if (!network) network = std::make_unique<HouseAdNetwork>();
+    if (!network) throw std::logic_error("Ads: no ad network is installed");
     return *network;
 }
 
@@ -56,6 +61,11 @@ void AdsManager::Reset() {
 }
 
 void AdsManager::Init() {
+    if (!HasNetwork() && defaultNetwork_) SetNetwork(defaultNetwork_());
+    if (!HasNetwork()) {
+        eng::log::Warning("Ads: no ad network in this program; no ads are shown");
+        return;
+    }
     AdNetwork& net = network();
     net.onInitialized.Subscribe([&net] {
         eng::log::Info("Ads: the ad network is initialised");

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AppMain.h"
 #include "app/ads/AdNetwork.h"
 #include "app/ads/AdsManager.h"
 #include "data/BuildSettings.h"
@@ -32,10 +31,10 @@ void AdsReward::Init() {
             ++retryAttempt;
             eng::Engine* engine = eng::Engine::Current();
             if (!engine) return;
-            // On the root's timers, so the retry survives scene loads.
+            // On the engine's own timers, so the retry survives scene loads (the controller
+            // cancels it when it goes).
             retry_.Cancel();
-            retry_ = engine->scheduler().ExecuteAfter(AppMain::instance(), RetryDelay(retryAttempt),
-                                                      [this] { LoadRewardedAd(); });
+            retry_ = engine->scheduler().ExecuteAfter(nullptr, RetryDelay(retryAttempt), [this] { LoadRewardedAd(); });
         });
         network_.onRewardedReceivedReward.Subscribe([this](const std::string&, const AdInfo&) {
             if (onRewarded) onRewarded();

@@ -1,18 +1,9 @@
 #include "app/ads/CommandADReward.h"
 
-#include "app/AppMain.h"
 #include "app/ads/AdsManager.h"
 #include "app/ads/AdsReward.h"
-#include "data/User.h"
 
 namespace tenfold {
-namespace {
-
-void LateCancelComeback() {
-    if (AppMain* root = AppMain::instance()) root->LateCancelAppFocusInAD();
-}
-
-}  // namespace
 
 CommandADReward::CommandADReward(std::function<void()> rewarded, std::function<void()> close, AdPlacement where)
     : onRewarded(std::move(rewarded)), onClose(std::move(close)), placement(std::move(where)) {}
@@ -21,14 +12,14 @@ void CommandADReward::Execute() {
     AdsReward* reward = AdsManager::reward;
     if (!reward) return;
     reward->onRewarded = [granted = onRewarded] {
-        if (AppMain* root = AppMain::instance()) root->user().SetViewAd(root->user().viewAd() + 1);
+        if (watcher_) watcher_->OnRewardedAdEarned();
         if (granted) granted();
     };
     reward->onClose = [closed = onClose] {
-        LateCancelComeback();
+        if (watcher_) watcher_->OnRewardedAdAround();
         if (closed) closed();
     };
-    LateCancelComeback();
+    if (watcher_) watcher_->OnRewardedAdAround();
     reward->Show(placement);
 }
 
