@@ -13,8 +13,6 @@
 set(LAYER_ORDER engine core data content services board pieces features game ui app cli)
 
 set(LAYER_EXCEPTIONS
-  "board/Board.cpp|features/BlockSpecialFeature.h"
-  "board/Board.cpp|pieces/BlockSet.h"
   "board/Board.cpp|ui/ScreenUtil.h"
   "board/Board.cpp|ui/ShuffleArray.h"
   "data/User.h|board/GameTypes.h"

@@ -14,8 +14,6 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "features/BlockSpecialFeature.h"
-#include "pieces/BlockSet.h"
 #include "ui/ScreenUtil.h"
 #include "ui/ShuffleArray.h"
 
@@ -135,26 +133,20 @@ std::array<BoardCell*, BOARD_SIZE> Board::GetColBoardCells(int idx) const {
     return out;
 }
 
-bool Board::IsPutEnable(const BlockSet& blockSet) const { return IsPutEnable(blockSet.walkMask()); }
-
 bool Board::IsPutEnable(std::span<const int> navi) const { return IsPutEnable(WalkMask::FromWalk(navi)); }
 
 int Board::CountFits(const Bitboard& fits, int searchCount) { return searchCount <= 0 ? 0 : std::min(fits.Count(), searchCount); }
-
-int Board::IsPutEnableCount(const BlockSet& blockSet, int searchCount) const {
-    return CountFits(blockSet.walkMask().FitOrigins(occupancy_), searchCount);
-}
 
 int Board::IsPutEnableCount(std::span<const int> navi, int searchCount) const {
     return CountFits(WalkMask::FromWalk(navi).FitOrigins(occupancy_), searchCount);
 }
 
-std::vector<BoardCell*> Board::GetPutEnableBoardCells(const BlockSet& blockSet) {
-    const int origin = blockSet.walkMask().FitOrigins(occupancy_).First();
+std::vector<BoardCell*> Board::GetPutEnableBoardCells(const WalkMask& mask, std::span<const int> walk) {
+    const int origin = mask.FitOrigins(occupancy_).First();
     if (origin < 0) return {};
     BoardCell* cell = cells_[origin / BOARD_SIZE][origin % BOARD_SIZE];
     // The walk itself gives the cells in walk order (a step back lists its cell again).
-    if (const auto* walk = cell->ValidatingPattern(blockSet.patternNavi(), false)) return *walk;
+    if (const auto* cells = cell->ValidatingPattern(walk, false)) return *cells;
     return {};
 }
 
@@ -236,11 +228,6 @@ int Board::LineClear(int group, std::span<BoardCell* const> matchedCells, std::f
     return combo;
 }
 
-BlockSpecialFeature* Board::GetSpecialFeature() {
-    if (!specialFeature_) specialFeature_ = std::make_unique<BlockSpecialFeature>(this);
-    return specialFeature_.get();
-}
-
 void Board::TriggingSpecialFeature(CollectFeatureType type, eng::Vec2 coord) {
     BoardCell* cell = FindCell(static_cast<int>(coord.y), static_cast<int>(coord.x));
     if (!cell) return;
@@ -250,7 +237,7 @@ void Board::TriggingSpecialFeature(CollectFeatureType type, eng::Vec2 coord) {
             eff->SetLocalScale(1.f);
         }
     }
-    GetSpecialFeature()->Execute(type, coord);
+    onFireSpecialFeature.Raise(type, coord);
 }
 
 void Board::OnTriggingSpecialFeature(BoardCell* boardCell, CollectFeatureType type, eng::Vec2 coord) {

@@ -1,7 +1,10 @@
 // The 10 x 10 board: builds and links its cells, answers the fit tests, previews the lines a
-// put would complete and clears full rows and columns with a timed ripple.
+// put would complete and clears full rows and columns with a timed ripple. The board knows
+// the pieces only as what the fit tests read of them (BoardPiece), and the special features
+// only as the event it raises when one goes off; the features are attached from above.
 #pragma once
 
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <span>
@@ -13,6 +16,7 @@
 #include "board/LineRules.h"
 #include "board/WalkMask.h"
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
 
@@ -23,8 +27,15 @@ class SpriteRenderer;
 
 namespace tenfold {
 
-class BlockSet;
 class BlockSpecialFeature;
+
+// What the fit tests read of a piece: the mask of its walk in its present turn and the walk
+// itself (the steps from its first cell). A BlockSet is one.
+template <typename T>
+concept BoardPiece = requires(const T& piece) {
+    { piece.walkMask() } -> std::convertible_to<const WalkMask&>;
+    { piece.patternNavi() } -> std::convertible_to<std::span<const int>>;
+};
 
 class Board : public eng::Component, public BoardAPI {
 public:
@@ -36,6 +47,9 @@ public:
     ~Board() override;
 
     std::function<void(int)> onClearOneLine;
+    // A special feature goes off at a board coordinate (x = column, y = row), after its
+    // trigger effect is shown; the attached special features run its shape.
+    eng::Event<CollectFeatureType, eng::Vec2> onFireSpecialFeature;
     eng::SpriteRenderer* boardPanel = nullptr;
     eng::SpriteRenderer* boardBG = nullptr;
     eng::BoxCollider2D* col = nullptr;
@@ -55,13 +69,24 @@ public:
 
     // The fit tests run on bit masks (WalkMask) over the occupancy below; they answer exactly
     // as trying BoardCell::ValidatingPattern from every empty cell in row-major order would.
-    bool IsPutEnable(const BlockSet& blockSet) const;
+    template <BoardPiece Piece>
+    bool IsPutEnable(const Piece& piece) const {
+        return IsPutEnable(piece.walkMask());
+    }
     bool IsPutEnable(std::span<const int> navi) const;
     bool IsPutEnable(const WalkMask& walk) const { return walk.FitsAnywhere(occupancy_); }
-    int IsPutEnableCount(const BlockSet& blockSet, int searchCount) const;
+    template <BoardPiece Piece>
+    int IsPutEnableCount(const Piece& piece, int searchCount) const {
+        return CountFits(piece.walkMask().FitOrigins(occupancy_), searchCount);
+    }
     int IsPutEnableCount(std::span<const int> navi, int searchCount) const;
     // The cells of the first fitting origin in row-major order (a copy), or empty.
-    std::vector<BoardCell*> GetPutEnableBoardCells(const BlockSet& blockSet);
+    template <BoardPiece Piece>
+    std::vector<BoardCell*> GetPutEnableBoardCells(const Piece& piece) {
+        return GetPutEnableBoardCells(piece.walkMask(), piece.patternNavi());
+    }
+    // The same for a walk and its mask.
+    std::vector<BoardCell*> GetPutEnableBoardCells(const WalkMask& mask, std::span<const int> walk);
 
     // The occupied cells (isPut) as one set, kept in step by the cells' Put and Reset.
     const Bitboard& occupancy() const { return occupancy_; }
@@ -73,7 +98,10 @@ public:
     int LineClear(int group, std::span<BoardCell* const> matchedCells, std::function<void(int)> onComplete,
                   std::function<void(int)> onStart);
 
-    BlockSpecialFeature* GetSpecialFeature();
+    // The special features attached to this board (BlockSpecialFeature::AttachTo), or null.
+    BlockSpecialFeature* GetSpecialFeature() const { return specialFeature_.get(); }
+    // Keeps `feature` with the board (it lives as long as the board does).
+    void SetSpecialFeature(std::shared_ptr<BlockSpecialFeature> feature) { specialFeature_ = std::move(feature); }
     void TriggingSpecialFeature(CollectFeatureType type, eng::Vec2 coord);
     void OnTriggingSpecialFeature(BoardCell* boardCell, CollectFeatureType type, eng::Vec2 coord);
 
@@ -99,7 +127,8 @@ private:
 
     BoardGrid cells_{};
     Bitboard occupancy_ = Bitboard::All();  // until Init there is no cell to put on
-    std::unique_ptr<BlockSpecialFeature> specialFeature_;
+    // Shared so that its deleter comes from where it was made: the board knows only its name.
+    std::shared_ptr<BlockSpecialFeature> specialFeature_;
     float cellScale_ = 0.f;
     float cellPitch_ = 0.f;
 };

@@ -32,6 +32,16 @@ std::string CoordText(eng::Vec2 coord) {
 
 }  // namespace
 
+BlockSpecialFeature& BlockSpecialFeature::AttachTo(Board& board) {
+    if (BlockSpecialFeature* attached = board.GetSpecialFeature()) return *attached;
+    auto feature = std::make_shared<BlockSpecialFeature>(&board);
+    BlockSpecialFeature* runner = feature.get();
+    // Both live as long as the board: the feature is the board's, and so is the event.
+    board.onFireSpecialFeature.Subscribe([runner](CollectFeatureType type, eng::Vec2 coord) { runner->Execute(type, coord); });
+    board.SetSpecialFeature(std::move(feature));
+    return *runner;
+}
+
 bool BlockSpecialFeature::IsImmediatelyFeature(CollectFeatureType type) { return FeatureRules::GoesOffOnLanding(type); }
 
 int BlockSpecialFeature::CarrierMin(CollectFeatureType type) { return FeatureRules::CarrierMin(type); }

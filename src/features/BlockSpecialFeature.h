@@ -12,6 +12,7 @@
 
 namespace tenfold {
 
+class Board;
 class BoardAPI;
 class BoardCell;
 class BlockSearch;
@@ -37,6 +38,10 @@ public:
     BlockSpecialFeature& operator=(const BlockSpecialFeature&) = delete;
 
     BoardAPI* boardAPI;
+
+    // The special features of `board`: made and kept with the board on first use, they run
+    // every feature the board fires (Board::onFireSpecialFeature).
+    static BlockSpecialFeature& AttachTo(Board& board);
 
     // Features 10 to 12 go off as soon as they are attached to a block.
     static bool IsImmediatelyFeature(CollectFeatureType type);

@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "features/BlockSpecialFeature.h"
 #include "game/EffectTemplates.h"
 #include "game/GameManager.h"
 #include "game/GameReactionEffect.h"
@@ -176,6 +177,7 @@ eng::GameObject* InGameTemplate::Build(eng::Scene& scene, eng::GameObject* paren
     scene.CreateObject("BoardBG", boardObject)
         ->AddComponent<eng::SpriteRenderer>(BACKDROP, eng::Vec2{BACKDROP_WIDTH, BACKDROP_HEIGHT});
     auto* board = boardObject->AddComponent<Board>();
+    BlockSpecialFeature::AttachTo(*board);
 
     eng::GameObject* tray = scene.CreateObject("Tray", root);
     eng::GameObject* dock = scene.CreateObject("Dock", tray);

@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
+#include "features/BlockSpecialFeature.h"
 #include "ui/ScreenUtil.h"
 
 namespace tenfold::testing {
@@ -49,6 +50,7 @@ protected:
         ScreenUtil::ResetShared();
         boardObject = engine.scene().CreateObject("Board");
         board = boardObject->AddComponent<Board>();
+        BlockSpecialFeature::AttachTo(*board);  // as the game's board is built
         board->Init();
     }
 
