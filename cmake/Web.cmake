@@ -78,11 +78,13 @@ function(tenfold_web_page target)
   set(shell "${PROJECT_SOURCE_DIR}/tools/web/shell.html")
   set(pre_js "${PROJECT_SOURCE_DIR}/tools/web/pre.js")
   set(library_funcs "${PROJECT_SOURCE_DIR}/tools/web/library-funcs.json")
+  set(pixel_ratio_js "${PROJECT_SOURCE_DIR}/tools/web/library-pixel-ratio.js")
   set_target_properties(${target} PROPERTIES SUFFIX ".html"
-    LINK_DEPENDS "${shell};${pre_js};${library_funcs};${font_list};${asset_files};${TENFOLD_BUILD_SETTINGS_FILE}")
+    LINK_DEPENDS "${shell};${pre_js};${library_funcs};${pixel_ratio_js};${font_list};${asset_files};${TENFOLD_BUILD_SETTINGS_FILE}")
   target_link_options(${target} PRIVATE
     "SHELL:--shell-file ${shell}"
     "SHELL:--pre-js ${pre_js}"
+    "SHELL:--js-library ${pixel_ratio_js}"
     # The page's file system: the game looks for assets/ and config/build_settings.json
     # from the working folder (/) when there is no installed share folder, as in a source tree.
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"

@@ -25,3 +25,19 @@ Module.preRun.push(function () {
   // Ask the browser not to clear the storage when space runs short (it may say no).
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
 });
+
+// The canvas's pixel ratio (tools/web/library-pixel-ratio.js): the screen's own until the game
+// finds that the device cannot draw that many pixels fast enough and lowers it
+// (platform/sdl/PixelRatioGovernor). For measurements the page's address can fix it
+// (?pixelRatio=1.5) and switch the kept picture of the frame's unchanged start
+// (?frameCache=0 or 1).
+(function () {
+  const asked = new URLSearchParams(location.search);
+  const fixed = Number(asked.get("pixelRatio"));
+  Module.tenfoldRenderScale = { ratio: fixed > 0 ? fixed : 0, fixed: fixed > 0, changes: [] };
+  Module.tenfoldFrameCache = asked.has("frameCache") ? asked.get("frameCache") !== "0" : true;
+  Module.tenfoldPixelRatio = function (device) {
+    const ratio = Module.tenfoldRenderScale.ratio;
+    return ratio > 0 ? Math.min(device, ratio) : device;
+  };
+})();

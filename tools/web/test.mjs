@@ -30,7 +30,8 @@ if (!site) {
 }
 mkdirSync(out, { recursive: true });
 
-const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+// --dpr N measures the same page at another device pixel ratio (the checks still hold).
+const PHONE = { width: 412, height: 915, deviceScaleFactor: Number(args.dpr || 2.625), isMobile: true, hasTouch: true };
 const BUDGET = { firstFrameMs: 2000, transferBytes: 8 * 1024 * 1024, clearFps: 60 };
 const MAX_MOVES = 40;
 
@@ -102,7 +103,7 @@ async function main() {
     cdp.on("Network.loadingFinished", (e) => (transferred += e.encodedDataLength));
 
     // --- cold start: first frame
-    await page.goto(url, { waitUntil: "load" });
+    await page.goto(url + (args.query ? "?" + args.query : ""), { waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.tenfoldFirstFrameMs > 0, { timeout: 60000 });
     figures.firstFrameMs = await page.evaluate(() => Module.tenfoldFirstFrameMs);
     await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 });
@@ -121,17 +122,26 @@ async function main() {
         await sleep(100);
       }
     };
-    const canvasSize = await page.evaluate(() => {
-      const c = document.getElementById("canvas");
-      return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
-    });
+    // The canvas is drawn at the screen's pixel ratio, or at the lower one the page settled on
+    // when this device could not keep up (Module.tenfoldRenderScale).
+    const canvasState = () =>
+      page.evaluate(() => {
+        const c = document.getElementById("canvas");
+        const chosen = Module.tenfoldRenderScale.ratio;
+        return {
+          width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight,
+          ratio: chosen > 0 ? Math.min(chosen, devicePixelRatio) : devicePixelRatio,
+        };
+      });
+    const canvasSize = await canvasState();
     figures.canvas = canvasSize;
     if (Math.abs(canvasSize.cssWidth - PHONE.width) > 1 || Math.abs(canvasSize.cssHeight - PHONE.height) > 1) {
       fail(`the canvas does not fill the viewport: ${JSON.stringify(canvasSize)}`);
     }
-    if (Math.abs(canvasSize.width - Math.round(PHONE.width * PHONE.deviceScaleFactor)) > 2) {
-      fail(`the canvas is not drawn at the device pixel ratio: ${JSON.stringify(canvasSize)}`);
+    if (Math.abs(canvasSize.width - Math.round(PHONE.width * canvasSize.ratio)) > 2) {
+      fail(`the canvas is not drawn at the page's pixel ratio: ${JSON.stringify(canvasSize)}`);
     }
+
 
     // Waits until the game has run `count` more steps (touches are read once a step; a step
     // draws a frame only when the picture changes).
@@ -139,6 +149,64 @@ async function main() {
       const target = (await page.evaluate(() => Module.tenfoldSteps)) + count;
       await page.waitForFunction((t) => Module.tenfoldSteps >= t, { timeout: 30000, polling: 16 }, target);
     };
+
+    // Frame figures inside the page: the game's steps with their times by phase (events,
+    // engine step, draw list, drawing, present) and the page's animation-frame beat.
+    const startTrace = (finish = false) =>
+      page.evaluate((finish) => {
+        Module.tenfoldTrace = { steps: [], beats: [], finish, start: performance.now(), gl: {} };
+        // The WebGL calls of the traced frames, by name.
+        if (typeof GLctx !== "undefined" && GLctx && !GLctx.__counted) {
+          GLctx.__counted = true;
+          for (const name of ["drawArrays", "drawElements", "bindTexture", "texImage2D", "texSubImage2D", "bufferData", "bufferSubData", "scissor", "useProgram", "bindFramebuffer", "clear"]) {
+            const call = GLctx[name].bind(GLctx);
+            GLctx[name] = (...a) => {
+              const t = Module.tenfoldTrace;
+              if (t) t.gl[name] = (t.gl[name] || 0) + 1;
+              return call(...a);
+            };
+          }
+        }
+        const beat = (t) => {
+          const trace = Module.tenfoldTrace;
+          if (!trace) return;
+          trace.beats.push(t);
+          requestAnimationFrame(beat);
+        };
+        requestAnimationFrame(beat);
+      }, finish);
+    const stopTrace = () =>
+      page.evaluate(() => {
+        const trace = Module.tenfoldTrace;
+        Module.tenfoldTrace = null;
+        const seconds = (performance.now() - trace.start) / 1000;
+        const drawn = trace.steps.filter((s) => s[1]);
+        const ms = (list) => {
+          if (!list.length) return null;
+          const sorted = [...list].sort((a, b) => a - b);
+          const at = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+          const mean = list.reduce((a, b) => a + b, 0) / list.length;
+          return { mean: +mean.toFixed(2), median: +at(0.5).toFixed(2), p90: +at(0.9).toFixed(2), max: +sorted[sorted.length - 1].toFixed(2) };
+        };
+        const gaps = (times) => times.slice(1).map((t, i) => t - times[i]);
+        const column = (k) => ms(drawn.map((s) => s[k]));
+        return {
+          seconds: +seconds.toFixed(2),
+          fps: +(drawn.length / seconds).toFixed(1),
+          steps: trace.steps.length,
+          framesDrawn: drawn.length,
+          betweenFramesMs: ms(gaps(drawn.map((s) => s[0]))),
+          animationFrameMs: ms(gaps(trace.beats)),
+          drawnFrameMs: { events: column(2), step: column(3), drawList: column(4), draw: column(5), present: column(6) },
+          itemsPerFrame: column(7),
+          artRasterised: drawn.reduce((a, s) => a + s[8], 0),
+          textsMade: drawn.reduce((a, s) => a + s[9], 0),
+          screensFilledPerFrame: column(10),
+          finish: trace.finish,
+          glCallsPerFrame: Object.fromEntries(Object.entries(trace.gl).map(([k, v]) => [k, +(v / Math.max(1, drawn.length)).toFixed(1)])),
+        };
+      });
+    figures.canvasPixels = canvasSize.width * canvasSize.height;
 
     await waitFor("the lobby", (s) => s.scene === "lobby");
     await sleep(1500);  // the lobby's entrance
@@ -174,21 +242,28 @@ async function main() {
       await sleep(500);
     }
     await page.screenshot({ path: join(out, "1-lobby.png") });
+    // The lobby's ambient motion, as the page shows it and with each frame's drawing waited
+    // for (what the drawing itself costs the browser).
+    await startTrace();
+    await sleep(1500);
+    figures.lobby = await stopTrace();
+    await startTrace(true);
+    await sleep(1500);
+    figures.lobbyFinished = await stopTrace();
 
     // --- a turn of the phone lays the screen out again, and back
-    const canvasPixels = () => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
     await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width });
     await frames(3);
-    const turned = await canvasPixels();
-    if (Math.abs(turned[0] - Math.round(PHONE.height * PHONE.deviceScaleFactor)) > 2) {
-      fail(`the canvas did not follow the turn to landscape: ${turned}`);
+    const turned = await canvasState();
+    if (Math.abs(turned.width - Math.round(PHONE.height * turned.ratio)) > 2) {
+      fail(`the canvas did not follow the turn to landscape: ${JSON.stringify(turned)}`);
     }
     await page.screenshot({ path: join(out, "1-lobby-landscape.png") });
     await page.setViewport(PHONE);
     await frames(3);
-    const back = await canvasPixels();
-    if (Math.abs(back[0] - Math.round(PHONE.width * PHONE.deviceScaleFactor)) > 2) {
-      fail(`the canvas did not follow the turn back to portrait: ${back}`);
+    const back = await canvasState();
+    if (Math.abs(back.width - Math.round(PHONE.width * back.ratio)) > 2) {
+      fail(`the canvas did not follow the turn back to portrait: ${JSON.stringify(back)}`);
     }
 
     // --- Play
@@ -225,16 +300,13 @@ async function main() {
       }
       await frames(2);
       const lines = choice.lines > 0;
-      if (lines) await page.evaluate(() => (window.__framesAtClear = [Module.tenfoldFrames, performance.now()]));
+      if (lines) await startTrace();
       await touch("touchEnd", finger);
       await frames(2);
       if (lines) {
         await sleep(1000);
-        const fps = await page.evaluate(() => {
-          const [frames, t] = window.__framesAtClear;
-          return ((Module.tenfoldFrames - frames) * 1000) / (performance.now() - t);
-        });
-        figures.clearFps = Math.round(fps * 10) / 10;
+        figures.clear = await stopTrace();
+        figures.clearFps = figures.clear.fps;
         await page.screenshot({ path: join(out, "3-line-cleared.png") });
         state = await waitFor("the clear to be scored", (s) => s.score > scoreBefore);
         cleared = state.score > scoreBefore;
@@ -243,6 +315,14 @@ async function main() {
     if (!cleared) fail(`no line was cleared in ${MAX_MOVES} moves`);
     const kept = { score: state.score, cumulativeScore: state.cumulativeScore, bestScore: state.bestScore };
     if (!(kept.cumulativeScore > 0)) fail(`the score did not reach the profile: ${JSON.stringify(kept)}`);
+
+    // The page starts at the screen's ratio and only ever lowers it, never below CSS pixels.
+    figures.pixelRatio = await page.evaluate(() => Module.tenfoldRenderScale);
+    let ratio = PHONE.deviceScaleFactor;
+    for (const change of figures.pixelRatio.fixed ? [] : figures.pixelRatio.changes) {
+      if (!(change.ratio < ratio && change.ratio >= 1)) fail(`the pixel ratio went from ${ratio} to ${change.ratio}`);
+      ratio = change.ratio;
+    }
 
     // --- progress kept across a reload (give the last write a moment to reach IndexedDB)
     await page.waitForFunction(() => !Module.tenfoldStorage.syncing, { timeout: 10000 });

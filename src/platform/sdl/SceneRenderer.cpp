@@ -152,15 +152,36 @@ SceneRenderer::Quad SceneRenderer::ToOutput(const DrawItem& item) const {
     return q;
 }
 
+void SceneRenderer::CountFill(float x, float y, float w, float h) {
+    const float x0 = std::max(x, static_cast<float>(gameClip_.x));
+    const float y0 = std::max(y, static_cast<float>(gameClip_.y));
+    const float x1 = std::min(x + w, static_cast<float>(gameClip_.x + gameClip_.w));
+    const float y1 = std::min(y + h, static_cast<float>(gameClip_.y + gameClip_.h));
+    if (x1 > x0 && y1 > y0) pixelsFilled_ += static_cast<double>(x1 - x0) * static_cast<double>(y1 - y0);
+}
+
 void SceneRenderer::ClearFrame(const ViewRect& game) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SetGameClip(game);
-    SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
-    const SDL_Rect area{game.x, game.y, game.width, game.height};
-    SDL_RenderFillRect(renderer_, &area);
+    int outputW = 0;
+    int outputH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+    if (game.x <= 0 && game.y <= 0 && game.x + game.width >= outputW && game.y + game.height >= outputH) {
+        // The game fills the output: clearing to the backdrop is the whole of it (a clear
+        // costs a GPU far less than a filled rectangle over the same pixels).
+        SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+        SDL_RenderClear(renderer_);
+        SetGameClip(game);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SetGameClip(game);
+        SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, kBackdrop.a);
+        const SDL_Rect area{game.x, game.y, game.width, game.height};
+        SDL_RenderFillRect(renderer_, &area);
+        CountFill(static_cast<float>(game.x), static_cast<float>(game.y), static_cast<float>(game.width),
+                  static_cast<float>(game.height));
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -271,6 +292,8 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
         SetGameClip(game);
+        CountFill(static_cast<float>(game.x), static_cast<float>(game.y), static_cast<float>(game.width),
+                  static_cast<float>(game.height));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         first = plan.covered;
     } else {
@@ -354,6 +377,7 @@ void SceneRenderer::DrawTexture(SDL_Texture* texture, const Quad& quad, Color co
     const SDL_FRect dst{quad.center.x - quad.size.x * 0.5f, quad.center.y - quad.size.y * 0.5f, quad.size.x,
                         quad.size.y};
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    CountFill(std::min(dst.x, dst.x + dst.w), std::min(dst.y, dst.y + dst.h), std::fabs(dst.w), std::fabs(dst.h));
     if (quad.rotation == 0.f && flip == 0) {
         SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     } else {
@@ -383,6 +407,16 @@ void SceneRenderer::DrawPolygon(SDL_Texture* texture, const Quad& quad, std::spa
     }
     const int n = static_cast<int>(vertices_.size());
     if (n < 3) return;
+    {
+        float x0 = vertices_[0].position.x, x1 = x0, y0 = vertices_[0].position.y, y1 = y0;
+        for (const SDL_Vertex& v : vertices_) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        CountFill(x0, y0, x1 - x0, y1 - y0);
+    }
     // A clipped quad is convex and a radial fill is a fan around the centre: both
     // triangulate around their first point.
     (void)fan;

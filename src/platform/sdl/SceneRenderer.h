@@ -48,6 +48,9 @@ public:
     TextureCache& textures() { return textures_; }
     TextRenderer& texts() { return texts_; }
     uint64_t itemsDrawn() const { return itemsDrawn_; }
+    // Output pixels covered by everything drawn so far (each quad's box inside the game's
+    // area, counted once per layer it is drawn in): the fill a frame asks of the GPU.
+    double pixelsFilled() const { return pixelsFilled_; }
 
     // Keeping the unchanged start of the frame as a picture; on by default for the software
     // renderer, where every drawn pixel costs CPU time. Switching drops the picture.
@@ -85,6 +88,7 @@ private:
     void DrawPolygon(SDL_Texture* texture, const Quad& quad, std::span<const Vec2> uv, bool fan, Color color,
                      bool flipX, bool flipY);
     void DrawText(const DrawItem& item, const Quad& quad);
+    void CountFill(float x, float y, float w, float h);
     void ClearFrame(const ViewRect& game);
     void SetGameClip(const ViewRect& game);
     bool EnsurePicture(int width, int height);
@@ -98,6 +102,7 @@ private:
     Vec2 gameOrigin_;
     SDL_Rect gameClip_{};  // the game's area: every item is drawn inside it
     uint64_t itemsDrawn_ = 0;
+    double pixelsFilled_ = 0.0;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vec2> polygon_;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #ifdef __EMSCRIPTEN__
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #endif
 
@@ -15,10 +16,12 @@
 #include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "engine/TweenManager.h"
+#include "platform/sdl/PixelRatioGovernor.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/RasterCache.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -135,6 +138,14 @@ bool SdlApp::Open(std::string* error) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     scene_ = std::make_unique<SceneRenderer>(renderer_, engine_.resources());
+#ifdef __EMSCRIPTEN__
+    // In the browser every pixel drawn goes through WebGL and the page's compositor: the
+    // unchanged start of the frame is kept as one picture there too (the page may switch it
+    // off for measurements).
+    if ((info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
+        scene_->SetFrameCacheEnabled(EM_ASM_INT({ return Module.tenfoldFrameCache === false ? 0 : 1; }) != 0);
+    }
+#endif
     if (!settings_.rasterCacheDir.empty()) {
         rasterCache_ = std::make_unique<RasterCache>(settings_.rasterCacheDir);
         scene_->textures().SetRasterCache(rasterCache_.get());
@@ -303,50 +314,116 @@ bool SdlApp::WaitUntil(double deadline) {
 
 #ifdef __EMSCRIPTEN__
 
-// In the browser the page owns the loop: one step per animation frame (requestAnimationFrame
-// paces it to the display and stops it while the tab is hidden), and a frame drawn only when
-// the picture changed. Run never returns; the engine and this app live on with the page.
+// In the browser the page owns the loop: requestAnimationFrame calls it once per display
+// frame (and not at all while the tab is hidden). The pacer decides as on desktop whether a
+// frame's step is due (full rate while the player touches or an animation runs, 30 a second
+// for ambient motion, ten steps a second on a still screen) and whether the step's picture is
+// new enough to draw; an animation frame without a new picture leaves the canvas as it was.
+// Run never returns; the engine and this app live on with the page.
 uint64_t SdlApp::Run(const std::function<bool()>& keepRunning) {
-    struct Loop {
-        SdlApp* app;
-        std::function<bool()> keepRunning;
-        double last;
-        uint64_t lastPicture;
-    };
-    static Loop loop;
-    loop = Loop{this, keepRunning, Seconds(), 0};
+    browser_ = BrowserLoop{};
+    browser_.keepRunning = keepRunning;
+    browser_.lastStep = Seconds();
+    pacer_ = FramePacer();
+    frameRate_ = 0;
+    UpdateFramePeriod();
+    pacer_.OnInput(browser_.lastStep);  // the launch plays its entrance at full rate
+    // The page fixes the ratio itself when asked to (?pixelRatio=N); otherwise it is ours.
+    const double device = EM_ASM_DOUBLE({ return (typeof devicePixelRatio === "number" && devicePixelRatio) || 1; });
+    if (!EM_ASM_INT({ return Module.tenfoldRenderScale && Module.tenfoldRenderScale.fixed ? 1 : 0; })) {
+        pixelRatio_ = std::make_unique<PixelRatioGovernor>(device);
+    }
     emscripten_set_main_loop_arg(
         [](void* arg) {
-            auto& l = *static_cast<Loop*>(arg);
-            if (!l.app->BrowserFrame(l.keepRunning, l.last, l.lastPicture)) emscripten_cancel_main_loop();
+            if (!static_cast<SdlApp*>(arg)->BrowserFrame()) emscripten_cancel_main_loop();
         },
-        &loop, 0, 1);
+        this, 0, 1);
     return 0;
 }
 
-bool SdlApp::BrowserFrame(const std::function<bool()>& keepRunning, double& last, uint64_t& lastPicture) {
-    if (!PumpEvents() || (keepRunning && !keepRunning())) return false;
+void SdlApp::GovernPixelRatio(double now) {
+    if (!pixelRatio_) return;
+    const double beat = now - browser_.lastBeat;
+    if (browser_.drewCleanly && pixelRatio_->OnFrame(beat / 1000.0)) {
+        browser_.ratioPending = true;
+        log::Info("window: frames take " + std::to_string(static_cast<int>(pixelRatio_->lastMedian() * 1000.0)) +
+                  " ms at this size; drawing at a pixel ratio of " + std::to_string(pixelRatio_->ratio()) +
+                  " from now on");
+    }
+    // A new size lays the game out again: not while a finger is on the screen.
+    if (browser_.ratioPending && engine_.input().touchCount() == 0) {
+        browser_.ratioPending = false;
+        EM_ASM(
+            {
+                Module.tenfoldRenderScale.ratio = $0;
+                Module.tenfoldRenderScale.changes.push({ ratio : $0, frameMs : $1, at : performance.now() });
+                window.dispatchEvent(new Event("resize"));
+            },
+            pixelRatio_->ratio(), pixelRatio_->lastMedian() * 1000.0);
+    }
+}
+
+bool SdlApp::BrowserFrame() {
+    const double t0 = emscripten_get_now();
+    GovernPixelRatio(t0);
+    browser_.lastBeat = t0;
+    browser_.drewCleanly = false;
+    const int outputBefore = layout_.outputWidth() * 65536 + layout_.outputHeight();
+    if (!PumpEvents() || (browser_.keepRunning && !browser_.keepRunning())) return false;
+    UpdateFramePeriod();
     const double now = Seconds();
-    const float dt = std::min(static_cast<float>(now - last), kMaxFrameSeconds);
-    last = now;
-    engine_.Step(dt > 0.f ? dt : 1.f / 60.f);
-    if (!scene_) return true;
+    // Animation frames keep the display's beat, a little early or late: half a frame early
+    // is on time.
+    if (!scene_ || now + pacer_.rates().frame * 0.5 < pacer_.nextStep()) return true;
+    const float dt = std::min(static_cast<float>(now - browser_.lastStep), kMaxFrameSeconds);
+    browser_.lastStep = now;
+    const double t1 = emscripten_get_now();
+    engine_.Step(dt > 0.f ? dt : static_cast<float>(pacer_.rates().frame));
+    const double t2 = emscripten_get_now();
     const uint64_t picture = scene_->Prepare(engine_, layout_);
-    const bool draw = picture != lastPicture;
+    const double t3 = emscripten_get_now();
+    const bool animating = engine_.tweens().EndingCount() > 0 || scene_->hasParticles();
+    const bool draw = pacer_.AfterStep(now, picture, animating);
+    const uint64_t itemsBefore = scene_->itemsDrawn();
+    const uint64_t rastersBefore = scene_->textures().rasterCount();
+    const uint64_t textsBefore = scene_->texts().builtCount();
+    const double filledBefore = scene_->pixelsFilled();
+    double t4 = t3;
+    double t5 = t3;
     if (draw) {
         scene_->DrawPrepared(layout_);
+        t4 = emscripten_get_now();
         Present();
-        lastPicture = picture;
+        // Only while the page measures (Module.tenfoldTrace.finish): wait for the browser to
+        // carry the frame's drawing out, so that its cost shows in this frame's figures.
+        if (EM_ASM_INT({ return Module.tenfoldTrace && Module.tenfoldTrace.finish ? 1 : 0; })) {
+            // Reading a pixel back waits for the frame's drawing (glFinish does not, in Chrome).
+            unsigned char pixel[4];
+            glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        }
+        t5 = emscripten_get_now();
     }
+    const double items = static_cast<double>(scene_->itemsDrawn() - itemsBefore);
+    const uint64_t rasters = scene_->textures().rasterCount() - rastersBefore;
+    const uint64_t texts = scene_->texts().builtCount() - textsBefore;
+    const double screens = (scene_->pixelsFilled() - filledBefore) /
+                           std::max(1.0, static_cast<double>(layout_.outputWidth()) * layout_.outputHeight());
+    browser_.drewCleanly = draw && rasters == 0 && texts == 0 &&
+                           outputBefore == layout_.outputWidth() * 65536 + layout_.outputHeight();
     // For the page: when the first frame was shown (ms since navigation began), how many
-    // frames were drawn and how many steps were run.
+    // frames were drawn and how many steps were run; while Module.tenfoldTrace is set, each
+    // step's times by phase (ms: events, engine step, draw list, drawing, present) with the
+    // items drawn, the art rasterised, the texts made and the fill in whole screens.
     EM_ASM(
         {
             if ($0 && !Module.tenfoldFirstFrameMs) Module.tenfoldFirstFrameMs = performance.now();
             Module.tenfoldFrames = (Module.tenfoldFrames || 0) + $0;
             Module.tenfoldSteps = (Module.tenfoldSteps || 0) + 1;
+            const trace = Module.tenfoldTrace;
+            if (trace && trace.steps.length < 20000) trace.steps.push([$1, $0, $2, $3, $4, $5, $6, $7, $8, $9, $10]);
         },
-        draw ? 1 : 0);
+        draw ? 1 : 0, t0, t1 - t0, t2 - t1, t3 - t2, t4 - t3, t5 - t4, items, static_cast<double>(rasters),
+        static_cast<double>(texts), screens);
     return true;
 }
 

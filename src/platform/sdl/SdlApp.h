@@ -26,6 +26,7 @@ union SDL_Event;
 namespace eng {
 
 class Engine;
+class PixelRatioGovernor;
 class RasterCache;
 class SceneRenderer;
 class SdlEventRouter;
@@ -97,7 +98,10 @@ public:
 private:
     void HandleEvent(const SDL_Event& event);
     // In the browser: one step of the page's animation loop (false once it should stop).
-    bool BrowserFrame(const std::function<bool()>& keepRunning, double& last, uint64_t& lastPicture);
+    bool BrowserFrame();
+    // In the browser: measures the frame the last animation frame drew and lowers the
+    // canvas's pixel ratio when the device cannot keep up (PixelRatioGovernor).
+    void GovernPixelRatio(double now);
     // Sleeps until `deadline` (seconds on Seconds()' clock) or an input that brings the next
     // step forward, handling the events that come meanwhile. False once the window closes.
     bool WaitUntil(double deadline);
@@ -121,6 +125,16 @@ private:
     std::optional<SleepTimeout> appliedSleep_;
     FramePacer pacer_;
     int frameRate_ = 0;
+    // The browser's loop: the last step's time, and what the last animation frame did.
+    struct BrowserLoop {
+        std::function<bool()> keepRunning;
+        double lastStep = 0.0;
+        double lastBeat = 0.0;     // milliseconds, the page's clock
+        bool drewCleanly = false;  // drew, and made no textures and changed no size
+        bool ratioPending = false;
+    };
+    BrowserLoop browser_;
+    std::unique_ptr<PixelRatioGovernor> pixelRatio_;
 };
 
 }  // namespace eng
