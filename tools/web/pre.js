@@ -3,6 +3,7 @@
 // When the browser refuses storage (private browsing, storage turned off) the game still
 // starts and says that progress is not being kept (engine/DeviceStorage.h).
 Module.preRun = Module.preRun || [];
+
 Module.preRun.push(function () {
   const home = "/home/web_user";
   const dataDir = home + "/.local/share/tenfold";
@@ -24,6 +25,20 @@ Module.preRun.push(function () {
   });
   // Ask the browser not to clear the storage when space runs short (it may say no).
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+});
+
+// Where the remote configuration comes from: the build setting, unless the page's address
+// names a document on the page's own site (?remoteConfig=/path.json), which the host may use
+// to try a document out. Documents from other sites are not taken from an address.
+Module.preRun.push(function () {
+  const asked = new URLSearchParams(location.search).get("remoteConfig");
+  if (!asked) return;
+  const url = new URL(asked, location.href);
+  if (url.origin !== location.origin) {
+    console.warn("remote config: not taking a document from another site:", url.origin);
+    return;
+  }
+  ENV.TENFOLD_REMOTE_CONFIG = url.href;
 });
 
 // The canvas's pixel ratio (tools/web/library-pixel-ratio.js): the screen's own until the game

@@ -5,6 +5,9 @@
 // Serves the page (tools/web/serve.py), opens it with phone emulation (412 x 915 CSS px at
 // DPR 2.625, touch), and then, through touch events only: taps Play, drags pieces onto the
 // board until a line clears and the score changes, reloads and finds the progress kept.
+// The page fetches its remote configuration from the same server and must apply and cache
+// it; a second page, whose browser refuses it storage, must still play and say that progress
+// is not kept.
 // Along the way it measures the first frame from a cold cache, the bytes transferred and the
 // frame rate during the line clear, saves screenshots to --out, and writes the figures to
 // --out/budgets.json. The game itself is only read (its page probe); every move is a touch.
@@ -41,9 +44,17 @@ function fail(message) {
 }
 
 // --- the server
+// The remote configuration the page fetches (from the test's own server, same site): values
+// other than the built-in ones, so that the game's use of them shows.
+const REMOTE_CONFIG_PATH = "/test-remote-config.json";
+const REMOTE_CONFIG = { game_level_type: 7, block_lv5: false, bonus_col_block: false };
+
 function startServer() {
+  const configFile = join(out, "remote-config.json");
+  writeFileSync(configFile, JSON.stringify(REMOTE_CONFIG) + "\n");
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [join(here, "serve.py"), "--dir", site, "--port", "0"], {
+    const server = spawn("python3", [join(here, "serve.py"), "--dir", site, "--port", "0",
+                                     "--file", `${REMOTE_CONFIG_PATH}=${configFile}`], {
       env: { ...process.env, TENFOLD_WEB_QUIET: "1" },
       stdio: ["ignore", "pipe", "inherit"],
     });
@@ -75,6 +86,62 @@ function chromiumArgs(profile) {
   return list;
 }
 
+// --- what the test does with a page: reads the game through its probe, waits for its
+// steps, touches it through the browser's own touch events
+function pageTools(page, cdp) {
+  const probe = (request) =>
+    page.evaluate((r) => JSON.parse(Module.ccall("tenfold_probe", "string", ["string"], [r])), request);
+  const waitFor = async (what, test, ms = 20000) => {
+    const until = Date.now() + ms;
+    for (;;) {
+      const state = await probe("state");
+      if (state && test(state)) return state;
+      if (Date.now() > until) fail(`timed out waiting for ${what}; last state: ${JSON.stringify(state)}`);
+      await sleep(100);
+    }
+  };
+  // Waits until the game has run `count` more steps (touches are read once a step; a step
+  // draws a frame only when the picture changes).
+  const frames = async (count = 1) => {
+    const target = (await page.evaluate(() => Module.tenfoldSteps)) + count;
+    await page.waitForFunction((t) => Module.tenfoldSteps >= t, { timeout: 30000, polling: 16 }, target);
+  };
+
+  // Touches, through the browser's own touch events.
+  const touch = (type, p) =>
+    cdp.send("Input.dispatchTouchEvent", {
+      type,
+      touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 1 }],
+    });
+  const tap = async (p) => {
+    await touch("touchStart", p);
+    await frames(2);
+    await touch("touchEnd", p);
+    await frames(2);
+  };
+  const tapButton = async (name) => {
+    const until = Date.now() + 10000;
+    let at = null;
+    while (!(at = await probe(`button ${name}`))) {
+      if (Date.now() > until) fail(`no button ${name} to tap`);
+      await sleep(100);
+    }
+    await tap(at);
+  };
+
+  // The first visit opens the day's gift over the lobby: take it and close the view.
+  const closeDaysGift = async () => {
+    for (let tries = 0; tries < 20; ++tries) {
+      const state = await probe("state");
+      if (!state.views.includes("reward")) break;
+      const close = await probe("button reward.close");
+      if (close) await tap(close);
+      await sleep(500);
+    }
+  };
+  return { probe, waitFor, frames, touch, tap, tapButton, closeDaysGift };
+}
+
 async function main() {
   const started = Date.now();
   const { server, url } = await startServer();
@@ -103,25 +170,16 @@ async function main() {
     cdp.on("Network.loadingFinished", (e) => (transferred += e.encodedDataLength));
 
     // --- cold start: first frame
-    await page.goto(url + (args.query ? "?" + args.query : ""), { waitUntil: "load" });
+    const address = `${url}?remoteConfig=${encodeURIComponent(REMOTE_CONFIG_PATH)}${args.query ? "&" + args.query : ""}`;
+    await page.goto(address, { waitUntil: "load" });
     await page.waitForFunction(() => window.Module && Module.tenfoldFirstFrameMs > 0, { timeout: 60000 });
     figures.firstFrameMs = await page.evaluate(() => Module.tenfoldFirstFrameMs);
     await page.waitForNetworkIdle({ idleTime: 300, timeout: 30000 });
     figures.transferBytes = transferred;  // the first visit's, compressed as sent
     const crossOriginIsolated = await page.evaluate(() => window.crossOriginIsolated);
     if (!crossOriginIsolated) fail("the page is not cross-origin isolated (the server's COOP/COEP headers)");
+    const { probe, waitFor, frames, touch, tap, tapButton, closeDaysGift } = pageTools(page, cdp);
 
-    const probe = (request) =>
-      page.evaluate((r) => JSON.parse(Module.ccall("tenfold_probe", "string", ["string"], [r])), request);
-    const waitFor = async (what, test, ms = 20000) => {
-      const until = Date.now() + ms;
-      for (;;) {
-        const state = await probe("state");
-        if (state && test(state)) return state;
-        if (Date.now() > until) fail(`timed out waiting for ${what}; last state: ${JSON.stringify(state)}`);
-        await sleep(100);
-      }
-    };
     // The canvas is drawn at the screen's pixel ratio, or at the lower one the page settled on
     // when this device could not keep up (Module.tenfoldRenderScale).
     const canvasState = () =>
@@ -142,13 +200,6 @@ async function main() {
       fail(`the canvas is not drawn at the page's pixel ratio: ${JSON.stringify(canvasSize)}`);
     }
 
-
-    // Waits until the game has run `count` more steps (touches are read once a step; a step
-    // draws a frame only when the picture changes).
-    const frames = async (count = 1) => {
-      const target = (await page.evaluate(() => Module.tenfoldSteps)) + count;
-      await page.waitForFunction((t) => Module.tenfoldSteps >= t, { timeout: 30000, polling: 16 }, target);
-    };
 
     // Frame figures inside the page: the game's steps with their times by phase (events,
     // engine step, draw list, drawing, present) and the page's animation-frame beat.
@@ -211,37 +262,31 @@ async function main() {
     await waitFor("the lobby", (s) => s.scene === "lobby");
     await sleep(1500);  // the lobby's entrance
 
-    // --- touches, through the browser's own touch events
-    const touch = (type, p) =>
-      cdp.send("Input.dispatchTouchEvent", {
-        type,
-        touchPoints: type === "touchEnd" ? [] : [{ x: p.x, y: p.y, radiusX: 4, radiusY: 4, force: 1, id: 1 }],
-      });
-    const tap = async (p) => {
-      await touch("touchStart", p);
-      await frames(2);
-      await touch("touchEnd", p);
-      await frames(2);
-    };
-    const tapButton = async (name) => {
-      const until = Date.now() + 10000;
-      let at = null;
-      while (!(at = await probe(`button ${name}`))) {
-        if (Date.now() > until) fail(`no button ${name} to tap`);
-        await sleep(100);
-      }
-      await tap(at);
-    };
-
-    // The first visit opens the day's gift over the lobby: take it and close the view.
-    for (let tries = 0; tries < 20; ++tries) {
-      const state = await probe("state");
-      if (!state.views.includes("reward")) break;
-      const close = await probe("button reward.close");
-      if (close) await tap(close);
-      await sleep(500);
-    }
+    await closeDaysGift();
     await page.screenshot({ path: join(out, "1-lobby.png") });
+
+    // --- the remote configuration: fetched through the browser, applied, and kept for the
+    // next visit in the data folder
+    {
+      const until = Date.now() + 20000;
+      let config = null;
+      const same = (a, b) => !!a && !!b && Object.keys(REMOTE_CONFIG).every((k) => a[k] === b[k]);
+      while (!same((config = await probe("config")), REMOTE_CONFIG)) {
+        if (Date.now() > until) fail(`the remote configuration was not applied: ${JSON.stringify(config)}`);
+        await sleep(200);
+      }
+      const cached = await page.evaluate(() => {
+        try {
+          return JSON.parse(FS.readFile(Module.tenfoldStorage.dataDir + "/remote_config.json", { encoding: "utf8" }));
+        } catch (e) {
+          return null;
+        }
+      });
+      if (!cached || !same(cached.document, REMOTE_CONFIG) || !cached.url.endsWith(REMOTE_CONFIG_PATH)) {
+        fail(`the remote configuration was not cached: ${JSON.stringify(cached)}`);
+      }
+      figures.remoteConfig = config;
+    }
     // The lobby's ambient motion, as the page shows it and with each frame's drawing waited
     // for (what the drawing itself costs the browser).
     await startTrace();
@@ -335,6 +380,41 @@ async function main() {
     }
     await sleep(1000);
     await page.screenshot({ path: join(out, "4-after-reload.png") });
+    await page.close();
+
+    // --- storage refused (private browsing, storage turned off): IndexedDB will not open.
+    // The game starts all the same, says that progress is not being kept, and plays.
+    {
+      const refused = await browser.newPage();
+      await refused.emulate({ viewport: PHONE, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile" });
+      await refused.evaluateOnNewDocument(() => {
+        const open = () => {
+          throw new DOMException("The user denied permission to access the database.", "SecurityError");
+        };
+        Object.defineProperty(IDBFactory.prototype, "open", { value: open });
+      });
+      refused.on("console", (m) => logs.push("[storage refused] " + m.text()));
+      refused.on("pageerror", (e) => logs.push("[storage refused] page error: " + e.message));
+      const refusedCdp = await refused.createCDPSession();
+      const game = pageTools(refused, refusedCdp);
+      await refused.goto(url, { waitUntil: "load" });
+      await refused.waitForFunction(() => window.Module && Module.tenfoldFirstFrameMs > 0, { timeout: 60000 });
+      await game.waitFor("the lobby without storage", (s) => s.scene === "lobby");
+      const problem = await refused.evaluate(() => Module.tenfoldStorage.problem);
+      if (!problem) fail("the page did not notice that storage was refused");
+      await sleep(1500);  // the lobby's entrance, then the day's gift of a first visit
+      await game.closeDaysGift();
+      const until = Date.now() + 10000;
+      while (!(await game.probe("button lobby.storeNotice.close"))) {
+        if (Date.now() > until) fail("the lobby does not say that progress is not kept");
+        await sleep(200);
+      }
+      await refused.screenshot({ path: join(out, "5-storage-refused.png") });
+      await game.tapButton("lobby.play");
+      await game.waitFor("a game without storage", (s) => s.playing && s.tray.some((p) => p) && !s.inputLocked);
+      figures.storageRefused = { problem, noticeShown: true, played: true };
+      await refused.close();
+    }
 
     figures.seconds = Math.round((Date.now() - started) / 100) / 10;
     writeFileSync(join(out, "budgets.json"), JSON.stringify(figures, null, 2) + "\n");

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/AppRemoteConfig.h"
 #include "board/Block.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
@@ -103,6 +104,13 @@ json Answer(const std::string& request) {
     words >> what;
     if (what == "state") return DriveState::Serialize(*probedEngine);
     if (what == "move") return SuggestPut();
+    if (what == "config") {
+        // The values the remote configuration set (the built-in ones until a fetch arrived).
+        const AppRemoteConfig& config = AppRemoteConfig::instance();
+        return json{{AppRemoteConfig::KEY_GAME_LEVEL_TYPE, config.gameLevelType()},
+                    {AppRemoteConfig::KEY_BLOCK_LEVEL_5, config.blockLevel5()},
+                    {AppRemoteConfig::KEY_BONUS_COL_BLOCK, config.bonusColBlock()}};
+    }
     if (what == "piece") {
         // Where to press a piece, and where its pivot block is now.
         int slot = -1;
@@ -134,7 +142,7 @@ json Answer(const std::string& request) {
         });
         return found;
     }
-    return json{{"error", "unknown request '" + what + "' (state, move, piece SLOT, cell X Y, button NAME)"}};
+    return json{{"error", "unknown request '" + what + "' (state, move, config, piece SLOT, cell X Y, button NAME)"}};
 }
 
 }  // namespace
