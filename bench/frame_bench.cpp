@@ -182,6 +182,7 @@ void BM_FrameRealScreen(benchmark::State& state) {
             1e3 * cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
         state.counters["draw_items"] = static_cast<double>(app.sceneRenderer().queue().items().size());
         state.counters["items_from_picture"] = static_cast<double>(app.sceneRenderer().itemsFromCache());
+        state.counters["items_turned_as_one"] = static_cast<double>(app.sceneRenderer().itemsFromTurnedPictures());
     }
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
+#include "platform/sdl/PictureTurn.h"
 
 namespace eng {
 
@@ -28,6 +29,23 @@ Vec2 SquareBorder(float degrees) {
     return {0.5f + c * t, 0.5f + s * t};
 }
 
+// `v` (output pixels, y down) turned counter-clockwise as seen, by the angle of cosine `c`
+// and sine `s`.
+Vec2 TurnSeen(Vec2 v, float c, float s) { return {v.x * c + v.y * s, -v.x * s + v.y * c}; }
+
+float Quantised(float v) { return std::round(v * 16.f) / 16.f; }
+
+// How many drawn frames an item counts as moving after it last changed.
+constexpr uint64_t kMovingFrames = 3;
+// Prepared turned pictures unused for this many drawn frames are dropped; at most this many
+// are kept.
+constexpr uint64_t kTurnedPictureLife = 90;
+constexpr size_t kTurnedPictureCount = 8;
+// Angles closer than this (degrees) turn a run together.
+constexpr float kSameAngle = 1e-3f;
+// SDL places whole pixels and its turning widens a little: boxes grow by this much.
+constexpr float kBoxSlack = 2.f;
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
@@ -38,10 +56,12 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         frameCacheEnabled_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+        turnedPicturesEnabled_ = frameCacheEnabled_;
     }
 }
 
 SceneRenderer::~SceneRenderer() {
+    DropTurnedPictures();
     if (picture_) SDL_DestroyTexture(picture_);
 }
 
@@ -50,13 +70,31 @@ void SceneRenderer::SetFrameCacheEnabled(bool enabled) {
     InvalidateFrameCache();
 }
 
+void SceneRenderer::SetTurnedPicturesEnabled(bool enabled) {
+    turnedPicturesEnabled_ = enabled;
+    DropTurnedPictures();
+}
+
 void SceneRenderer::InvalidateFrameCache() {
     prefix_.Invalidate();
     itemsFromCache_ = 0;
+    lastSources_.clear();
+    DropTurnedPictures();
 }
 
-uint64_t SceneRenderer::Signature(const DrawItem& item) const {
-    const Quad q = ToOutput(item);
+void SceneRenderer::DropTurnedPictures() {
+    for (TurnedPicture& picture : turned_) {
+        if (picture.shown) SDL_DestroyTexture(picture.shown);
+    }
+    turned_.clear();
+    runKeys_.clear();
+    lastRunKeys_.clear();
+    itemsFromTurned_ = 0;
+}
+
+uint64_t SceneRenderer::Signature(const DrawItem& item) const { return SignatureAt(item, ToOutput(item)); }
+
+uint64_t SceneRenderer::SignatureAt(const DrawItem& item, const Quad& q) const {
     uint64_t h = 0xCBF29CE484222325ull;
     const float geometry[5] = {q.center.x, q.center.y, q.size.x, q.size.y, q.rotation};
     h = FramePrefixCache::MixBytes(h, geometry, sizeof geometry);
@@ -268,14 +306,23 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
     FramePrefixCache::Plan plan;
     int outputW = 0;
     int outputH = 0;
-    if (frameCacheEnabled_ && SDL_GetRenderTarget(renderer_) == nullptr &&
-        SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) == 0) {
-        plan = prefix_.Next(frameKey_, signatures_);
+    const bool keepPicture = frameCacheEnabled_ && SDL_GetRenderTarget(renderer_) == nullptr &&
+                             SDL_GetRendererOutputSize(renderer_, &outputW, &outputH) == 0;
+    ++frameNumber_;
+    if (keepPicture) {
+        PlanOrder();
+        orderedSignatures_.clear();
+        for (size_t i : order_) orderedSignatures_.push_back(signatures_[i]);
+        plan = prefix_.Next(frameKey_, orderedSignatures_);
         if (plan.covered > 0 && !EnsurePicture(outputW, outputH)) {
             prefix_.Invalidate();
             plan = {};
         }
+    } else {
+        order_.resize(items.size());
+        for (size_t i = 0; i < items.size(); ++i) order_[i] = i;
     }
+    itemsFromTurned_ = 0;
 
     size_t first = 0;
     if (plan.covered > 0) {
@@ -286,7 +333,7 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
             SetGameClip(game);
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         }
-        for (size_t i = plan.drawFrom; i < plan.covered; ++i) DrawItemNow(items[i]);
+        for (size_t i = plan.drawFrom; i < plan.covered; ++i) DrawItemNow(items[order_[i]]);
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -300,29 +347,262 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
         ClearFrame(game);
     }
     itemsFromCache_ = first;
-    for (size_t i = first; i < items.size(); ++i) DrawItemNow(items[i]);
+    DrawDirect(first, items.size());
 
     SDL_RenderSetClipRect(renderer_, nullptr);
     textures_.EndFrame();
     texts_.EndFrame();
+    // Prepared turned pictures live while they are used.
+    std::erase_if(turned_, [this](TurnedPicture& picture) {
+        if (picture.lastUsed + kTurnedPictureLife >= frameNumber_) return false;
+        if (picture.shown) SDL_DestroyTexture(picture.shown);
+        return true;
+    });
+    lastRunKeys_.swap(runKeys_);
+    runKeys_.clear();
+}
+
+void SceneRenderer::PlanOrder() {
+    const std::vector<DrawItem>& items = queue_.items();
+    const size_t n = items.size();
+    // What changed, item by item, while the list keeps its shape.
+    bool sameList = lastSources_.size() == n;
+    for (size_t i = 0; sameList && i < n; ++i) sameList = lastSources_[i] == items[i].source;
+    if (!sameList) {
+        lastSources_.resize(n);
+        for (size_t i = 0; i < n; ++i) lastSources_[i] = items[i].source;
+        changedAt_.assign(n, 0);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            if (signatures_[i] != lastSignatures_[i]) changedAt_[i] = frameNumber_;
+        }
+    }
+    lastSignatures_ = signatures_;
+
+    // The moving items go last, with every still item after them that overlaps one of them
+    // (and so has to stay above it). An item that is not moved overlaps nothing moved
+    // before it, so drawing it earlier leaves the same pixels.
+    order_.clear();
+    deferred_.clear();
+    deferredBoxes_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const bool moving = changedAt_[i] != 0 && frameNumber_ - changedAt_[i] < kMovingFrames;
+        if (!moving && deferred_.empty()) {
+            order_.push_back(i);
+            continue;
+        }
+        const Box box = DrawnBox(items[i], ToOutput(items[i]));
+        bool defer = moving;
+        for (size_t k = 0; !defer && k < deferredBoxes_.size(); ++k) defer = box.Overlaps(deferredBoxes_[k]);
+        if (defer) {
+            deferred_.push_back(i);
+            deferredBoxes_.push_back(box);
+        } else {
+            order_.push_back(i);
+        }
+    }
+    order_.insert(order_.end(), deferred_.begin(), deferred_.end());
+}
+
+void SceneRenderer::DrawDirect(size_t from, size_t to) {
+    const std::vector<DrawItem>& items = queue_.items();
+    const auto turnable = [](const DrawItem& item) {
+        return !item.clipped && item.kind != DrawKind::Particle && std::fabs(item.rotation) > kSameAngle;
+    };
+    size_t k = from;
+    while (k < to) {
+        const DrawItem& item = items[order_[k]];
+        if (!turnedPicturesEnabled_ || !turnable(item)) {
+            DrawItemNow(item);
+            ++k;
+            continue;
+        }
+        size_t end = k + 1;
+        while (end < to && turnable(items[order_[end]]) &&
+               std::fabs(items[order_[end]].rotation - item.rotation) <= kSameAngle) {
+            ++end;
+        }
+        if (DrawTurnedRun(k, end)) {
+            itemsFromTurned_ += end - k;
+        } else {
+            for (size_t i = k; i < end; ++i) DrawItemNow(items[order_[i]]);
+        }
+        k = end;
+    }
+}
+
+bool SceneRenderer::DrawTurnedRun(size_t from, size_t to) {
+    const std::vector<DrawItem>& items = queue_.items();
+    const float degrees = items[order_[from]].rotation;
+    const float r = degrees * kDegToRad;
+    const float c = std::cos(r);
+    const float s = std::sin(r);
+    // The run unturned about its first item's centre: the same whatever the angle.
+    const Vec2 pivot = ToOutput(items[order_[from]]).center;
+    runQuads_.clear();
+    uint64_t key = FramePrefixCache::MixBytes(0x84222325CBF29CE4ull, &world_.scale, sizeof world_.scale);
+    for (size_t k = from; k < to; ++k) {
+        const DrawItem& item = items[order_[k]];
+        const Quad q = ToOutput(item);
+        const Vec2 local = TurnSeen(q.center - pivot, c, -s);
+        const Quad unturned{{Quantised(local.x), Quantised(local.y)}, {Quantised(q.size.x), Quantised(q.size.y)}, 0.f};
+        runQuads_.push_back(unturned);
+        key = FramePrefixCache::Mix(key, SignatureAt(item, unturned));
+    }
+    runKeys_.push_back(key);
+
+    TurnedPicture* picture = nullptr;
+    for (TurnedPicture& p : turned_) {
+        if (p.key == key) picture = &p;
+    }
+    if (!picture) {
+        // Made only for a run that looked the same in the frame before: one that changes
+        // every frame is cheaper drawn as it is.
+        if (std::find(lastRunKeys_.begin(), lastRunKeys_.end(), key) == lastRunKeys_.end()) return false;
+        picture = MakeTurnedPicture(key, from, to, runQuads_);
+        if (!picture) return false;
+    }
+    picture->lastUsed = frameNumber_;
+    ShowTurnedPicture(*picture, pivot, degrees);
+    return true;
+}
+
+SceneRenderer::TurnedPicture* SceneRenderer::MakeTurnedPicture(uint64_t key, size_t from, size_t to,
+                                                               std::span<const Quad> local) {
+    const std::vector<DrawItem>& items = queue_.items();
+    Box all{0.f, 0.f, 0.f, 0.f};
+    for (size_t k = from; k < to; ++k) {
+        const Box box = DrawnBox(items[order_[k]], local[k - from]);
+        all = k == from ? box : Box{std::min(all.x0, box.x0), std::min(all.y0, box.y0), std::max(all.x1, box.x1),
+                                    std::max(all.y1, box.y1)};
+    }
+    // A transparent border of a pixel or two, so that the turned edges come out smooth.
+    const int x0 = static_cast<int>(std::floor(all.x0)) - 1;
+    const int y0 = static_cast<int>(std::floor(all.y0)) - 1;
+    const int width = static_cast<int>(std::ceil(all.x1)) + 1 - x0;
+    const int height = static_cast<int>(std::ceil(all.y1)) + 1 - y0;
+    if (width <= 2 || height <= 2 || width > 4096 || height > 4096) return nullptr;
+
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return nullptr;
+    TurnedPicture picture;
+    picture.key = key;
+    picture.width = width;
+    picture.height = height;
+    picture.pivot = {static_cast<float>(-x0), static_cast<float>(-y0)};
+    picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // Drawn with the usual blending onto transparent black, the picture comes out
+    // premultiplied: the colours times their alpha, the alpha as it would be on screen.
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (size_t k = from; k < to; ++k) {
+        Quad at = local[k - from];
+        at.center = at.center + picture.pivot;
+        DrawItemUnclipped(items[order_[k]], at);
+    }
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
+                                           width * 4) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &gameClip_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_DestroyTexture(target);
+    if (!read) return nullptr;
+
+    if (turned_.size() >= kTurnedPictureCount) {
+        auto oldest = std::min_element(turned_.begin(), turned_.end(), [](const TurnedPicture& a, const TurnedPicture& b) {
+            return a.lastUsed < b.lastUsed;
+        });
+        if (oldest->shown) SDL_DestroyTexture(oldest->shown);
+        turned_.erase(oldest);
+    }
+    turned_.push_back(std::move(picture));
+    return &turned_.back();
+}
+
+void SceneRenderer::ShowTurnedPicture(TurnedPicture& picture, Vec2 pivot, float degrees) {
+    const float r = degrees * kDegToRad;
+    const Vec2 fromPivot{picture.width * 0.5f - picture.pivot.x, picture.height * 0.5f - picture.pivot.y};
+    const Vec2 center = pivot + TurnSeen(fromPivot, std::cos(r), std::sin(r));
+    PixelBox box = TurnedBox(picture.width, picture.height, degrees, center);
+    // Only what shows inside the game's area is turned.
+    const int x1 = std::min(box.x + box.width, gameClip_.x + gameClip_.w);
+    const int y1 = std::min(box.y + box.height, gameClip_.y + gameClip_.h);
+    box.x = std::max(box.x, gameClip_.x);
+    box.y = std::max(box.y, gameClip_.y);
+    box.width = x1 - box.x;
+    box.height = y1 - box.y;
+    if (box.width <= 0 || box.height <= 0) return;
+
+    if (!picture.shown || picture.shownWidth < box.width || picture.shownHeight < box.height) {
+        if (picture.shown) SDL_DestroyTexture(picture.shown);
+        // A little room, so that the box growing with the angle does not make a new one.
+        picture.shownWidth = box.width + 8;
+        picture.shownHeight = box.height + 8;
+        picture.shown = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                          picture.shownWidth, picture.shownHeight);
+        if (!picture.shown) return;
+        SDL_SetTextureBlendMode(picture.shown, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect area{0, 0, box.width, box.height};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture.shown, &area, &pixels, &pitch) != 0) return;
+    TurnPicture(picture.pixels.data(), picture.width, picture.height, picture.width, degrees, center, box,
+                static_cast<uint32_t*>(pixels), pitch / 4);
+    SDL_UnlockTexture(picture.shown);
+    const SDL_Rect at{box.x, box.y, box.width, box.height};
+    SDL_RenderCopy(renderer_, picture.shown, &area, &at);
+    itemsDrawn_ += 1;
 }
 
 void SceneRenderer::DrawItemNow(const DrawItem& item) {
     if (!item.clipped) {
-        DrawItemUnclipped(item);
+        DrawItemUnclipped(item, ToOutput(item));
         return;
     }
     const SDL_Rect mask = ClipToOutput(item);
     SDL_Rect shown{};
     if (!SDL_IntersectRect(&mask, &gameClip_, &shown)) return;
     SDL_RenderSetClipRect(renderer_, &shown);
-    DrawItemUnclipped(item);
+    DrawItemUnclipped(item, ToOutput(item));
     SDL_RenderSetClipRect(renderer_, &gameClip_);
 }
 
-void SceneRenderer::DrawItemUnclipped(const DrawItem& item) {
+SceneRenderer::Box SceneRenderer::DrawnBox(const DrawItem& item, const Quad& quad) {
+    Box box;
+    bool any = false;
+    const auto add = [&](const Quad& q) {
+        const float r = q.rotation * kDegToRad;
+        const float c = std::fabs(std::cos(r));
+        const float s = std::fabs(std::sin(r));
+        const float ex = (c * std::fabs(q.size.x) + s * std::fabs(q.size.y)) * 0.5f + kBoxSlack;
+        const float ey = (s * std::fabs(q.size.x) + c * std::fabs(q.size.y)) * 0.5f + kBoxSlack;
+        const Box b{q.center.x - ex, q.center.y - ey, q.center.x + ex, q.center.y + ey};
+        box = any ? Box{std::min(box.x0, b.x0), std::min(box.y0, b.y0), std::max(box.x1, b.x1), std::max(box.y1, b.y1)}
+                  : b;
+        any = true;
+    };
+    add(quad);
+    TextLayout layout;
+    if (item.kind == DrawKind::Text && LayoutText(item, quad, layout)) {
+        for (int i = 0; i < layout.count; ++i) add(layout.parts[static_cast<size_t>(i)].quad);
+    }
+    if (item.clipped) {
+        const SDL_Rect mask = ClipToOutput(item);
+        box.x0 = std::max(box.x0, static_cast<float>(mask.x));
+        box.y0 = std::max(box.y0, static_cast<float>(mask.y));
+        box.x1 = std::min(box.x1, static_cast<float>(mask.x + mask.w));
+        box.y1 = std::min(box.y1, static_cast<float>(mask.y + mask.h));
+    }
+    return box;
+}
+
+void SceneRenderer::DrawItemUnclipped(const DrawItem& item, const Quad& quad) {
     if (item.color.a <= 0.f) return;
-    const Quad quad = ToOutput(item);
     if (std::fabs(quad.size.x) < 0.5f || std::fabs(quad.size.y) < 0.5f) return;
     ++itemsDrawn_;
 
@@ -433,13 +713,26 @@ void SceneRenderer::DrawPolygon(SDL_Texture* texture, const Quad& quad, std::spa
 }
 
 void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad) {
+    TextLayout layout;
+    if (!LayoutText(item, quad, layout)) return;
+    for (int i = 0; i < layout.count; ++i) {
+        const TextPart& part = layout.parts[static_cast<size_t>(i)];
+        DrawTexture(part.texture, part.quad, part.color, false, false);
+    }
+}
+
+bool SceneRenderer::LayoutText(const DrawItem& item, const Quad& quad, TextLayout& layout) {
+    layout.count = 0;
     const UIText* text = item.text;
-    if (!text || text->text.empty()) return;
+    if (!text || text->text.empty()) return false;
     const float pixelsPerUnit = item.space == DrawSpace::World ? world_.scale : 1.f;
     const int pixelSize = static_cast<int>(std::lround(item.fontSize * pixelsPerUnit));
-    if (pixelSize <= 0) return;
+    if (pixelSize <= 0) return false;
     const TextRenderer::Rendered r = texts_.Render(text->text, text->font, pixelSize, text->bold);
-    if (!r.texture) return;
+    if (!r.texture) return false;
+    const auto add = [&layout](SDL_Texture* texture, const Quad& q, Color color) {
+        layout.parts[static_cast<size_t>(layout.count++)] = TextPart{texture, q, color};
+    };
 
     // Shrink to the width of the box when the text would overflow it.
     float w = static_cast<float>(r.width);
@@ -468,7 +761,7 @@ void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad) {
         shadow.center = shadow.center + Vec2{text->shadowOffset.x * unit, -text->shadowOffset.y * unit};
         Color sc = text->shadowColor;
         sc.a *= item.color.a;
-        DrawTexture(r.texture, shadow, sc, false, false);
+        add(r.texture, shadow, sc);
     }
     if (text->outline && text->outlineWidth > 0.f) {
         // The outline is the text moved around itself, drawn as one prepared texture.
@@ -481,10 +774,11 @@ void SceneRenderer::DrawText(const DrawItem& item, const Quad& quad) {
             around.size = {static_cast<float>(ring.width) * k, static_cast<float>(ring.height) * k};
             Color oc = text->outlineColor;
             oc.a *= item.color.a;
-            DrawTexture(ring.texture, around, oc, false, false);
+            add(ring.texture, around, oc);
         }
     }
-    DrawTexture(r.texture, shown, item.color, false, false);
+    add(r.texture, shown, item.color);
+    return true;
 }
 
 }  // namespace eng

@@ -4,11 +4,17 @@
 // vertically or cut as a radial fan, texts through the fallback-chain text renderer, and
 // particles. The game occupies the layout's game rect; the rest of the window is left black.
 //
-// With the software renderer, the leading items that did not change since the last frame
-// (usually the background, the board and its cells) are kept as one finished picture of the
-// output size and copied in one go; only the items after them are drawn again.
+// With the software renderer, the items that did not change in the last frames (usually the
+// background, the board and its cells, the buttons) are kept as one finished picture of the
+// output size and copied in one go; only the others are drawn again. Items that move are
+// drawn after that picture when nothing still that comes after them in the list overlaps
+// them, so that one moving item early in the list does not make every later one redrawn.
+// Consecutive items turned by the same angle (a rocking title: its art, and its text's
+// shadow, outline and letters) are composed once, unturned, into a prepared picture, which
+// is then turned as a whole each frame on the CPU (SDL's software renderer turns slowly).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -58,6 +64,12 @@ public:
     bool frameCacheEnabled() const { return frameCacheEnabled_; }
     // Items of the last frame that came from the picture.
     size_t itemsFromCache() const { return itemsFromCache_; }
+    // Composing runs of items turned together into one prepared picture turned once; on by
+    // default for the software renderer. Switching drops the prepared pictures.
+    void SetTurnedPicturesEnabled(bool enabled);
+    bool turnedPicturesEnabled() const { return turnedPicturesEnabled_; }
+    // Items of the last frame drawn through a prepared turned picture.
+    size_t itemsFromTurnedPictures() const { return itemsFromTurned_; }
     // Drops the picture (the renderer lost its targets, the art changed...).
     void InvalidateFrameCache();
 
@@ -79,9 +91,58 @@ private:
         Vec2 size;    // output pixels
         float rotation = 0.f;
     };
+    // An axis-aligned box in output pixels.
+    struct Box {
+        float x0 = 0.f;
+        float y0 = 0.f;
+        float x1 = 0.f;
+        float y1 = 0.f;
+        bool Overlaps(const Box& other) const {
+            return x0 < other.x1 && other.x0 < x1 && y0 < other.y1 && other.y0 < y1;
+        }
+    };
+    // A text is drawn as up to three textures: its shadow, its outline and its letters.
+    struct TextPart {
+        SDL_Texture* texture = nullptr;
+        Quad quad;
+        Color color;
+    };
+    struct TextLayout {
+        std::array<TextPart, 3> parts;
+        int count = 0;
+    };
+    // A run of items turned together, composed unturned (premultiplied pixels), with the
+    // streaming texture its turned form goes through each frame.
+    struct TurnedPicture {
+        uint64_t key = 0;
+        int width = 0;
+        int height = 0;
+        Vec2 pivot;  // where the centre of the run's first item lies in the picture
+        std::vector<uint32_t> pixels;
+        SDL_Texture* shown = nullptr;
+        int shownWidth = 0;
+        int shownHeight = 0;
+        uint64_t lastUsed = 0;
+    };
+
     Quad ToOutput(const DrawItem& item) const;
+    uint64_t SignatureAt(const DrawItem& item, const Quad& q) const;
     void DrawItemNow(const DrawItem& item);
-    void DrawItemUnclipped(const DrawItem& item);
+    void DrawItemUnclipped(const DrawItem& item, const Quad& quad);
+    bool LayoutText(const DrawItem& item, const Quad& quad, TextLayout& layout);
+    // The box around everything `item` draws at `quad` (a little wider: SDL places whole pixels).
+    Box DrawnBox(const DrawItem& item, const Quad& quad);
+    // Fills order_: the still items in list order, then the moving ones and whatever after
+    // them overlaps them.
+    void PlanOrder();
+    // Draws order_[from, to), turned runs through their prepared pictures where they have one.
+    void DrawDirect(size_t from, size_t to);
+    // Draws the turned run order_[from, to) from its prepared picture (made when the run
+    // looked the same in the frame before); false when it has none and is drawn item by item.
+    bool DrawTurnedRun(size_t from, size_t to);
+    TurnedPicture* MakeTurnedPicture(uint64_t key, size_t from, size_t to, std::span<const Quad> local);
+    void ShowTurnedPicture(TurnedPicture& picture, Vec2 pivot, float degrees);
+    void DropTurnedPictures();
     // The mask box of a clipped item in output pixels.
     SDL_Rect ClipToOutput(const DrawItem& item) const;
     void DrawTexture(SDL_Texture* texture, const Quad& quad, Color color, bool flipX, bool flipY);
@@ -116,6 +177,22 @@ private:
     size_t itemsFromCache_ = 0;
     uint64_t frameKey_ = 0;
     bool particles_ = false;
+    // Drawing order and what moved (software renderer).
+    std::vector<size_t> order_;
+    std::vector<size_t> deferred_;
+    std::vector<Box> deferredBoxes_;
+    std::vector<uint64_t> orderedSignatures_;
+    std::vector<const Component*> lastSources_;
+    std::vector<uint64_t> lastSignatures_;
+    std::vector<uint64_t> changedAt_;
+    uint64_t frameNumber_ = 0;
+    // Prepared turned pictures, and the runs seen in this frame and the one before.
+    bool turnedPicturesEnabled_ = false;
+    std::vector<TurnedPicture> turned_;
+    std::vector<uint64_t> runKeys_;
+    std::vector<uint64_t> lastRunKeys_;
+    std::vector<Quad> runQuads_;
+    size_t itemsFromTurned_ = 0;
 };
 
 }  // namespace eng

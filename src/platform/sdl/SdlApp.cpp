@@ -43,6 +43,32 @@ void Fail(std::string* error, const std::string& message) {
     if (error) *error = message;
 }
 
+#ifndef __EMSCRIPTEN__
+// The name of the OpenGL implementation behind `renderer` ("" when it is not OpenGL).
+std::string GlRendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "";
+    const std::string name = info.name;
+    if (name != "opengl" && name != "opengles2" && name != "opengles") return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = getString ? getString(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Whether OpenGL is drawn by the CPU (Mesa's llvmpipe and softpipe, as on a machine without a
+// graphics driver or under Xvfb). SDL's own software renderer then costs far less: the game
+// keeps its still parts as one picture there and redraws only what moves, where the GL
+// rasteriser fills every pixel of every frame.
+bool IsCpuOpenGl(const std::string& glRenderer) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader"}) {
+        if (glRenderer.find(cpu) != std::string::npos) return true;
+    }
+    return false;
+}
+#endif
+
 }  // namespace
 
 SdlApp::SdlApp(Engine& engine, Settings settings) : engine_(engine), settings_(std::move(settings)) {}
@@ -127,6 +153,22 @@ bool SdlApp::Open(std::string* error) {
     } else {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+#ifndef __EMSCRIPTEN__
+        // A renderer asked for by name (SDL_RENDER_DRIVER) is kept as it is.
+        const std::string gl = renderer_ && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) ? GlRendererName(renderer_) : "";
+        if (IsCpuOpenGl(gl)) {
+            SDL_DestroyRenderer(renderer_);
+            // The window's pixels then go to the display as they are (X11 shared memory),
+            // not through one more OpenGL texture drawn by the same CPU rasteriser.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer_) {
+                log::Info("window: OpenGL is drawn by the CPU here (" + gl + "); using the software renderer");
+            } else {
+                renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+            }
+        }
+#endif
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer_) {
