@@ -171,15 +171,31 @@ void BM_FrameRealScreen(benchmark::State& state) {
         }
         if (inGame && tenfold::AppMain::instance()) tenfold::AppMain::instance()->GameStart();
         run(4.0);  // closing, the game's entrance and first deal; every raster made once
-        const double cpuStart = CpuSeconds();
-        for (auto _ : state) {
+        // The frames that make the kept and prepared pictures again, once they are dropped
+        // (as when the window loses them): the worst of them is the stall a player could see.
+        app.sceneRenderer().InvalidateFrameCache();
+        double worstRebuild = 0.0;
+        for (int i = 0; i < 6; ++i) {
+            const double start = CpuSeconds();
             engine.Step(kFrame);
             app.Render();
             app.Present();
+            worstRebuild = std::max(worstRebuild, CpuSeconds() - start);
+        }
+        double worst = 0.0;
+        const double cpuStart = CpuSeconds();
+        for (auto _ : state) {
+            const double start = CpuSeconds();
+            engine.Step(kFrame);
+            app.Render();
+            app.Present();
+            worst = std::max(worst, CpuSeconds() - start);
         }
         const double cpu = CpuSeconds() - cpuStart;
         state.counters["cpu_ms_per_frame"] =
             1e3 * cpu / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+        state.counters["worst_cpu_ms"] = 1e3 * worst;
+        state.counters["worst_cpu_ms_rebuilding"] = 1e3 * worstRebuild;
         state.counters["draw_items"] = static_cast<double>(app.sceneRenderer().queue().items().size());
         state.counters["items_from_picture"] = static_cast<double>(app.sceneRenderer().itemsFromCache());
         state.counters["items_turned_as_one"] = static_cast<double>(app.sceneRenderer().itemsFromTurnedPictures());

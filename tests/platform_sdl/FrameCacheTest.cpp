@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -91,6 +93,8 @@ void BuildScene(eng::Scene& scene) {
     }
     eng::GameObject* mover = sprite("Mover", "Img/Block/St_2/Block_Red", {0.44f, 0.44f}, {0.f, 0.f, -2.f}, 2);
     sprite("Top", "Img/Block/St_2/Block_Blue", {0.44f, 0.44f}, {0.f, -2.5f, -3.f}, 3);
+    // Lies over the moving block where it starts, then not.
+    sprite("Cover", "Img/Block/St_2/Block_Blue", {0.6f, 0.6f}, {1.5f, 0.f, -3.f}, 4);
 
     eng::GameObject* canvasObject = scene.CreateObject("Canvas");
     auto* canvas = canvasObject->AddComponent<eng::Canvas>();
@@ -155,12 +159,124 @@ TEST(SceneRendererFrameCacheTest, KeptPictureGivesTheSamePixelsAsDrawingEverythi
         SCOPED_TRACE(i);
         EXPECT_TRUE(cached[i] == direct[i]);
     }
-    // The background, the panel and the cells come from the picture; the moving block
-    // and everything after it are drawn each frame.
-    EXPECT_EQ(cachedItems, 8u);
+    // The background, the panel, the cells and the block at the top come from the picture;
+    // the moving block and the fading text are drawn over it each frame, and so is the
+    // block that lies over the moving one while it does (once it no longer does, it joins
+    // the picture).
+    EXPECT_EQ(cachedItems, 10u);
     EXPECT_EQ(directItems, 0u);
     // The frames do differ from each other: something moved.
     EXPECT_FALSE(cached[2] == cached[3]);
+}
+
+// A plate with a label on it (outline and shadow) rocking on a still sky, with a still
+// button below: the rocking pair turns as one prepared picture.
+class Rock : public eng::Component {
+public:
+    eng::GameObject* title = nullptr;
+
+protected:
+    void Update() override {
+        t_ += engine().time().deltaTime;
+        title->SetLocalRotation(1.5f * std::sin(t_ * 2.6f));
+    }
+
+private:
+    float t_ = 0.f;
+};
+
+void BuildRockingScene(eng::Scene& scene) {
+    eng::GameObject* canvasObject = scene.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<eng::Canvas>();
+    canvas->referenceResolution = {1080.f, 2340.f};
+    eng::RequireRectTransform(*canvasObject);
+    const auto node = [&](const char* name, eng::GameObject* parent, eng::Vec2 at, eng::Vec2 size) {
+        eng::GameObject* object = scene.CreateObject(name, parent);
+        auto& rect = eng::RequireRectTransform(*object);
+        rect.anchoredPosition = at;
+        rect.sizeDelta = size;
+        return object;
+    };
+    eng::GameObject* sky = scene.CreateObject("Sky", canvasObject);
+    eng::RequireRectTransform(*sky).StretchToParent();
+    sky->AddComponent<eng::UIImage>("Img/UI/Background");
+    eng::GameObject* title = node("Title", canvasObject, {0.f, 500.f}, {900.f, 330.f});
+    node("Plate", title, {}, {900.f, 330.f})->AddComponent<eng::UIImage>("Img/UI/Logo_Back");
+    auto* text = node("Name", title, {0.f, -28.f}, {800.f, 200.f})->AddComponent<eng::UIText>("Tenfold");
+    text->fontSize = 150.f;
+    text->bold = true;
+    text->outline = true;
+    text->outlineWidth = 8.f;
+    text->outlineColor = {0.3f, 0.15f, 0.05f, 1.f};
+    text->shadow = true;
+    text->shadowOffset = {0.f, -8.f};
+    text->shadowColor = {0.3f, 0.15f, 0.05f, 0.6f};
+    node("Button", canvasObject, {0.f, -100.f}, {620.f, 210.f})->AddComponent<eng::UIImage>("Img/UI/Button_Green");
+    scene.CreateObject("Rock")->AddComponent<Rock>()->title = title;
+}
+
+struct RockingFrames {
+    std::vector<std::vector<Uint32>> frames;
+    size_t turned = 0;  // items drawn through a turned picture in the last frame
+};
+
+RockingFrames DrawRocking(bool turnedPictures, int count) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    eng::Engine engine;
+    engine.resources().SetRoot(TENFOLD_TEST_ASSETS);
+    eng::SdlApp::Settings settings;
+    settings.offscreen = true;
+    settings.audio = false;
+    settings.width = 540;
+    settings.height = 1170;
+    eng::SdlApp app(engine, settings);
+    RockingFrames out;
+    if (!app.Open()) return out;
+    app.sceneRenderer().SetTurnedPicturesEnabled(turnedPictures);
+    engine.scene().SetBuilder(BuildRockingScene);
+    engine.scene().LoadSceneNow();
+    for (int i = 0; i < count; ++i) {
+        engine.Step(1.f / 30.f);
+        app.Render();
+        std::vector<Uint32> pixels(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height));
+        SDL_RenderReadPixels(app.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), settings.width * 4);
+        out.frames.push_back(std::move(pixels));
+        out.turned = app.sceneRenderer().itemsFromTurnedPictures();
+        app.Present();
+    }
+    return out;
+}
+
+TEST(SceneRendererTurnedPictureTest, RockingTitleTurnsAsOnePictureAndLooksTheSame) {
+    const RockingFrames prepared = DrawRocking(true, 12);
+    const RockingFrames direct = DrawRocking(false, 12);
+    if (prepared.frames.empty() || direct.frames.empty()) GTEST_SKIP() << "no offscreen renderer";
+    ASSERT_EQ(prepared.frames.size(), direct.frames.size());
+    // The plate and the label (its shadow, outline and letters) come from one picture.
+    EXPECT_EQ(prepared.turned, 2u);
+    EXPECT_EQ(direct.turned, 0u);
+    // SDL turns each texture on whole pixels, the prepared picture is turned at the exact
+    // position, both with smoothing: the edges differ by a shade, nothing more.
+    for (size_t f = 2; f < prepared.frames.size(); ++f) {
+        SCOPED_TRACE(f);
+        const auto& a = prepared.frames[f];
+        const auto& b = direct.frames[f];
+        size_t differing = 0;
+        double total = 0.0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            int worst = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                total += d;
+            }
+            if (worst > 48) ++differing;
+        }
+        EXPECT_LT(static_cast<double>(differing) / static_cast<double>(a.size()), 0.004);
+        EXPECT_LT(total / (3.0 * static_cast<double>(a.size())), 0.6);
+    }
+    // And it does rock.
+    EXPECT_FALSE(prepared.frames[4] == prepared.frames[8]);
 }
 
 }  // namespace

@@ -33,7 +33,11 @@ Vec2 SquareBorder(float degrees) {
 // and sine `s`.
 Vec2 TurnSeen(Vec2 v, float c, float s) { return {v.x * c + v.y * s, -v.x * s + v.y * c}; }
 
-float Quantised(float v) { return std::round(v * 16.f) / 16.f; }
+// To a sixteenth of a pixel, and -0 as 0 (they hash apart).
+float Quantised(float v) {
+    const float q = std::round(v * 16.f) / 16.f;
+    return q == 0.f ? 0.f : q;
+}
 
 // How many drawn frames an item counts as moving after it last changed.
 constexpr uint64_t kMovingFrames = 3;
@@ -89,6 +93,8 @@ void SceneRenderer::DropTurnedPictures() {
     turned_.clear();
     runKeys_.clear();
     lastRunKeys_.clear();
+    turnedRuns_.clear();
+    lastTurnedRuns_.clear();
     itemsFromTurned_ = 0;
 }
 
@@ -360,6 +366,8 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
     });
     lastRunKeys_.swap(runKeys_);
     runKeys_.clear();
+    lastTurnedRuns_.swap(turnedRuns_);
+    turnedRuns_.clear();
 }
 
 void SceneRenderer::PlanOrder() {
@@ -406,24 +414,33 @@ void SceneRenderer::PlanOrder() {
 
 void SceneRenderer::DrawDirect(size_t from, size_t to) {
     const std::vector<DrawItem>& items = queue_.items();
-    const auto turnable = [](const DrawItem& item) {
-        return !item.clipped && item.kind != DrawKind::Particle && std::fabs(item.rotation) > kSameAngle;
+    const auto turnable = [](const DrawItem& item) { return !item.clipped && item.kind != DrawKind::Particle; };
+    const auto turnedBefore = [this](const DrawItem& item) {
+        for (const TurnedRun& run : lastTurnedRuns_) {
+            if (run.first == item.source) return run.count;
+        }
+        return size_t{0};
     };
     size_t k = from;
     while (k < to) {
         const DrawItem& item = items[order_[k]];
-        if (!turnedPicturesEnabled_ || !turnable(item)) {
+        // A run that turned in the frame before stays one as it swings through no angle at
+        // all (else that one frame would draw it item by item, slowly).
+        const size_t before = turnedPicturesEnabled_ && turnable(item) ? turnedBefore(item) : 0;
+        if (!turnedPicturesEnabled_ || !turnable(item) || (std::fabs(item.rotation) <= kSameAngle && before == 0)) {
             DrawItemNow(item);
             ++k;
             continue;
         }
         size_t end = k + 1;
         while (end < to && turnable(items[order_[end]]) &&
-               std::fabs(items[order_[end]].rotation - item.rotation) <= kSameAngle) {
+               std::fabs(items[order_[end]].rotation - item.rotation) <= kSameAngle &&
+               (before == 0 || end - k < before)) {
             ++end;
         }
         if (DrawTurnedRun(k, end)) {
             itemsFromTurned_ += end - k;
+            turnedRuns_.push_back({item.source, end - k});
         } else {
             for (size_t i = k; i < end; ++i) DrawItemNow(items[order_[i]]);
         }

@@ -192,6 +192,12 @@ private:
     std::vector<uint64_t> runKeys_;
     std::vector<uint64_t> lastRunKeys_;
     std::vector<Quad> runQuads_;
+    struct TurnedRun {
+        const Component* first = nullptr;
+        size_t count = 0;
+    };
+    std::vector<TurnedRun> turnedRuns_;
+    std::vector<TurnedRun> lastTurnedRuns_;
     size_t itemsFromTurned_ = 0;
 };
 
