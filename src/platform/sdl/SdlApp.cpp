@@ -165,6 +165,8 @@ bool SdlApp::Open(std::string* error) {
             if (renderer_) {
                 log::Info("window: OpenGL is drawn by the CPU here (" + gl + "); using the software renderer");
             } else {
+                // No window surface of its own to draw in (SDL has none on some systems).
+                SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
                 renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
             }
         }
