@@ -103,4 +103,38 @@ TEST_F(TextureLruTest, ArtIsRasterisedOncePerSizeStepAndMissingArtIsRemembered) 
     EXPECT_EQ(cache.size(), 1u);
 }
 
+TEST(TextureCacheTest, SmallArtIsRasterisedAtTheSmallestSizeWithItsShape) {
+    struct Case {
+        int smallest, w, h, outW, outH;
+    };
+    for (const Case c : {Case{0, 5, 7, 5, 7}, Case{48, 48, 20, 48, 20}, Case{48, 100, 3, 100, 3},
+                         Case{48, 12, 12, 48, 48}, Case{48, 24, 12, 48, 24}, Case{48, 1, 30, 2, 48},
+                         Case{48, 0, 0, 0, 0}}) {
+        int w = c.w;
+        int h = c.h;
+        eng::TextureCache::RasterSizeFor(c.smallest, w, h);
+        EXPECT_EQ(w, c.outW) << c.smallest << " " << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.outH) << c.smallest << " " << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(TextureLruTest, SmallSpritesOfManySizesShareOneRaster) {
+    eng::TextureCache cache(renderer_, [](const std::string& path) -> std::optional<std::filesystem::path> {
+        return std::filesystem::path(TENFOLD_TEST_ASSETS) / (path + ".svg");
+    });
+    cache.SetSmallestRaster(48);
+    SDL_Texture* burst = cache.Get("Img/Block/Blk_Empty", 3, 3);
+    ASSERT_NE(burst, nullptr);
+    for (const int size : {1, 5, 9, 16, 30, 48}) EXPECT_EQ(cache.Get("Img/Block/Blk_Empty", size, size), burst) << size;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(burst, nullptr, nullptr, &w, &h);
+    EXPECT_EQ(w, 48);
+    EXPECT_EQ(h, 48);
+    EXPECT_EQ(cache.rasterCount(), 1u);
+    // Larger art keeps its own sizes.
+    EXPECT_NE(cache.Get("Img/Block/Blk_Empty", 120, 120), burst);
+    EXPECT_EQ(cache.rasterCount(), 2u);
+}
+
 }  // namespace

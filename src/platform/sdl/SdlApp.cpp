@@ -37,6 +37,10 @@ constexpr int kDefaultOffscreenHeight = Camera::kDefaultHeight;
 // A long stall is not replayed as game time; a little above the pacer's idle interval, so a
 // still screen keeps game time whole.
 constexpr float kMaxFrameSeconds = 0.15f;
+#ifdef __EMSCRIPTEN__
+// Art drawn smaller than this (longer side, pixels) is rasterised at this size in the browser.
+constexpr int kSmallestBrowserRaster = 48;
+#endif
 
 void Fail(std::string* error, const std::string& message) {
     log::Error(message);
@@ -189,6 +193,9 @@ bool SdlApp::Open(std::string* error) {
     if ((info.flags & SDL_RENDERER_TARGETTEXTURE) != 0) {
         scene_->SetFrameCacheEnabled(EM_ASM_INT({ return Module.tenfoldFrameCache === false ? 0 : 1; }) != 0);
     }
+    // Small art (particles above all) shares a raster per art, so a burst is one batch
+    // of one texture instead of a texture and a draw call per size.
+    scene_->textures().SetSmallestRaster(kSmallestBrowserRaster);
 #endif
     if (!settings_.rasterCacheDir.empty()) {
         rasterCache_ = std::make_unique<RasterCache>(settings_.rasterCacheDir);

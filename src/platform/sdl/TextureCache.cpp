@@ -27,6 +27,13 @@ int TextureCache::QuantizeSize(int pixels) {
     return ((pixels + step - 1) / step) * step;
 }
 
+void TextureCache::RasterSizeFor(int smallest, int& width, int& height) {
+    const int longer = std::max(width, height);
+    if (smallest <= 0 || longer >= smallest || longer <= 0) return;
+    width = std::max(1, (width * smallest + longer - 1) / longer);
+    height = std::max(1, (height * smallest + longer - 1) / longer);
+}
+
 SDL_Texture* TextureCache::Get(const std::string& path, int width, int height) {
     if (path.empty()) return nullptr;
     auto file = files_.find(path);
@@ -42,6 +49,7 @@ SDL_Texture* TextureCache::Get(const std::string& path, int width, int height) {
         art.warned = true;
         return nullptr;
     }
+    if (art.svg) RasterSizeFor(smallestRaster_, width, height);
     const KeyView key{path, art.svg ? QuantizeSize(width) : 0, art.svg ? QuantizeSize(height) : 0};
     if (auto* entry = entries_.Find(key)) return entry->texture;
     if (art.svg) {

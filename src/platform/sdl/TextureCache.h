@@ -7,6 +7,7 @@
 // are also kept on disk between runs (RasterCache) and copied from there when they match.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -48,6 +49,12 @@ public:
     uint64_t rasterCount() const { return rasterCount_; }
     // SVG rasters come from and go to `cache` (not owned; null: rasterise every time).
     void SetRasterCache(RasterCache* cache) { rasterCache_ = cache; }
+    // SVG art drawn smaller than `pixels` (its longer side) is rasterised at that size, its
+    // shape kept, and scaled down: sprites of many small sizes (particles) then share one
+    // texture, and the GPU draws them in one batch. 0 (the default): rasters at drawn size.
+    void SetSmallestRaster(int pixels) { smallestRaster_ = std::max(pixels, 0); }
+    // The raster size for art drawn at `width` x `height` (before the steps of QuantizeSize).
+    static void RasterSizeFor(int smallest, int& width, int& height);
 
     static constexpr uint64_t kKeepFrames = 90;
     static constexpr size_t kDefaultBudget = size_t{160} << 20;
@@ -90,6 +97,7 @@ private:
     std::map<std::string, File, std::less<>> files_;
     uint64_t rasterCount_ = 0;
     RasterCache* rasterCache_ = nullptr;
+    int smallestRaster_ = 0;
 };
 
 }  // namespace eng
