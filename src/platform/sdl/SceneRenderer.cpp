@@ -61,6 +61,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
         frameCacheEnabled_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
         turnedPicturesEnabled_ = frameCacheEnabled_;
+        softwareRenderer_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
@@ -82,6 +83,7 @@ void SceneRenderer::SetTurnedPicturesEnabled(bool enabled) {
 void SceneRenderer::InvalidateFrameCache() {
     prefix_.Invalidate();
     itemsFromCache_ = 0;
+    lastOverPicture_ = false;
     lastSources_.clear();
     DropTurnedPictures();
 }
@@ -343,14 +345,28 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
         SetGameClip(game);
-        CountFill(static_cast<float>(game.x), static_cast<float>(game.y), static_cast<float>(game.width),
-                  static_cast<float>(game.height));
+        // The software window still shows the last frame: when the picture is the same, only
+        // what was drawn over it then, and is drawn over it now, needs the picture back.
+        const bool pictureAsBefore = !plan.restart && plan.drawFrom == plan.covered;
+        if (!(softwareRenderer_ && pictureAsBefore && lastOverPicture_ && RestoreFromPicture(plan.covered))) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+            SetGameClip(game);
+            CountFill(static_cast<float>(game.x), static_cast<float>(game.y), static_cast<float>(game.width),
+                      static_cast<float>(game.height));
+        }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         first = plan.covered;
     } else {
         ClearFrame(game);
+    }
+    lastOverPicture_ = plan.covered > 0 && softwareRenderer_;
+    if (lastOverPicture_) {
+        lastDirectBoxes_.clear();
+        for (size_t k = plan.covered; k < items.size(); ++k) {
+            lastDirectBoxes_.push_back(DrawnBox(items[order_[k]], ToOutput(items[order_[k]])));
+        }
     }
     itemsFromCache_ = first;
     DrawDirect(first, items.size());
@@ -368,6 +384,40 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
     runKeys_.clear();
     lastTurnedRuns_.swap(turnedRuns_);
     turnedRuns_.clear();
+}
+
+bool SceneRenderer::RestoreFromPicture(size_t covered) {
+    const std::vector<DrawItem>& items = queue_.items();
+    restore_ = lastDirectBoxes_;
+    for (size_t k = covered; k < items.size(); ++k) restore_.push_back(DrawnBox(items[order_[k]], ToOutput(items[order_[k]])));
+    // Overlapping boxes become one, so that no pixel is copied twice.
+    constexpr size_t kMostBoxes = 24;
+    if (restore_.size() > kMostBoxes * 2) return false;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < restore_.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < restore_.size() && !merged; ++j) {
+                if (!restore_[i].Overlaps(restore_[j])) continue;
+                const Box& a = restore_[i];
+                const Box& b = restore_[j];
+                restore_[i] = Box{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+                restore_.erase(restore_.begin() + static_cast<ptrdiff_t>(j));
+                merged = true;
+            }
+        }
+    }
+    if (restore_.size() > kMostBoxes) return false;
+    for (const Box& box : restore_) {
+        SDL_Rect area{static_cast<int>(std::floor(box.x0)), static_cast<int>(std::floor(box.y0)), 0, 0};
+        area.w = static_cast<int>(std::ceil(box.x1)) - area.x;
+        area.h = static_cast<int>(std::ceil(box.y1)) - area.y;
+        SDL_Rect shown{};
+        if (!SDL_IntersectRect(&area, &gameClip_, &shown)) continue;
+        SDL_RenderCopy(renderer_, picture_, &shown, &shown);
+        CountFill(static_cast<float>(shown.x), static_cast<float>(shown.y), static_cast<float>(shown.w),
+                  static_cast<float>(shown.h));
+    }
+    return true;
 }
 
 void SceneRenderer::PlanOrder() {
@@ -573,6 +623,7 @@ void SceneRenderer::ShowTurnedPicture(TurnedPicture& picture, Vec2 pivot, float 
     SDL_UnlockTexture(picture.shown);
     const SDL_Rect at{box.x, box.y, box.width, box.height};
     SDL_RenderCopy(renderer_, picture.shown, &area, &at);
+    CountFill(static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w), static_cast<float>(at.h));
     itemsDrawn_ += 1;
 }
 

@@ -137,6 +137,10 @@ private:
     void PlanOrder();
     // Draws order_[from, to), turned runs through their prepared pictures where they have one.
     void DrawDirect(size_t from, size_t to);
+    // Copies back from the kept picture the boxes drawn over it in the last frame and in
+    // this one (software renderer: the window keeps its pixels); false when they are too
+    // many and the whole picture is copied instead.
+    bool RestoreFromPicture(size_t covered);
     // Draws the turned run order_[from, to) from its prepared picture (made when the run
     // looked the same in the frame before); false when it has none and is drawn item by item.
     bool DrawTurnedRun(size_t from, size_t to);
@@ -185,6 +189,11 @@ private:
     std::vector<const Component*> lastSources_;
     std::vector<uint64_t> lastSignatures_;
     std::vector<uint64_t> changedAt_;
+    // What was drawn over the kept picture in the last frame (software renderer).
+    bool softwareRenderer_ = false;
+    bool lastOverPicture_ = false;
+    std::vector<Box> lastDirectBoxes_;
+    std::vector<Box> restore_;
     uint64_t frameNumber_ = 0;
     // Prepared turned pictures, and the runs seen in this frame and the one before.
     bool turnedPicturesEnabled_ = false;
