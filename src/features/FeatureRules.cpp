@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/UserCollect.h"
+
 namespace tenfold {
 
 namespace {
@@ -141,14 +143,7 @@ int FeatureRules::SelectCarrierOnce(const Bitboard& filled, const Bitboard& feat
 }
 
 CollectFeatureType FeatureRules::RandomOwned(uint32_t owned, RuleRandom& random) {
-    std::array<int, COLLECT_FEATURE_COUNT> order{};
-    for (int i = 0; i < COLLECT_FEATURE_COUNT; ++i) order[static_cast<size_t>(i)] = i + 1;
-    RandomShuffle(random, std::span<int>(order));
-    CollectFeatureType result = CollectFeatureType::None;
-    for (int f : order) {
-        if (owned >> (f - 1) & 1u) result = static_cast<CollectFeatureType>(f);
-    }
-    return result;
+    return UserCollect::RandomOwned(owned, random);
 }
 
 }  // namespace tenfold

@@ -76,7 +76,8 @@ public:
                                  bool alwaysRandom, RuleRandom& random);
 
     // A random feature among the `owned` (bit k: feature k + 1), each equally likely, drawn as
-    // a shuffle of all twelve; None when none is owned.
+    // a shuffle of all twelve; None when none is owned. The collection's own draw
+    // (UserCollect::RandomOwned), which the profile's record makes below the features.
     static CollectFeatureType RandomOwned(uint32_t owned, RuleRandom& random);
 };
 

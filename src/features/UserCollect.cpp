@@ -1,11 +1,12 @@
 #include "features/UserCollect.h"
 
+#include <array>
+#include <span>
 #include <vector>
 
 #include "data/GameConfig.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
-#include "features/FeatureRules.h"
 
 namespace tenfold {
 
@@ -48,7 +49,18 @@ void UserCollect::Add(CollectFeatureType type) {
 }
 
 CollectFeatureType UserCollect::RandomCollectFeature() const {
-    return FeatureRules::RandomOwned(OwnedMask(), eng::Random::Generator());
+    return RandomOwned(OwnedMask(), eng::Random::Generator());
+}
+
+CollectFeatureType UserCollect::RandomOwned(uint32_t owned, RuleRandom& random) {
+    std::array<int, COLLECT_FEATURE_COUNT> order{};
+    for (int i = 0; i < COLLECT_FEATURE_COUNT; ++i) order[static_cast<size_t>(i)] = i + 1;
+    RandomShuffle(random, std::span<int>(order));
+    CollectFeatureType result = CollectFeatureType::None;
+    for (int f : order) {
+        if (owned >> (f - 1) & 1u) result = static_cast<CollectFeatureType>(f);
+    }
+    return result;
 }
 
 uint32_t UserCollect::OwnedMask() const {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "board/GameTypes.h"
+#include "board/RuleRandom.h"
 #include "engine/Event.h"
 #include "engine/PreferenceStore.h"
 
@@ -54,6 +55,9 @@ public:
     CollectFeatureType RandomCollectFeature() const;
     // The owned features as bits (bit k: feature k + 1).
     uint32_t OwnedMask() const;
+    // A random feature among the `owned` (bit k: feature k + 1), each equally likely, drawn as
+    // a shuffle of all twelve on `random`; None when none is owned.
+    static CollectFeatureType RandomOwned(uint32_t owned, RuleRandom& random);
 
     // The lowest-numbered feature not owned whose score threshold `score` reaches.
     CollectFeatureType CheckCollectEnableByScore(uint64_t score) const;
