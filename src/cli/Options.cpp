@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdlib>
 
 #include "cli/CommandRegistry.h"
+#include "engine/Text.h"
 
 namespace tenfold::cli {
 
@@ -22,15 +22,7 @@ std::string LanguageList() {
 
 }  // namespace
 
-std::optional<uint64_t> ParseSeed(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+std::optional<uint64_t> ParseSeed(std::string_view text) { return eng::ParseUnsigned(text); }
 
 bool IsLanguageCode(std::string_view code) {
     return std::find(kLanguageCodes.begin(), kLanguageCodes.end(), code) != kLanguageCodes.end();

@@ -23,23 +23,24 @@ void ParticleBurst::Play() {
     const Vec2 origin = gameObject()->position().xy();
     const float scale = std::fabs(gameObject()->lossyScale().x);
     particles_.reserve(particles_.size() + static_cast<size_t>(std::max(count, 0)));
+    RandomStream& random = Random::Effects();
     for (int i = 0; i < count; ++i) {
         Particle p;
         Vec2 offset;
         if (radius > 0.f) {
             // Uniform over the disc.
-            const float a = Random::Range(0.f, 360.f) * kDegToRad;
-            const float r = radius * std::sqrt(Random::Value());
+            const float a = random.Range(0.f, 360.f) * kDegToRad;
+            const float r = radius * std::sqrt(random.Value());
             offset = {std::cos(a) * r, std::sin(a) * r};
         }
         p.position = origin + offset;
-        const float angle = (direction + Random::Range(-spread * 0.5f, spread * 0.5f)) * kDegToRad;
-        const float speed = Random::Range(speedMin, speedMax);
+        const float angle = (direction + random.Range(-spread * 0.5f, spread * 0.5f)) * kDegToRad;
+        const float speed = random.Range(speedMin, speedMax);
         p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
-        p.lifetime = std::max(Random::Range(lifetimeMin, lifetimeMax), 1e-4f);
-        p.startSize = Random::Range(startSizeMin, startSizeMax) * scale;
-        p.rotation = Random::Range(rotationMin, rotationMax);
-        p.angularVelocity = Random::Range(angularVelocityMin, angularVelocityMax);
+        p.lifetime = std::max(random.Range(lifetimeMin, lifetimeMax), 1e-4f);
+        p.startSize = random.Range(startSizeMin, startSizeMax) * scale;
+        p.rotation = random.Range(rotationMin, rotationMax);
+        p.angularVelocity = random.Range(angularVelocityMin, angularVelocityMax);
         p.color = startColor;
         particles_.push_back(p);
     }

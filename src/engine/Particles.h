@@ -1,6 +1,7 @@
 // Particle bursts: a component that throws out a number of particles at once (on its first
 // frame, or on Play) and simulates them on game time. Particles live in world space from the
-// moment they are emitted. Random draws come from eng::Random, so a seeded run is repeatable.
+// moment they are emitted. Random draws come from eng::Random::Effects() (never the game's stream), so a seeded
+// run is repeatable and no burst changes what the game deals.
 #pragma once
 
 #include <string>

@@ -2,31 +2,37 @@
 
 namespace eng {
 
-namespace {
-std::mt19937_64& Engine() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    return generator;
-}
-}  // namespace
-
-std::mt19937_64& Random::Generator() { return Engine(); }
-
-int Random::Range(int min, int max) {
+int RandomStream::Range(int min, int max) {
     if (max <= min) return min;
     std::uniform_int_distribution<int> dist(min, max - 1);
-    return dist(Engine());
+    return dist(generator_);
 }
 
-float Random::Range(float min, float max) {
+float RandomStream::Range(float min, float max) {
     if (max <= min) return min;
     std::uniform_real_distribution<float> dist(min, max);
-    return dist(Engine());
+    return dist(generator_);
 }
 
-float Random::Value() { return Range(0.f, 1.f); }
+RandomStream& Random::Game() {
+    thread_local RandomStream stream;
+    return stream;
+}
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+RandomStream& Random::Effects() {
+    thread_local RandomStream stream;
+    return stream;
+}
 
-void Random::SeedFromEntropy() { Engine().seed(std::random_device{}()); }
+void Random::Seed(uint64_t seed) {
+    Game().Seed(seed);
+    // Another seed for the effects (a fixed odd constant, so the two streams never coincide).
+    Effects().Seed(seed ^ 0x9e3779b97f4a7c15ULL);
+}
+
+void Random::SeedFromEntropy() {
+    Game().SeedFromEntropy();
+    Effects().SeedFromEntropy();
+}
 
 }  // namespace eng

@@ -21,9 +21,10 @@ ShakeTween::ShakeTween(const Object* target, Getter getter, Setter setter, float
 
     points_.reserve(static_cast<size_t>(legs) + 1);
     points_.push_back(Vec3::Zero());
-    float angle = Random::Range(0.f, 360.f);
+    RandomStream& random = Random::Effects();
+    float angle = random.Range(0.f, 360.f);
     for (int i = 1; i < legs; ++i) {
-        if (i > 1) angle += 180.f + Random::Range(-randomness, randomness);
+        if (i > 1) angle += 180.f + random.Range(-randomness, randomness);
         const float size = settings.fadeOut ? static_cast<float>(legs - i) / static_cast<float>(legs) : 1.f;
         const float radians = angle * kDegToRad;
         points_.push_back({std::cos(radians) * strength.x * size, std::sin(radians) * strength.y * size, 0.f});

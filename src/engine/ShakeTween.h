@@ -7,8 +7,8 @@
 //   0 shakes along one line.
 // - fadeOut: the offsets shrink linearly to nothing by the end; otherwise they keep the full
 //   strength until the last leg returns to the start.
-// The points are drawn from eng::Random when the shake is made, so a seeded generator gives
-// the same shake every time. The default curve of a shake is Linear, so that the legs take
+// The points are drawn from eng::Random::Effects() when the shake is made, so a seeded
+// generator gives the same shake every time and a shake never changes the game's deal. The default curve of a shake is Linear, so that the legs take
 // equal time.
 #pragma once
 

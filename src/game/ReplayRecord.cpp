@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Text.h"
+
 namespace tenfold {
 
 namespace {
@@ -137,15 +139,7 @@ size_t BadByte(std::string_view text, std::string* what) {
     return std::string_view::npos;
 }
 
-std::optional<uint64_t> ParseUnsigned(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return std::nullopt;
-    }
-    uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
+using eng::ParseUnsigned;
 
 std::optional<int64_t> ParseSigned(std::string_view text) {
     const bool negative = !text.empty() && text.front() == '-';

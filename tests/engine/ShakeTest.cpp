@@ -58,7 +58,8 @@ TEST_F(ShakeTest, StaysWithinStrengthAndEndsExactlyAtTheStart) {
             EXPECT_LE(std::fabs(offset.x), c.strength.x + 1e-5f);
             EXPECT_LE(std::fabs(offset.y), c.strength.y + 1e-5f);
             EXPECT_EQ(offset.z, 0.f);
-            largest = std::max(largest, std::fabs(offset.x));
+            // How far it moves (a straight shake may run along any line, even a nearly upright one).
+            largest = std::max(largest, std::hypot(offset.x, offset.y));
             moved = moved || offset != Vec3::Zero();
         }
         EXPECT_TRUE(moved);

@@ -15,9 +15,12 @@
 #include "cli/SimHost.h"
 #include "cli/SimRunner.h"
 #include "data/User.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Particles.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Scene.h"
 #include "features/UserCollect.h"
 #include "game/GameManager.h"
 #include "game/GameSave.h"
@@ -239,6 +242,64 @@ TEST_F(ReplayPlayTest, ARecordThatNoLongerMatchesItsGameIsCaught) {
     remote.remote.push_back({"gravity", 3});
     EXPECT_NE(ReplayPlayer::Play(remote).fault.find("remote 'gravity' 3 is not a value the game's rules read"),
               std::string::npos);
+}
+
+// Sparks thrown out every frame, as a busy screen of effects would.
+class Sparks : public eng::Component {
+public:
+    int burstsPerFrame = 0;
+    void Update() override {
+        auto* burst = gameObject()->GetComponent<eng::ParticleBurst>();
+        for (int i = 0; i < burstsPerFrame && burst; ++i) burst->Play();
+    }
+};
+
+// What only shows never changes the game: the same seed and the same moves deal the same
+// pieces and end in the same state whether effects ran or not, in frames of any length.
+TEST_F(ReplayPlayTest, EffectsAndFrameLengthsNeverChangeTheDeal) {
+    struct Case {
+        const char* name;
+        float frame;
+        int burstsPerFrame;
+    };
+    const Case cases[] = {
+        {"60 Hz, no extra effects", 1.f / 60.f, 0},
+        {"60 Hz, bursts every frame", 1.f / 60.f, 3},
+        {"30 Hz", 1.f / 30.f, 0},
+        {"144 Hz, bursts every frame", 1.f / 144.f, 2},
+    };
+    constexpr int MOVES = 40;
+    std::optional<nlohmann::json> expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimSettings settings;
+        settings.frame = c.frame;
+        settings.continues = 1;
+        SimGame::PrepareProcess(settings);
+        std::unique_ptr<Bot> bot = Bot::Create("greedy");
+        SimRecord played;
+        eng::Random::Seed(41);
+        bot->NewGame(41);
+        SimHost host(settings, *bot, played);
+        eng::GameObject* noise = host.engine().scene().CreateObject("sparks");
+        noise->AddComponent<eng::ParticleBurst>()->count = 7;
+        noise->AddComponent<Sparks>()->burstsPerFrame = c.burstsPerFrame;
+        ASSERT_TRUE(host.Start());
+        nlohmann::json trays = nlohmann::json::array();
+        for (int move = 0; move < MOVES && host.AwaitTurn(); ++move) {
+            trays.push_back(ReplayGameState(host.game(), host.user())["tray"]);
+            ASSERT_TRUE(host.Execute(bot->Choose(host.game())));
+            host.Step(settings.frame);
+        }
+        host.AwaitTurn();
+        const nlohmann::json game = {{"trays", trays}, {"end", ReplayGameState(host.game(), host.user())}};
+        if (!expected) {
+            expected = game;
+            EXPECT_EQ(trays.size(), static_cast<size_t>(MOVES));
+        } else {
+            EXPECT_EQ(game, *expected);
+        }
+    }
 }
 
 int Replay(const std::vector<std::string>& args, std::string* out, std::string* err) {

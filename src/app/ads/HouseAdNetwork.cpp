@@ -91,7 +91,7 @@ void HouseAdNetwork::LoadRewardedAd(const std::string& unit) {
     ++loadRequests_;
     engine_->scheduler().ExecuteAfter(&life_, LOAD_DELAY, [this, unit] {
         loading_ = false;
-        const bool filled = fillRate_ >= 1.0 || (fillRate_ > 0.0 && eng::Random::Value() < fillRate_);
+        const bool filled = fillRate_ >= 1.0 || (fillRate_ > 0.0 && fill_.Value() < fillRate_);
         if (!filled) {
             onRewardedLoadFailed.Raise(unit, "no fill");
             return;

@@ -16,6 +16,7 @@
 
 #include "app/ads/AdNetwork.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Scheduler.h"
 
 namespace eng {
@@ -81,6 +82,8 @@ private:
     std::string userId_;
     bool initialized_ = false;
     double fillRate_ = 1.0;
+    // Whether a load fills is the network's own chance, never a draw from the game's deal.
+    eng::RandomStream fill_;
     // Unavailable is used up by the next readiness check (the request that finds no ad).
     mutable std::optional<RewardOutcome> nextOutcome_;
     std::string readyUnit_;
