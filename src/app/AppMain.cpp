@@ -117,8 +117,11 @@ eng::GameObject* AppMain::CreateGame() {
         eng::log::Error("No game-session template under " + gameMgrSource);
         return nullptr;
     }
-    // The session is handed the player's profile before its first frame.
-    if (auto* session = game->GetComponent<GameManager>()) session->SetUser(&user());
+    // The session is handed the player's profile (and the recorder, if any) before its first frame.
+    if (auto* session = game->GetComponent<GameManager>()) {
+        session->SetUser(&user());
+        session->SetMoveObserver(moveObserver());
+    }
     game->SetName(IN_GAME_NAME);
     game->SetLocalPosition({0.f, 0.f, 0.f});
     game->SetLocalScale(1.f);
@@ -163,6 +166,17 @@ AppMain::ReminderTimerFactory& TimerFactory() {
 }  // namespace
 
 void AppMain::SetReminderTimerFactory(ReminderTimerFactory factory) { TimerFactory() = std::move(factory); }
+
+namespace {
+IMoveObserver*& MoveObserverSlot() {
+    static IMoveObserver* observer = nullptr;
+    return observer;
+}
+}  // namespace
+
+void AppMain::SetMoveObserver(IMoveObserver* observer) { MoveObserverSlot() = observer; }
+
+IMoveObserver* AppMain::moveObserver() { return MoveObserverSlot(); }
 
 void AppMain::ApplyReminderSwitch() {
     if (!services_.reminderTimer && TimerFactory()) services_.reminderTimer = TimerFactory()();

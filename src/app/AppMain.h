@@ -31,6 +31,7 @@ namespace tenfold {
 
 class GameServices;
 class IGameSession;
+class IMoveObserver;
 class LocalNotification;
 class ProfileReports;
 class User;
@@ -112,6 +113,10 @@ public:
     // Makes the window's roots use the desktop timer this gives (the play command sets it).
     using ReminderTimerFactory = std::function<std::unique_ptr<ReminderTimer>()>;
     static void SetReminderTimerFactory(ReminderTimerFactory factory);
+    // Every game session created from now on tells its moves to `observer` (null: none); the
+    // play and drive commands record the games this way. The observer must outlive the sessions.
+    static void SetMoveObserver(IMoveObserver* observer);
+    static IMoveObserver* moveObserver();
     // The collection toast check after a change of the ad-view count.
     void CheckCollectToast();
 

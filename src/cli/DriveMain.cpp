@@ -1,6 +1,7 @@
 #include "cli/DriveMain.h"
 
 #include <fstream>
+#include <memory>
 #include <iostream>
 
 #include "app/AppMain.h"
@@ -9,6 +10,7 @@
 #include "cli/CommandRegistry.h"
 #include "cli/DriveSession.h"
 #include "cli/EngineSetup.h"
+#include "cli/GameRecorder.h"
 #include "cli/GameWiring.h"
 #include "cli/Options.h"
 #include "engine/Camera.h"
@@ -62,11 +64,21 @@ int RunDrive(const Options& options) {
                   << options.commandArgs.front() << "'\n";
         return kExitUsage;
     }
+    // Declared before the engine: the games tell it their end as the engine goes.
+    std::unique_ptr<GameRecorder> recorder;
+    if (!options.record.empty()) {
+        if (const std::string problem = GameRecorder::WriteProblem(options.record); !problem.empty()) {
+            std::cerr << "tenfold: --record: " << problem << "\n";
+            return kExitUsage;
+        }
+        recorder = std::make_unique<GameRecorder>(options.record, options.seed, eng::HeadlessBackend::kFrameSeconds);
+    }
     std::string unsaved;
     {
         eng::Engine engine;
         ConfigureEngine(options, engine);
         DriveSession session(engine);
+        session.SetRecording(recorder != nullptr);
         LoadGameScene(engine);
         // The first frame starts the scene: the root, the lobby and the view manager.
         session.backend().Step();

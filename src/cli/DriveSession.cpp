@@ -37,6 +37,20 @@ namespace {
 
 json Ok() { return json{{"ok", true}}; }
 
+// The name of a command that changes the game by hand (not by a move), or null.
+const char* HandEdit(DriveVerb verb) {
+    switch (verb) {
+        case DriveVerb::SetTray: return "set-tray";
+        case DriveVerb::Fill: return "fill";
+        case DriveVerb::FillRow: return "fill-row";
+        case DriveVerb::FillCol: return "fill-col";
+        case DriveVerb::ClearBoard: return "clear-board";
+        case DriveVerb::Attach: return "attach";
+        case DriveVerb::Grant: return "grant";
+        default: return nullptr;
+    }
+}
+
 // Visible, active buttons that a click would reach, front-most first.
 std::vector<eng::GameObject*> ClickableButtons(eng::Engine& engine) {
     std::vector<eng::GameObject*> buttons;
@@ -103,6 +117,11 @@ int DriveSession::Run(std::istream& script, std::ostream& out) {
 }
 
 json DriveSession::Execute(const DriveCommand& c) {
+    if (recording_) {
+        if (const char* edit = HandEdit(c.verb)) {
+            return Error(std::string(edit) + ": not while the games are recorded (--record): a replay could not make the change");
+        }
+    }
     switch (c.verb) {
         case DriveVerb::State: {
             json state = DriveState::Serialize(engine_);

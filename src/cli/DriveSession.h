@@ -57,6 +57,9 @@ public:
     int Run(std::istream& script, std::ostream& out);
 
     bool quitRequested() const { return quit_; }
+    // The games are recorded (--record): the commands that change a game by hand (set-tray,
+    // fill, clear-board, attach, grant) are refused, as no replay could make them.
+    void SetRecording(bool recording) { recording_ = recording; }
     // Saves the store; the error that progress did not reach the device, or empty when it did
     // (or when the store has nothing to say, as a memory store of a test).
     static std::string SaveProgress(eng::PreferenceStore& prefs);
@@ -109,6 +112,7 @@ private:
     eng::Engine& engine_;
     eng::HeadlessBackend backend_;
     bool quit_ = false;
+    bool recording_ = false;
 };
 
 }  // namespace tenfold::cli

@@ -158,10 +158,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args, const Command
             return fail("unknown option '" + arg + "'");
         }
     }
-    // Only the simulator's games are recorded so far; the window and the automation driver
-    // refuse the option rather than play without writing the record asked for.
-    if (!o.record.empty() && o.command != "sim") {
-        return fail("--record records the games of sim, not of '" + (o.command.empty() ? std::string("play") : o.command) + "'");
+    // The commands that play games record them; the others refuse the option rather than
+    // run without writing the record asked for.
+    if (!o.record.empty() && !o.command.empty() && o.command != "play" && o.command != "drive" && o.command != "sim") {
+        return fail("--record records the games of play, drive and sim, not of '" + o.command + "'");
     }
     return result;
 }

@@ -31,7 +31,7 @@ struct Options {
     std::string lang;                      // --lang; empty: the system's language
     std::filesystem::path assetsDir;       // --assets; empty: the usual search
     std::filesystem::path screenshot;      // --screenshot FILE
-    std::filesystem::path record;          // --record FILE (sim)
+    std::filesystem::path record;          // --record FILE (play, drive, sim)
     std::string remoteConfigUrl;           // --remote-config; empty: TENFOLD_REMOTE_CONFIG, else the build's
     bool help = false;
     bool version = false;

@@ -11,6 +11,7 @@
 #include "cli/Cli.h"
 #include "cli/DriveMain.h"
 #include "cli/EngineSetup.h"
+#include "cli/GameRecorder.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -117,6 +118,16 @@ int RunPlay(const Options& options) {
                   << "); use --screenshot FILE to draw offscreen, or drive or sim to play without a window\n";
         return kExitUsage;
     }
+    // Made before the engine, so that it outlives the games: they tell it their end as the
+    // engine goes.
+    std::unique_ptr<GameRecorder> recorder;
+    if (!options.record.empty()) {
+        if (const std::string problem = GameRecorder::WriteProblem(options.record); !problem.empty()) {
+            std::cerr << "tenfold: --record: " << problem << "\n";
+            return kExitUsage;
+        }
+        recorder = std::make_unique<GameRecorder>(options.record, options.seed, 1.f / AppMain::TARGET_FRAME_RATE);
+    }
 
     // On the heap: in the browser the page's animation loop goes on running the game after
     // this function has left (SdlApp::Run does not return there), so the engine and the
@@ -156,6 +167,7 @@ int RunPlay(const Options& options) {
     // They live as long as the page.
     eng::SdlApp* page = app.release();
     engine.release();
+    recorder.release();
     page->Run();
     return kExitOk;
 #else

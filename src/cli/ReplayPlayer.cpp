@@ -165,9 +165,12 @@ ReplayOutcome ReplayPlayer::Play(const ReplayRecord& record) {
         outcome.fault = "the recorded game did not start";
         return outcome;
     }
+    // A record of the window counts from its own first deal (the player pressed Play at some
+    // moment): its moves are laid on this clock from this replay's first deal.
+    const double shift = record.dealt ? host.engine().time().time - *record.dealt : 0.0;
     const size_t total = record.commands.size();
     for (const ReplayCommand& command : record.commands) {
-        host.StepTo(command.time);
+        host.StepTo(command.time + shift);
         const std::string refused = host.Apply(command);
         if (!refused.empty()) {
             outcome.fault = "move " + std::to_string(outcome.movesPlayed + 1) + " of " + std::to_string(total) + " ('" +
@@ -179,23 +182,22 @@ ReplayOutcome ReplayPlayer::Play(const ReplayRecord& record) {
     }
 
     GameManager& game = host.game();
+    const auto now = [&] { return host.engine().time().time; };
     if (outcome.ok()) {
         if (record.end) {
-            host.StepTo(record.end->time);
+            host.StepTo(record.end->time + shift);
             // A recorded game over has begun by the end's time; allow it a little longer.
-            const double limit = record.end->time + SETTLE_SECONDS;
-            while (record.end->gameOver && !game.gameOver() && host.engine().time().time < limit) {
-                host.StepTo(host.engine().time().time + record.frame);
-            }
+            const double limit = now() + SETTLE_SECONDS;
+            while (record.end->gameOver && !game.gameOver() && now() < limit) host.StepTo(now() + record.frame);
         } else {
             // The recording stopped during the game: follow it until what the last move started has settled.
-            const double limit = host.engine().time().time + SETTLE_SECONDS;
-            while (host.engine().time().time < limit && game.gameInput() && game.gameInput()->isInputLock() && !game.gameOver()) {
-                host.StepTo(host.engine().time().time + record.frame);
+            const double limit = now() + SETTLE_SECONDS;
+            while (now() < limit && game.gameInput() && game.gameInput()->isInputLock() && !game.gameOver()) {
+                host.StepTo(now() + record.frame);
             }
         }
     }
-    outcome.time = host.engine().time().time;
+    outcome.time = now() - shift;
     outcome.gameOver = game.gameOver();
     outcome.score = game.score;
     outcome.state = ReplayGameState(game, host.user());

@@ -29,7 +29,6 @@
 #include "pieces/GameInput.h"
 #include "pieces/Pattern.h"
 #include "ui/ScreenUtil.h"
-#include "ui/UIGameBlockGen.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold::cli {
@@ -94,6 +93,7 @@ bool SimHost::Start() {
             if (game_ && game_->input) game_->input->UnLock();
         });
     }
+    game_->SetMoveObserver(this);
     game_->SetUser(&user_);
     game_->uiBlockGen = &panel_;
     game_->uiExp = &bar_;
@@ -264,32 +264,22 @@ std::string SimHost::Apply(const ReplayCommand& command) {
             result = moves.AnswerContinue(command.yes);
             break;
         case Verb::Reward:
-            // The level-up and new-animal popups are screens, not moves: answered as their
-            // buttons do.
-            if (!rewardView_->IsOpen()) return "no reward popup is open";
-            if (command.yes) {
-                // The ad is started, then watched to its end.
-                if (rewardView_->onStartAdReward) rewardView_->onStartAdReward();
-                rewardView_->Answer(rewardView_->onAdReward);
-            } else {
-                rewardView_->Answer(rewardView_->onReward);
-            }
+            // As the popup's buttons do: the ad is started and watched to its end (or the plain
+            // reward taken), then the popup closes.
+            if (command.yes && rewardView_->IsOpen() && rewardView_->onStartAdReward) rewardView_->onStartAdReward();
+            result = moves.TakeReward(command.yes);
+            if (result) rewardView_->Close();
             break;
         case Verb::ItemAd:
-            // Watched to its end from an empty item button, whose tap needs the game free.
-            result = moves.CanMove();
-            if (result) {
-                game_->AddItemWithGetEffect(command.item, UIGameBlockGen::AD_ITEM_COUNT, UIGameBlockGen::AD_ITEM_SPEED,
-                                            UIGameBlockGen::AD_ITEM_DELAY);
-            }
+            // Watched to its end from an empty item button.
+            result = moves.TakeAdItems(command.item);
             break;
     }
-    if (result && recorder_) {
-        ReplayCommand taken = command;
-        taken.time = engine_.time().time;
-        recorder_->Add(taken);
-    }
     return result.text;
+}
+
+void SimHost::OnMoveTaken(GameManager& /*game*/, const ReplayCommand& move) {
+    if (recorder_) recorder_->Add(move);
 }
 
 ReplayRecord SimHost::StartRecord() {

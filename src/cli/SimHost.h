@@ -14,6 +14,7 @@
 #include "cli/SimRecord.h"
 #include "data/User.h"
 #include "engine/Engine.h"
+#include "game/IMoveObserver.h"
 #include "game/ReplayRecord.h"
 
 namespace tenfold {
@@ -27,8 +28,9 @@ class Bot;
 struct BotMove;
 class SimPopup;
 
-// One game's objects and what the simulation notes while it runs.
-class SimHost {
+// One game's objects and what the simulation notes while it runs. It hears every move its
+// session takes (the recorder writes them from there).
+class SimHost : private IMoveObserver {
 public:
     // `prepareStore`, when set, writes the stored profile the game starts from before the
     // profile is read (a replay's recorded entries). `store`, when given, is the game's
@@ -36,7 +38,7 @@ public:
     SimHost(const SimSettings& settings, Bot& bot, SimRecord& record,
             const std::function<void(eng::PreferenceStore&)>& prepareStore = {},
             std::unique_ptr<eng::PreferenceStore> store = nullptr);
-    ~SimHost();
+    ~SimHost() override;
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;
 
@@ -54,8 +56,8 @@ public:
     // Carries out one bot move through the session's own operations; false when it cannot.
     bool Execute(const BotMove& move);
     // Carries out one move of the player as a finger on the screen would (every bot move is
-    // made of these); empty when the game took it, else why it did not. Each move taken is
-    // written to the recorder, if one is set.
+    // made of these); empty when the game took it, else why it did not. The session tells
+    // each move taken to the recorder, if one is set.
     std::string Apply(const ReplayCommand& command);
     // Steps the engine in the settings' frames until game time reaches `time` (a last,
     // shorter frame lands on it); nothing is answered meanwhile.
@@ -74,6 +76,7 @@ public:
     User& user() { return user_; }
 
 private:
+    void OnMoveTaken(GameManager& game, const ReplayCommand& move) override;
     void Observe();
     void NoteTray();
     void EndPut();

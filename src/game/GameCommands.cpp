@@ -3,8 +3,10 @@
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "data/User.h"
+#include "engine/Engine.h"
 #include "game/GameManager.h"
 #include "game/IGameScreens.h"
+#include "game/IMoveObserver.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/GameInput.h"
@@ -29,6 +31,7 @@ std::string_view ToString(MoveRefusal refusal) {
         case MoveRefusal::SpareSlotTaken: return "spare-slot-taken";
         case MoveRefusal::NoHelpOffer: return "no-help-offer";
         case MoveRefusal::NoContinueOffer: return "no-continue-offer";
+        case MoveRefusal::NoRewardOffer: return "no-reward-offer";
     }
     return "unknown";
 }
@@ -39,7 +42,30 @@ std::string SlotText(int slot) { return "slot " + std::to_string(slot); }
 
 std::string CellText(int col, int row) { return "(" + std::to_string(col) + ", " + std::to_string(row) + ")"; }
 
+using Verb = ReplayCommand::Verb;
+
+ReplayCommand Move(Verb verb, int slot = 0) {
+    ReplayCommand move;
+    move.verb = verb;
+    move.slot = slot;
+    return move;
+}
+
+ReplayCommand Answer(Verb verb, bool yes) {
+    ReplayCommand move = Move(verb);
+    move.yes = yes;
+    return move;
+}
+
 }  // namespace
+
+MoveResult GameCommands::Took(ReplayCommand move) const {
+    if (IMoveObserver* observer = game_.moveObserver()) {
+        move.time = game_.engine().time().time;
+        observer->OnMoveTaken(game_, move);
+    }
+    return MoveResult::Taken();
+}
 
 MoveResult GameCommands::CanMove() const {
     if (game_.gameOver()) return MoveResult::Refused(MoveRefusal::GameOver, "the game is over");
@@ -85,7 +111,10 @@ MoveResult GameCommands::Put(int slot, int col, int row) {
     if (!piece->isSelected()) piece->Select();
     piece->matchingCell = cell;
     piece->PutOn(cells);
-    return MoveResult::Taken();
+    ReplayCommand move = Move(Verb::Put, slot);
+    move.col = col;
+    move.row = row;
+    return Took(move);
 }
 
 MoveResult GameCommands::Turn(int slot) {
@@ -97,7 +126,7 @@ MoveResult GameCommands::Turn(int slot) {
         return MoveResult::Refused(MoveRefusal::NotInRotateMode, "the piece in " + SlotText(slot) + " is not in rotate mode");
     }
     piece->Rotate(1);
-    return MoveResult::Taken();
+    return Took(Move(Verb::Turn, slot));
 }
 
 MoveResult GameCommands::SetRotateMode(bool on) {
@@ -113,7 +142,7 @@ MoveResult GameCommands::SetRotateMode(bool on) {
         return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Rotate item");
     }
     game_.SetRotateMode(on);
-    return MoveResult::Taken();
+    return Took(Answer(Verb::RotateMode, on));
 }
 
 MoveResult GameCommands::Park(int slot) {
@@ -127,7 +156,7 @@ MoveResult GameCommands::Park(int slot) {
     if (!spare->IsAddEnable()) return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Spare item");
     if (!piece->isSelected()) piece->Select();
     piece->Park(spare);
-    return MoveResult::Taken();
+    return Took(Move(Verb::Spare, slot));
 }
 
 MoveResult GameCommands::Regen() {
@@ -135,7 +164,7 @@ MoveResult GameCommands::Regen() {
     const User* profile = game_.user();
     if (!profile || profile->regen() < 1) return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Regen item");
     game_.ReGenerateBlock();
-    return MoveResult::Taken();
+    return Took(Move(Verb::Regen));
 }
 
 MoveResult GameCommands::TakeHelpBomb(int slot) {
@@ -144,7 +173,7 @@ MoveResult GameCommands::TakeHelpBomb(int slot) {
         return MoveResult::Refused(MoveRefusal::NoHelpOffer, "no help bomb is offered over " + SlotText(slot));
     }
     game_.OnSelectHelpBomb(slot);
-    return MoveResult::Taken();
+    return Took(Move(Verb::HelpBomb, slot));
 }
 
 MoveResult GameCommands::AnswerContinue(bool accept) {
@@ -152,12 +181,31 @@ MoveResult GameCommands::AnswerContinue(bool accept) {
     if (IGameScreens* views = IGameScreens::current(); views && views->IsOpen(GameManager::VIEW_CONTINUE)) {
         views->Close(GameManager::VIEW_CONTINUE);
     }
+    // Told before it is carried out: declining begins the game over, which ends the record.
+    Took(Answer(Verb::Continue, accept));
     if (accept) {
         game_.AcceptContinue();
     } else {
         game_.DeclineContinue();
     }
     return MoveResult::Taken();
+}
+
+MoveResult GameCommands::TakeReward(bool ad) {
+    const IGameScreens* views = IGameScreens::current();
+    if (!views || !views->IsOpen(GameManager::VIEW_REWARD)) {
+        return MoveResult::Refused(MoveRefusal::NoRewardOffer, "no reward popup is open");
+    }
+    game_.GrantReward(ad);
+    return Took(Answer(Verb::Reward, ad));
+}
+
+MoveResult GameCommands::TakeAdItems(ItemType item) {
+    if (!game_.IsPlaying()) return MoveResult::Refused(MoveRefusal::NotPlaying, "the game has not dealt its first tray");
+    game_.AddItemWithGetEffect(item, GameManager::AD_ITEM_COUNT, GameManager::AD_ITEM_SPEED, GameManager::AD_ITEM_DELAY);
+    ReplayCommand move = Move(Verb::ItemAd);
+    move.item = item;
+    return Took(move);
 }
 
 }  // namespace tenfold

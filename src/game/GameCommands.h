@@ -2,7 +2,8 @@
 // the touch router, the keyboard and gamepad, `tenfold drive`, the simulator, the soak and
 // the replays) calls these; each runs the same path a finger does (the same pickup, put,
 // scoring, sounds, effects and input locks) and answers whether the game took the move and,
-// when it did not, why.
+// when it did not, why. Every move taken is told to the session's move observer (a replay
+// recorder), with the game time it was taken at.
 //
 //     GameCommands moves(*GameManager::instance());
 //     if (const MoveResult r = moves.Put(0, 4, 3); !r) log(r.text);
@@ -14,6 +15,9 @@
 
 #include <string>
 #include <string_view>
+
+#include "board/GameTypes.h"
+#include "game/ReplayRecord.h"
 
 namespace tenfold {
 
@@ -38,6 +42,7 @@ enum class MoveRefusal {
     SpareSlotTaken,    // the spare slot holds a piece already
     NoHelpOffer,       // no help bomb is offered over that slot
     NoContinueOffer,   // the continue offer is not open
+    NoRewardOffer,     // no level-up or new-animal reward popup is open
 };
 
 // The code of a refusal as the automation protocol prints it ("input-locked").
@@ -81,6 +86,12 @@ public:
     MoveResult AnswerContinue(bool accept);
     MoveResult AcceptContinue() { return AnswerContinue(true); }
     MoveResult DeclineContinue() { return AnswerContinue(false); }
+    // Takes the reward the open level-up or new-animal popup offers: the ad's (the ad has been
+    // watched to its end) or the plain one. The popup is closed by its view.
+    MoveResult TakeReward(bool ad);
+    // The items an ad pays for, watched to its end from an empty item button. Taken whenever
+    // the game has begun (the ad may end after the game did: the player earned them).
+    MoveResult TakeAdItems(ItemType item);
 
     // Whether a move on the board could be made now (the checks every move above begins
     // with): the game is playing, not over, and nothing holds the input.
@@ -91,6 +102,8 @@ public:
 private:
     // The piece of `slot` (0 to `last`), or a refusal.
     BlockSet* Piece(int slot, int last, MoveResult* refused) const;
+    // Tells the session's move observer about a move taken; returns Taken.
+    MoveResult Took(ReplayCommand move) const;
 
     GameManager& game_;
 };

@@ -27,6 +27,7 @@
 #include "features/BlockSpecialFeature.h"
 #include "features/UserCollect.h"
 #include "game/GameCommands.h"
+#include "game/IMoveObserver.h"
 #include "game/GameReactionEffect.h"
 #include "game/GameSave.h"
 #include "game/GameStateCapture.h"
@@ -129,6 +130,7 @@ void GameManager::OnDestroy() {
     // Left (to the lobby, or the window closed) with a move not yet settled: its progress is
     // kept; the game waits as it was after the last settled move.
     CommitMove();
+    TellEnded(false);
     if (_instance == this) _instance = nullptr;
     GameManagerImpl::OnDestroy();
 }
@@ -154,6 +156,10 @@ void GameManager::PlayEntranceAni() {
 
 void GameManager::OnFinishEntranceAnimation() {
     if (playing) return;
+    if (moveObserver_ && !observedBegin_) {
+        observedBegin_ = true;
+        moveObserver_->OnGameBegun(*this);
+    }
     gameObject()->SetActive(true);
     GenerateBlock(false);
     playing = true;
@@ -382,16 +388,22 @@ void GameManager::OpenRewardPopup(const std::string& title, std::function<void()
         reward->SetTitle(title);
         reward->onStartAdReward = std::move(onStartAdReward);
         eng::Ref<GameManager> self(this);
+        // The popup's buttons take the reward through the session's commands, as every client does.
         reward->onAdReward = [self] {
-            if (self) self->AddItemWithGetEffect(ItemType::Rotate, AD_REWARD_ROTATE, REWARD_ITEM_SPEED, REWARD_ITEM_DELAY);
+            if (self) GameCommands(*self).TakeReward(true);
         };
         reward->onReward = [self] {
-            if (self) self->AddItemWithGetEffect(ItemType::Rotate, PLAIN_REWARD_ROTATE, REWARD_ITEM_SPEED, REWARD_ITEM_DELAY);
+            if (self) GameCommands(*self).TakeReward(false);
         };
     }
     // From here the view holds the input; closing it gives it back.
     reactionLock_ = false;
     views->Open(VIEW_REWARD);
+}
+
+void GameManager::GrantReward(bool ad) {
+    AddItemWithGetEffect(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE, REWARD_ITEM_SPEED,
+                         REWARD_ITEM_DELAY);
 }
 
 void GameManager::AddItemWithGetEffect(ItemType itemType, int count, float speed, float delay) {
@@ -519,6 +531,12 @@ void GameManager::GameOver() {
     GameOverSequence();
 }
 
+void GameManager::TellEnded(bool over) {
+    if (!moveObserver_ || !observedBegin_ || observedEnd_) return;
+    observedEnd_ = true;
+    moveObserver_->OnGameEnded(*this, over);
+}
+
 void GameManager::GameOverSequence() {
     if (gameOver_) return;
     if (SoundManager* sound = SoundManager::instance()) sound->Fail();
@@ -527,6 +545,7 @@ void GameManager::GameOverSequence() {
     if (keepsGame_) GameSave::Clear(engine().prefs());
     savedText_.clear();
     CommitMove();
+    TellEnded(true);
     if (input) input->Lock();
 
     eng::Sequence sweep(this);

@@ -23,6 +23,7 @@ class GameObject;
 
 namespace tenfold {
 
+class IMoveObserver;
 struct Prefab;
 
 class GameManager : public GameManagerImpl, public IGameSession, public IPieceMoves {
@@ -50,6 +51,10 @@ public:
     static constexpr float REWARD_ITEM_SPEED = 0.7f;
     static constexpr float REWARD_ITEM_DELAY = 0.3f;
     static constexpr float REWARD_ITEM_SCALE = 0.35f;
+    // What an ad watched from an empty item button pays: items, and how they fly in.
+    static constexpr int AD_ITEM_COUNT = 2;
+    static constexpr float AD_ITEM_SPEED = 0.7f;
+    static constexpr float AD_ITEM_DELAY = 0.3f;
 
     GameManager();
     ~GameManager() override;
@@ -80,6 +85,9 @@ public:
     void ReGenerateBlock();
     void OpenRewardPopup(const std::string& title, std::function<void()> onStartAdReward);
     void AddItemWithGetEffect(ItemType itemType, int count, float speed, float delay);
+    // The reward of a level-up or new animal: the ad's or the plain one (clients take it
+    // through GameCommands).
+    void GrantReward(bool ad);
     void Blast();
     void GotoLobby();
     void OnSelectHelpBomb(int idx);
@@ -106,6 +114,11 @@ public:
 
     // Input is held by a level-up or new-animal reaction that has not handed it to a popup yet.
     bool reactionLockHeld() const { return reactionLock_; }
+
+    // Hears every move this game takes, and its beginning and end (null: nobody). The
+    // observer must outlive the session, or be taken off first.
+    void SetMoveObserver(IMoveObserver* observer) { moveObserver_ = observer; }
+    IMoveObserver* moveObserver() const { return moveObserver_; }
 
 protected:
     void Awake() override;
@@ -150,6 +163,8 @@ private:
     // Makes the waiting help offer once nothing covers the game (no view, reaction or clear).
     void TryOfferHelp();
     void ReleaseContinueHold();
+    // Tells the move observer, once, that the game has ended (over, or left).
+    void TellEnded(bool over);
 
     static GameManager* _instance;
     bool gameOver_ = false;
@@ -169,6 +184,9 @@ private:
     std::string savedText_;
     bool blockedSave_ = false;
     bool moveOpen_ = false;
+    IMoveObserver* moveObserver_ = nullptr;
+    bool observedBegin_ = false;
+    bool observedEnd_ = false;
 };
 
 }  // namespace tenfold

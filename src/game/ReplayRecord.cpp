@@ -252,6 +252,7 @@ private:
                              " is newer than this game reads (up to " + std::to_string(ReplayRecord::VERSION) + ")");
             return false;
         }
+        version_ = static_cast<int>(*version);
         return true;
     }
 
@@ -260,8 +261,8 @@ private:
         const std::string_view first = line.words.front();
         if (first.front() >= '0' && first.front() <= '9') return ReadTimed(line);
         if (!record_.commands.empty()) {
-            if (first == "game" || first == "seed" || first == "frame" || first == "remote" || first == "pref" ||
-                first == "state") {
+            if (first == "game" || first == "seed" || first == "frame" || first == "dealt" || first == "remote" ||
+                first == "pref" || first == "state") {
                 return "'" + std::string(first) + "' must come before the first command";
             }
         }
@@ -280,6 +281,16 @@ private:
             const std::optional<double> frame = line.words.size() == 2 ? ParseNumber(line.words[1]) : std::nullopt;
             if (!frame || *frame <= 0.0 || *frame > 1.0) return std::string("'frame' takes the frame length in seconds (above 0, at most 1)");
             record_.frame = *frame;
+            return std::string();
+        });
+        if (first == "dealt") return ReadOnce(line, dealtLine_, [&] {
+            if (version_ < 2) return std::string("'dealt' is a line of format version 2, and the record says ") + std::to_string(version_);
+            const std::optional<double> dealt = line.words.size() == 2 ? ParseNumber(line.words[1]) : std::nullopt;
+            if (!dealt || *dealt > ReplayRecord::MAX_TIME) {
+                return "'dealt' takes the game time of the first deal (seconds from 0 to " +
+                       FormatReplayTime(ReplayRecord::MAX_TIME) + ")";
+            }
+            record_.dealt = *dealt;
             return std::string();
         });
         if (first == "remote") return ReadRemote(line);
@@ -472,6 +483,8 @@ private:
     int gameLine_ = 0;
     int seedLine_ = 0;
     int frameLine_ = 0;
+    int dealtLine_ = 0;
+    int version_ = 0;
     int stateLine_ = 0;
     double lastTime_ = 0.0;
     bool ended_ = false;
@@ -551,6 +564,7 @@ std::string ReplayRecord::HeaderText() const {
     if (!gameVersion.empty()) text << "game " << gameVersion << "\n";
     text << "seed " << seed << "\n";
     text << "frame " << FormatReplayTime(frame) << "\n";
+    if (dealt) text << "dealt " << FormatReplayTime(*dealt) << "\n";
     for (const ReplayRemote& r : remote) text << "remote " << r.key << " " << r.value << "\n";
     for (const ReplayPref& p : prefs) {
         if (p.isText) {

@@ -6,10 +6,11 @@
 // and written line by line while the game runs (a game that crashes still leaves its record up
 // to the crash). docs/replay.md describes the format; this is its reader and writer.
 //
-//   tenfold-replay 1
+//   tenfold-replay 2
 //   game 1.4.0
 //   seed 8141923                       random seed of the game
 //   frame 0.016666668                  frame length the replay steps in
+//   dealt 0                            game time of the first deal (absent: the replay's own)
 //   remote game_level_type 10          difficulty values from the remote configuration
 //   pref int user.rotate 3             a stored profile entry at the start
 //   pref text user.bestscore "1520"    (texts as JSON strings)
@@ -89,7 +90,8 @@ struct ReplayEnd {
 };
 
 struct ReplayRecord {
-    static constexpr int VERSION = 1;
+    // 2 added the `dealt` line; records of version 1 are read as ever.
+    static constexpr int VERSION = 2;
     static constexpr std::string_view MAGIC = "tenfold-replay";
     // Limits a record is read within.
     static constexpr size_t MAX_LINE = 1 << 20;
@@ -100,6 +102,10 @@ struct ReplayRecord {
     std::string gameVersion;  // the game that recorded it (may be empty)
     uint64_t seed = 0;
     double frame = 1.0 / 60.0;
+    // The game time the first tray was dealt at, in the record's clock. A replay lays the moves
+    // on its own clock from its own first deal (a game in the window begins whenever the
+    // player presses Play). Absent: the record's clock is the replay's (the simulator's games).
+    std::optional<double> dealt;
     std::vector<ReplayRemote> remote;
     std::vector<ReplayPref> prefs;
     std::string startState;  // a saved game's JSON; empty: a new game from the seed

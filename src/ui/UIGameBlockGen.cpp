@@ -229,13 +229,11 @@ bool UIGameBlockGen::BeginItemClick() {
 void UIGameBlockGen::OfferAd(ItemType itemType, const char* event) {
     LogEvent::CustomEvent(event);
     UIGameScreen::ShowRewardedAd([itemType] {
-        if (GameManager* session = UIGameScreen::Session()) {
-            session->AddItemWithGetEffect(itemType, AD_ITEM_COUNT, AD_ITEM_SPEED, AD_ITEM_DELAY);
-        } else if (User* p = UIGameScreen::CurrentUser()) {
-            // The game is gone meanwhile: the earned items still arrive.
-            p->AddGameItem(itemType, AD_ITEM_COUNT);
-        }
-    }, UIKit::ItemAd(itemType, AD_ITEM_COUNT));
+        GameManager* session = UIGameScreen::Session();
+        if (session && GameCommands(*session).TakeAdItems(itemType)) return;
+        // The game is gone meanwhile: the earned items still arrive.
+        if (User* p = UIGameScreen::CurrentUser()) p->AddGameItem(itemType, GameManager::AD_ITEM_COUNT);
+    }, UIKit::ItemAd(itemType, GameManager::AD_ITEM_COUNT));
 }
 
 void UIGameBlockGen::OnClickRotate() {

@@ -29,9 +29,6 @@ class ViewController;
 
 class UIGameBlockGen : public eng::Component, public IGameBlockGen {
 public:
-    static constexpr int AD_ITEM_COUNT = 2;
-    static constexpr float AD_ITEM_SPEED = 0.7f;
-    static constexpr float AD_ITEM_DELAY = 0.3f;
     static constexpr const char* ANI_IDLE = "Idle";
     static constexpr const char* ANI_EMPTY = "Empty";
     static constexpr const char* ROTATE_BUTTON = "game.rotate";

@@ -357,21 +357,34 @@ TEST_F(ReplayPlayTest, TheCommandPrintsTheFinalStateAndRefusesWhatIsNotARecord) 
     EXPECT_EQ(Replay({file, file}, &out, &err), kExitUsage);
 }
 
-TEST(ReplayOptions, RecordIsAnOptionOfTheSimulator) {
+TEST(ReplayOptions, RecordIsAnOptionOfTheCommandsThatPlay) {
     CommandRegistry registry;
     RegisterCommands(registry);
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"sim", "--record", "a.replay", "--games", "2"}, {"--record=a.replay", "sim"}}) {
-        const ParseResult parsed = ParseCommandLine(args, registry);
+    struct Case {
+        std::vector<std::string> args;
+        std::string command;
+    };
+    const Case cases[] = {
+        {{"sim", "--record", "a.replay", "--games", "2"}, "sim"},
+        {{"--record=a.replay", "sim"}, "sim"},
+        {{"--record", "a.replay"}, ""},
+        {{"play", "--record", "a.replay"}, "play"},
+        {{"--record", "a.replay", "--fullscreen"}, "play"},
+        {{"drive", "--record", "a.replay"}, "drive"},
+        {{"--seed", "5", "--record=a.replay", "drive"}, "drive"},
+    };
+    for (const Case& c : cases) {
+        const ParseResult parsed = ParseCommandLine(c.args, registry);
         ASSERT_TRUE(parsed.ok()) << parsed.error;
         EXPECT_EQ(parsed.options.record, fs::path("a.replay"));
+        EXPECT_EQ(parsed.options.command, c.command);
     }
     const ParseResult sim = ParseCommandLine({"sim", "--record", "a.replay", "--games", "2"}, registry);
     EXPECT_EQ(sim.options.commandArgs, (std::vector<std::string>{"--games", "2"}));
-    // The other commands refuse it rather than play without writing the record.
+    // The other commands refuse it rather than run without writing the record.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"replay", "x", "--record", "a"},
-                                                 {"--record", "a"}, {"drive", "--record", "a"}}) {
-        EXPECT_NE(ParseCommandLine(args, registry).error.find("--record records the games of sim, not of"),
+                                                 {"reminders", "--record", "a"}}) {
+        EXPECT_NE(ParseCommandLine(args, registry).error.find("--record records the games of play, drive and sim, not of '"),
                   std::string::npos);
     }
     EXPECT_NE(ParseCommandLine({"--record"}, registry).error.find("needs a file"), std::string::npos);

@@ -38,6 +38,7 @@ ReplayRecord Sample() {
     r.gameVersion = "1.2.3";
     r.seed = 18446744073709551615ull;
     r.frame = 1.f / 60.f;
+    r.dealt = FrameTime(63);
     r.remote = {{"game_level_type", 10}, {"block_lv5", 1}, {"bonus_col_block", 0}};
     r.prefs = {{"user.rotate", false, 3, ""},
                {"user.bestscore", true, 0, "1520"},
@@ -78,6 +79,7 @@ TEST(ReplayRecord, WrittenTextReadsBackAsTheSameRecord) {
     EXPECT_DOUBLE_EQ(minimal.record->frame, 1.0 / 60.0);
     EXPECT_TRUE(minimal.record->commands.empty());
     EXPECT_FALSE(minimal.record->end);
+    EXPECT_FALSE(minimal.record->dealt);
 
     // Comments, blank lines, runs of blanks and line ends of a mailed file are read past.
     const ReplayReadResult loose =
@@ -149,7 +151,10 @@ TEST(ReplayRecord, ADamagedOrForeignRecordIsRefusedWithItsFaultNamed) {
         {"JSON", "{\"version\":1,\"cells\":[]}\n", "not a tenfold replay record"},
         {"PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a tenfold replay record"},
         {"another word", "tenfold-save 1\n", "its first line is 'tenfold-save 1'"},
-        {"newer version", "tenfold-replay 2\nseed 5\n", "line 1: format version 2 is newer than this game reads (up to 1)"},
+        {"newer version", "tenfold-replay 3\nseed 5\n", "line 1: format version 3 is newer than this game reads (up to 2)"},
+        {"dealt in version 1", head + "dealt 1.5\n", "line 3: 'dealt' is a line of format version 2, and the record says 1"},
+        {"dealt twice", "tenfold-replay 2\nseed 5\ndealt 1\ndealt 2\n", "line 4: 'dealt' is given twice (also on line 3)"},
+        {"dealt negative", "tenfold-replay 2\nseed 5\ndealt -1\n", "line 3: 'dealt' takes the game time of the first deal"},
         {"version 0", "tenfold-replay 0\n", "line 1: '0' is not a format version"},
         {"no version", "tenfold-replay\n", "line 1: the first line is 'tenfold-replay' and the format version"},
         {"no seed", "tenfold-replay 1\nframe 0.1\n", "no seed line"},

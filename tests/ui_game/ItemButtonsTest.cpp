@@ -153,7 +153,7 @@ TEST_F(ItemButtonsTest, AnAdFaceGrantsTwoItemsOnlyForAWatchedAd) {
         Tap(c.button);
         FinishAd();
         engine->Advance(5.0);  // the two icons fly to the button
-        EXPECT_EQ(user().GetGameItem(c.item), UIGameBlockGen::AD_ITEM_COUNT);
+        EXPECT_EQ(user().GetGameItem(c.item), GameManager::AD_ITEM_COUNT);
         EXPECT_TRUE(gen->goItemContainer[static_cast<size_t>(c.item)]->activeSelf());
         engine->Advance(HouseAdNetwork::LOAD_DELAY + 0.1);
     }
