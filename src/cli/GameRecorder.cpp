@@ -72,16 +72,23 @@ void GameRecorder::OnGameBegun(GameManager& game) {
     // A replay plays without the first-play hint unless the record says the game had it.
     if (!store.HasKey(GameManager::FIRST_PLAY_KEY)) start.prefs.push_back({GameManager::FIRST_PLAY_KEY, false, 0, ""});
     if (game.keepsGame()) start.startState = store.GetString(GameSave::KEY, "");
-
     game_ = &game;
+    start_ = std::move(start);
+}
+
+void GameRecorder::OnFirstDeal(GameManager& game) {
+    if (&game != game_) return;
+    // The record's clock starts with the first deal: a replay lays the moves on its own
+    // clock from its own first deal, however long the player looked at the lobby.
     origin_ = game.engine().time().time;
     const fs::path file = NumberedRecordPath(file_, games_);
     std::string error;
-    if (!writer_.Open(file, start, &error)) {
+    if (!writer_.Open(file, start_, &error)) {
         eng::log::Error("record: " + error);
         return;
     }
-    eng::log::Info("record: game " + std::to_string(games_) + " (seed " + std::to_string(seed) + ") to " + file.string());
+    eng::log::Info("record: game " + std::to_string(games_) + " (seed " + std::to_string(start_.seed) + ") to " +
+                   file.string());
 }
 
 void GameRecorder::OnMoveTaken(GameManager& game, const ReplayCommand& move) {

@@ -33,6 +33,7 @@ public:
     static std::string WriteProblem(const std::filesystem::path& file);
 
     void OnGameBegun(GameManager& game) override;
+    void OnFirstDeal(GameManager& game) override;
     void OnMoveTaken(GameManager& game, const ReplayCommand& move) override;
     void OnGameEnded(GameManager& game, bool gameOver) override;
 
@@ -51,6 +52,7 @@ private:
     uint64_t games_ = 0;
     ReplayWriter writer_;
     const GameManager* game_ = nullptr;  // the game being written
+    ReplayRecord start_;                 // how it began, written at its first deal
     double origin_ = 0.0;                // its engine time at the first deal
     Life life_;
 };

@@ -113,11 +113,6 @@ int RunPlay(const Options& options) {
         std::cerr << "tenfold: " << args.error << "\n";
         return kExitUsage;
     }
-    if (const std::string problem = NoDisplayReason(); !problem.empty()) {
-        std::cerr << "tenfold: no display to play on (" << problem
-                  << "); use --screenshot FILE to draw offscreen, or drive or sim to play without a window\n";
-        return kExitUsage;
-    }
     // Made before the engine, so that it outlives the games: they tell it their end as the
     // engine goes.
     std::unique_ptr<GameRecorder> recorder;
@@ -127,6 +122,11 @@ int RunPlay(const Options& options) {
             return kExitUsage;
         }
         recorder = std::make_unique<GameRecorder>(options.record, options.seed, 1.f / AppMain::TARGET_FRAME_RATE);
+    }
+    if (const std::string problem = NoDisplayReason(); !problem.empty()) {
+        std::cerr << "tenfold: no display to play on (" << problem
+                  << "); use --screenshot FILE to draw offscreen, or drive or sim to play without a window\n";
+        return kExitUsage;
     }
 
     // On the heap: in the browser the page's animation loop goes on running the game after

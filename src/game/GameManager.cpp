@@ -144,6 +144,12 @@ void GameManager::PlayEntranceAni() {
         return;
     }
     LogEvent::ScreenEvent("a01_play_view");
+    // Told before the entrance draws anything: the level's item boxes are laid out as the
+    // experience bar starts.
+    if (moveObserver_ && !observedBegin_) {
+        observedBegin_ = true;
+        moveObserver_->OnGameBegun(*this);
+    }
     gameObject()->SetActive(true);
     UpdateHudUI();
     if (uiExp) uiExp->Init();
@@ -156,9 +162,10 @@ void GameManager::PlayEntranceAni() {
 
 void GameManager::OnFinishEntranceAnimation() {
     if (playing) return;
-    if (moveObserver_ && !observedBegin_) {
-        observedBegin_ = true;
-        moveObserver_->OnGameBegun(*this);
+    // Told first (the deal is the moment a replay lays its clock on), then dealt.
+    if (moveObserver_ && observedBegin_ && !observedDeal_) {
+        observedDeal_ = true;
+        moveObserver_->OnFirstDeal(*this);
     }
     gameObject()->SetActive(true);
     GenerateBlock(false);

@@ -186,6 +186,7 @@ private:
     bool moveOpen_ = false;
     IMoveObserver* moveObserver_ = nullptr;
     bool observedBegin_ = false;
+    bool observedDeal_ = false;
     bool observedEnd_ = false;
 };
 

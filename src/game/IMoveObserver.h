@@ -13,9 +13,11 @@ class IMoveObserver {
 public:
     virtual ~IMoveObserver() = default;
 
-    // The game begins: its entrance has played and its first tray is dealt right after this
-    // (from the game's random stream as it stands then). Called once per session.
+    // The game begins: its entrance starts. Nothing of this game has been drawn from the
+    // game's random stream yet, nor has the store been changed by it. Once per session.
     virtual void OnGameBegun(GameManager& /*game*/) {}
+    // The entrance has played: the first tray is dealt right after this. Once per session.
+    virtual void OnFirstDeal(GameManager& /*game*/) {}
     // A move the game took. `move.time` is the engine's game time of the frame it was taken in.
     virtual void OnMoveTaken(GameManager& game, const ReplayCommand& move) = 0;
     // The game has ended: over (the game-over sequence has begun), or left with the game going
