@@ -52,7 +52,9 @@ constexpr const char* kCommonOptions =
 constexpr const char* kWindowOptions =
     "  --fullscreen      play in full screen (F11 switches at any time)\n"
     "  --window WxH      window size (default: 9 : 19.5, fitted to the desktop); with\n"
-    "                    --screenshot, the image's size\n";
+    "                    --screenshot, the image's size\n"
+    "  --record FILE     write each game played (in the window, drive or sim) as a replay\n"
+    "                    record: the first to FILE, the next to FILE-2, ... (docs/replay.md)\n";
 
 // A front end that this build does not have yet.
 CommandRegistry::Function NotBuilt(std::string what) {

@@ -116,6 +116,9 @@ void RegisterDriveCommand(CommandRegistry& registry) {
                     "  tap-piece SLOT SECONDS | tap NAME | buttons | grant rotate|regen|spare N\n"
                     "  ad reward|close|unavailable | pref KEY | clock YYYY-MM-DD HH:MM | clock system\n"
                     "  remote-config | quit\n"
+                    "With --record FILE each game is written as a replay record (docs/replay.md); the\n"
+                    "commands that change a game by hand (set-tray, fill..., clear-board, attach, grant)\n"
+                    "are refused meanwhile.\n"
                     "See docs/drive.md for the answers.\n",
          .hidden = false});
 }
