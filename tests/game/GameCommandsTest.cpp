@@ -3,6 +3,7 @@
 #include "SessionFixture.h"
 
 #include "game/GameCommands.h"
+#include "game/IMoveObserver.h"
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/IPieceMoves.h"
 
@@ -66,6 +67,7 @@ TEST_F(GameCommandsTest, RefusalsSayWhy) {
         {"regen without item", [&] { return moves().Regen(); }, MoveRefusal::NoItem},
         {"help bomb not offered", [&] { return moves().TakeHelpBomb(0); }, MoveRefusal::NoHelpOffer},
         {"no continue offer", [&] { return moves().AcceptContinue(); }, MoveRefusal::NoContinueOffer},
+        {"no reward popup", [&] { return moves().TakeReward(true); }, MoveRefusal::NoRewardOffer},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,6 +172,99 @@ TEST_F(GameCommandsTest, DealtPiecesSendTheirMovesToTheSession) {
     // A piece that is not the session's (any more) is not put.
     EXPECT_FALSE(session->PutPiece(*piece, 8, 8));
     EXPECT_FALSE(Cell(8, 8)->isPut);
+}
+
+// Hears what the game tells its move observer, as a line per event.
+class Listener : public IMoveObserver {
+public:
+    std::vector<std::string> heard;
+    void OnGameBegun(GameManager& game) override { heard.push_back(Tag("begun", game)); }
+    void OnFirstDeal(GameManager& game) override { heard.push_back(Tag("first deal", game)); }
+    void OnMoveTaken(GameManager& game, const ReplayCommand& move) override {
+        EXPECT_EQ(move.time, game.engine().time().time);
+        heard.push_back(FormatReplayCommand(move).substr(FormatReplayTime(move.time).size() + 1));
+    }
+    void OnGameEnded(GameManager&, bool over) override { heard.push_back(over ? "ended over" : "ended left"); }
+
+private:
+    static std::string Tag(const char* what, GameManager& game) {
+        return std::string(what) + (game.generateBlocks[0] ? " (dealt)" : " (not dealt)");
+    }
+};
+
+class MoveObserverTest : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        AddViews();
+    }
+    // StartGame, with the listener on the session from the first.
+    void StartHeard() {
+        eng::GameObject* go = engine.resources().Instantiate(InGameTemplate::PATH);
+        ASSERT_NE(go, nullptr);
+        session = go->GetComponent<GameManager>();
+        session->SetUser(user.get());
+        session->uiTopHud = &topHud;
+        session->uiBlockGen = &blockGen;
+        session->SetMoveObserver(&listener);
+        session->AutoPlayEntranceAni();
+        engine.Advance(InGameTemplate::ENTRANCE_TIME + 0.1f, kFrame);
+        ASSERT_TRUE(session->IsPlaying());
+    }
+    GameCommands moves() { return GameCommands(*session); }
+    Listener listener;
+};
+
+// Every move the game takes is told once, as it is taken; refused moves are not; the game's
+// beginning, first deal and end are told around them.
+TEST_F(MoveObserverTest, EveryMoveTakenIsToldOnceAndNothingElse) {
+    StartHeard();
+    ASSERT_EQ(listener.heard, (std::vector<std::string>{"begun (not dealt)", "first deal (not dealt)"}));
+    listener.heard.clear();
+    user->SetRotate(2);
+    user->SetRegen(1);
+    user->SetSpare(1);
+    SetTray({"i3", "1", "1"});
+    EXPECT_FALSE(moves().Put(0, 0, 9));  // runs off the board
+    EXPECT_FALSE(moves().Turn(0));       // not in rotate mode
+    ASSERT_TRUE(moves().EnterRotateMode());
+    ASSERT_TRUE(moves().Turn(0));
+    ASSERT_TRUE(moves().Put(0, 2, 0));
+    ASSERT_TRUE(moves().LeaveRotateMode());
+    ASSERT_TRUE(moves().Park(1));
+    ASSERT_TRUE(moves().TakeFromSpare(6, 2));
+    ASSERT_TRUE(moves().Regen());
+    ASSERT_TRUE(moves().TakeAdItems(ItemType::Spare));
+    engine.Advance(2.f, kFrame);
+    EXPECT_EQ(user->spare(), GameManager::AD_ITEM_COUNT);
+    views->Open(GameManager::VIEW_REWARD);
+    ASSERT_TRUE(moves().TakeReward(false));
+    views->Close(GameManager::VIEW_REWARD);
+    EXPECT_FALSE(moves().TakeReward(true));  // closed
+
+    FillAllBut({{0, 0}});
+    SetTray({"o9", "o9", "o9"});
+    session->CheckPutTheBlockAvailable(true);
+    engine.Advance(0.55f, kFrame);
+    ASSERT_TRUE(moves().DeclineContinue());
+    engine.Advance(0.1f, kFrame);
+    EXPECT_TRUE(session->gameOver());
+    EXPECT_FALSE(moves().Put(1, 0, 0));
+    engine.scene().Destroy(session->gameObject());
+    engine.Step(kFrame);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"rotate-mode on", "turn 0", "put 0 2 0", "rotate-mode off",
+                                                        "spare 1", "put 3 6 2", "regen", "item-ad spare", "reward plain",
+                                                        "continue decline", "ended over"}));
+}
+
+TEST_F(MoveObserverTest, ALeftGameIsToldAsLeftOnce) {
+    StartHeard();
+    SetTray({"1", "1", "1"});
+    ASSERT_TRUE(moves().Put(0, 4, 4));
+    engine.scene().Destroy(session->gameObject());
+    engine.Step(kFrame);
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"begun (not dealt)", "first deal (not dealt)", "put 0 4 4",
+                                                        "ended left"}));
 }
 
 }  // namespace
