@@ -3,6 +3,8 @@
 // is drawn only when the picture changed (FramePacer decides, at most one per display
 // refresh); between steps the window sleeps in SDL_WaitEventTimeout, so a still screen costs
 // next to nothing. While the window is hidden or minimised it waits for events only.
+// In the browser the page's animation frames drive the same pacer, and the canvas gives up
+// pixels when the device cannot draw them fast enough (PixelRatioGovernor).
 //
 // Offscreen mode (screenshots, benchmarks, tests) uses SDL's dummy video driver with the
 // software renderer: no display is needed and frames are the same run after run.
@@ -130,6 +132,7 @@ private:
         std::function<bool()> keepRunning;
         double lastStep = 0.0;
         double lastBeat = 0.0;     // milliseconds, the page's clock
+        double lastWork = 0.0;     // milliseconds the last frame's own work took
         bool drewCleanly = false;  // drew, and made no textures and changed no size
         bool ratioPending = false;
     };
