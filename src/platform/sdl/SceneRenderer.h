@@ -8,7 +8,9 @@
 // background, the board and its cells, the buttons) are kept as one finished picture of the
 // output size and copied in one go; only the others are drawn again. Items that move are
 // drawn after that picture when nothing still that comes after them in the list overlaps
-// them, so that one moving item early in the list does not make every later one redrawn.
+// them, so that one moving item early in the list does not make every later one redrawn;
+// and as the window keeps its last frame, only the boxes drawn over the picture then and now
+// are copied back from it.
 // Consecutive items turned by the same angle (a rocking title: its art, and its text's
 // shadow, outline and letters) are composed once, unturned, into a prepared picture, which
 // is then turned as a whole each frame on the CPU (SDL's software renderer turns slowly).
