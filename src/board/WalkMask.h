@@ -31,6 +31,9 @@ public:
     // The distinct cells the walk covers, anchored with its bounding box at cell (0, 0).
     constexpr const Bitboard& footprint() const { return footprint_; }
     constexpr int cellCount() const { return footprint_.Count(); }
+    // Index offset from an origin to the footprint's top-left corner (the cell of footprint
+    // bit 0 when the walk starts at the origin; at most 0).
+    constexpr int anchor() const { return anchor_; }
 
     // The cells covered from `origin` (an index in origins()).
     constexpr Bitboard CellsAt(int origin) const { return footprint_.Shifted(origin + anchor_); }

@@ -56,6 +56,22 @@ BotMove Bot::SpareMove(GameManager& game) {
     return move;
 }
 
+BotMove Bot::SpareMove(const GameRules& game) {
+    if (!game.spareSlotFree()) return {};
+    BotMove move;
+    int most = -1;
+    for (int slot = 0; slot < GameRules::TRAY_SIZE; ++slot) {
+        const Pattern* pattern = game.pattern(slot);
+        if (!pattern || game.state().slots[static_cast<size_t>(slot)]->bomb) continue;
+        if (pattern->blockCount > most) {
+            most = pattern->blockCount;
+            move.kind = BotMove::Kind::Spare;
+            move.slot = slot;
+        }
+    }
+    return move;
+}
+
 std::unique_ptr<Bot> Bot::Create(const std::string& name) {
     if (name == "greedy") return std::make_unique<BotGreedy>();
     if (name == "random") return std::make_unique<BotRandom>();

@@ -6,8 +6,6 @@
 #pragma once
 
 #include <array>
-
-#include <array>
 #include <cstdint>
 
 #include "cli/Bot.h"
@@ -25,6 +23,9 @@ public:
 
     std::string name() const override { return "greedy"; }
     BotMove Choose(GameManager& game) override;
+    // The same choice on the board's row masks, looking only at the rows a place changes
+    // unless it completes a line.
+    BotMove Choose(const GameRules& game) override;
 
     // Fills `cells` into `grid`, empties every full row and column, returns how many lines
     // were full. Used to look ahead; the game's own clear decides what really happens.
@@ -39,6 +40,7 @@ private:
     static Grid ToGrid(const Rows& rows);
     static int PlaceAndClear(Rows& rows);
     static int HolePenalty(const Rows& rows);
+    static int RowPenalty(const Rows& rows, size_t y);
 };
 
 }  // namespace tenfold::cli

@@ -15,6 +15,7 @@ public:
     std::string name() const override { return "random"; }
     void NewGame(uint64_t seed) override { rng_.seed(seed ^ 0x9e3779b97f4a7c15ULL); }
     BotMove Choose(GameManager& game) override;
+    BotMove Choose(const GameRules& game) override;
 
 private:
     std::mt19937_64 rng_;

@@ -44,6 +44,7 @@ class RecordedMoves : public Bot {
 public:
     std::string name() const override { return "replay"; }
     BotMove Choose(GameManager&) override { return {}; }
+    BotMove Choose(const GameRules&) override { return {}; }
 };
 
 }  // namespace

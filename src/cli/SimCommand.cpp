@@ -67,6 +67,10 @@ std::optional<SimCommandLine> ParseSimArgs(const std::vector<std::string>& args,
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        if (arg == "--scene") {
+            line.run.settings.scene = true;
+            continue;
+        }
         if (arg == "--json") {
             line.json = true;
             continue;
@@ -245,7 +249,7 @@ void RegisterSimCommand(CommandRegistry& registry) {
         "sim", "play bot games without a window and print statistics",
         [](const Options& options) { return RunSim(options, std::cout, std::cerr); },
         {.synopsis = "",
-         .details = "Plays complete games headless through the game session and prints their statistics.\n"
+         .details = "Plays complete games headless on the game's rules and prints their statistics.\n"
                     "  --games N             games to play (default 100)\n"
                     "  --bot greedy|random   who plays (default greedy)\n"
                     "  --continues K         continue offers accepted per game, 0 to 2 (default 0)\n"
@@ -253,8 +257,9 @@ void RegisterSimCommand(CommandRegistry& registry) {
                     "  --lv5 on|off          the \"block_lv5\" switch (default on)\n"
                     "  --bonus-col on|off    the \"bonus_col_block\" switch (default on)\n"
                     "  --json                print one JSON object instead of the table\n"
-                    "  --jobs J              worker processes (default: one per core)\n"
-                    "  --record FILE         write each game as a replay record (see below)\n"
+                    "  --jobs J              jobs playing at once (default: one per core)\n"
+                    "  --scene               play through the whole game scene (slower; the figures agree)\n"
+                    "  --record FILE         write each game as a replay record (see below; plays the scene)\n"
                     "  --shard K/N           play only the K-th of N slices of the --games games\n"
                     "With --seed S the run repeats exactly, whatever --jobs is; without it a seed is drawn\n"
                     "and printed. --record FILE writes the first game's record to FILE and game N's to FILE with\n"

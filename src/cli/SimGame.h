@@ -31,7 +31,14 @@ struct SimSettings {
     // as the player's own game is.
     bool keepGame = false;
     // Where each game's replay record goes (see NumberedRecordPath); empty: none is written.
+    // Records are made of the session's moves: a run that writes them plays through the scene.
     std::filesystem::path record;
+    // Play every game through the whole scene (the session built from its template, stepped
+    // frame by frame) instead of on the rules alone.
+    bool scene = false;
+
+    // Whether the games go through the scene (asked for, or needed for the records).
+    bool PlaysScene() const { return scene || !record.empty(); }
 };
 
 class SimGame {

@@ -1,12 +1,17 @@
 #include "cli/SimRunner.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "cli/Bot.h"
+#include "cli/SimRules.h"
 #include "cli/WorkerPool.h"
 
 namespace tenfold::cli {
@@ -49,6 +54,52 @@ std::unique_ptr<Bot> MakeBot(const SimSettings& settings) {
     std::unique_ptr<Bot> bot = Bot::Create(settings.bot);
     if (!bot) throw std::runtime_error("unknown bot '" + settings.bot + "'");
     return bot;
+}
+
+// Games on the rules alone: every job a thread with its own bot, every game its own record.
+std::vector<SimRecord> RunRules(const SimRunOptions& options, ProgressBar& bar) {
+    const DealTable& table = SimRules::Table(options.settings);
+    MakeBot(options.settings);  // a bad bot name is reported once, here
+    const int jobs = static_cast<int>(std::clamp<uint64_t>(static_cast<uint64_t>(std::max(options.jobs, 1)), 1, std::max<uint64_t>(options.games, 1)));
+    std::vector<SimRecord> records(static_cast<size_t>(options.games));
+    std::atomic<uint64_t> done{0};
+    std::mutex failure;
+    std::string error;
+    const auto work = [&](int job) {
+        try {
+            std::unique_ptr<Bot> bot = MakeBot(options.settings);
+            for (const uint64_t n : SimRunner::GamesOf(job, jobs, options.games)) {
+                records[static_cast<size_t>(n)] = SimRules::Play(options.settings, table, *bot, options.seed, options.first + n);
+                done.fetch_add(1, std::memory_order_relaxed);
+            }
+        } catch (const std::exception& e) {
+            const std::lock_guard<std::mutex> lock(failure);
+            if (error.empty()) error = e.what();
+        }
+    };
+    if (jobs == 1) {
+        std::unique_ptr<Bot> bot = MakeBot(options.settings);
+        for (uint64_t n = 0; n < options.games; ++n) {
+            records[static_cast<size_t>(n)] = SimRules::Play(options.settings, table, *bot, options.seed, options.first + n);
+            bar.Update(n + 1);
+        }
+        return records;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<size_t>(jobs));
+    for (int job = 0; job < jobs; ++job) threads.emplace_back(work, job);
+    while (done.load(std::memory_order_relaxed) < options.games) {
+        {
+            const std::lock_guard<std::mutex> lock(failure);
+            if (!error.empty()) break;
+        }
+        bar.Update(done.load(std::memory_order_relaxed));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (std::thread& t : threads) t.join();
+    if (!error.empty()) throw std::runtime_error(error);
+    bar.Update(options.games);
+    return records;
 }
 
 std::vector<SimRecord> RunHere(const SimRunOptions& options, ProgressBar& bar) {
@@ -102,6 +153,7 @@ std::vector<uint64_t> SimRunner::GamesOf(int job, int jobs, uint64_t games) {
 
 std::vector<SimRecord> SimRunner::Run(const SimRunOptions& options, std::ostream* progress) {
     ProgressBar bar(progress, options.games);
+    if (!options.settings.PlaysScene()) return RunRules(options, bar);
     if (options.jobs <= 1 || options.games <= 1) return RunHere(options, bar);
     SimRunOptions capped = options;
     if (static_cast<uint64_t>(capped.jobs) > capped.games) capped.jobs = static_cast<int>(capped.games);

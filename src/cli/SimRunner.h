@@ -1,10 +1,12 @@
-// Plays the games of a simulation run, on one core or in several worker processes. Game i
-// of a run is seeded from the run's seed and i alone and its record comes back in index
-// order, so a run's results do not depend on how many workers played it.
+// Plays the games of a simulation run, on one core or on several. Game i of a run is seeded
+// from the run's seed and i alone and its record comes back in index order, so a run's
+// results do not depend on how many jobs played it.
 //
-// Workers are processes, not threads: the game's single services (the live session, the
-// view manager, the sound manager, the string table, the difficulty switches, the resource
-// caches) are process-wide by design, so each worker gets a whole process of its own.
+// Games on the rules alone (the default) run on threads: they share nothing but the read-only
+// pattern table. Games through the scene run in worker processes: the game's single services
+// (the live session, the view manager, the sound manager, the string table, the difficulty
+// switches, the resource caches) are process-wide by design, so each worker gets a whole
+// process of its own.
 #pragma once
 
 #include <cstdint>

@@ -5,18 +5,16 @@
 #include <limits>
 
 #include "data/GameConfig.h"
+#include "data/ProfileRules.h"
 #include "engine/Log.h"
 
 namespace tenfold {
 
 namespace {
 
-constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMaxCount = ProfileRules::MAX_COUNT;
 
-// `value + amount`, held inside [minimum, kMaxCount] instead of wrapping.
-int32_t Saturated(int32_t value, int64_t amount, int32_t minimum) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + amount, minimum, kMaxCount));
-}
+int32_t Saturated(int32_t value, int64_t amount, int32_t minimum) { return ProfileRules::SaturatedCount(value, amount, minimum); }
 
 }  // namespace
 
@@ -65,10 +63,7 @@ void User::SetCumulativeScore(uint64_t value) {
 
 void User::AddCumulativeScore(uint64_t points) { SetCumulativeScore(SaturatedScore(cumulativeScore_, points)); }
 
-uint64_t User::SaturatedScore(uint64_t score, uint64_t points) {
-    return points > std::numeric_limits<uint64_t>::max() - score ? std::numeric_limits<uint64_t>::max()
-                                                                  : score + points;
-}
+uint64_t User::SaturatedScore(uint64_t score, uint64_t points) { return ProfileRules::SaturatedScore(score, points); }
 
 void User::AddGameItem(ItemType type, int32_t count) {
     switch (type) {
@@ -89,19 +84,13 @@ int32_t User::GetGameItem(ItemType type) const {
 int32_t User::GetMaxExp() const { return GameConfig::ExpNeededAt(level_); }
 
 void User::AddExp(int32_t amount) {
-    exp_ = Saturated(exp_, amount, 0);
-    const int32_t need = GetMaxExp();
-    const bool levelUp = exp_ >= need && level_ < kMaxCount;
-    if (levelUp) {
-        exp_ -= need;
-        LevelUp();
-    }
+    const bool levelUp = ProfileRules::GainExp(exp_, level_, amount);
+    if (levelUp) LevelUp();
     store_.SetInt(KEY_EXP, exp_);
     if (levelUp) onLevelUp.Raise(level_);
 }
 
 void User::LevelUp() {
-    ++level_;
     store_.SetInt(KEY_LEVEL, level_);
 }
 

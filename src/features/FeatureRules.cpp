@@ -146,4 +146,8 @@ CollectFeatureType FeatureRules::RandomOwned(uint32_t owned, RuleRandom& random)
     return UserCollect::RandomOwned(owned, random);
 }
 
+CollectFeatureType FeatureRules::UnlockedByScore(uint32_t owned, uint64_t score) {
+    return UserCollect::UnlockedByScore(owned, score);
+}
+
 }  // namespace tenfold

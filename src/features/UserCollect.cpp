@@ -71,10 +71,14 @@ uint32_t UserCollect::OwnedMask() const {
     return owned;
 }
 
-CollectFeatureType UserCollect::CheckCollectEnableByScore(uint64_t score) const {
-    for (const SpecialFeature& f : features_) {
-        const int32_t need = GameConfig::COLLECT_SCORE[Index(f.type)];
-        if (need != 0 && !f.has() && score >= static_cast<uint64_t>(need)) return f.type;
+CollectFeatureType UserCollect::CheckCollectEnableByScore(uint64_t score) const { return UnlockedByScore(OwnedMask(), score); }
+
+CollectFeatureType UserCollect::UnlockedByScore(uint32_t owned, uint64_t score) {
+    for (int f = 1; f <= COLLECT_FEATURE_COUNT; ++f) {
+        const int32_t need = GameConfig::COLLECT_SCORE[static_cast<size_t>(f - 1)];
+        if (need != 0 && !(owned >> (f - 1) & 1u) && score >= static_cast<uint64_t>(need)) {
+            return static_cast<CollectFeatureType>(f);
+        }
     }
     return CollectFeatureType::None;
 }

@@ -58,6 +58,8 @@ public:
     // A random feature among the `owned` (bit k: feature k + 1), each equally likely, drawn as
     // a shuffle of all twelve on `random`; None when none is owned.
     static CollectFeatureType RandomOwned(uint32_t owned, RuleRandom& random);
+    // CheckCollectEnableByScore on plain values: `owned` as OwnedMask gives it.
+    static CollectFeatureType UnlockedByScore(uint32_t owned, uint64_t score);
 
     // The lowest-numbered feature not owned whose score threshold `score` reaches.
     CollectFeatureType CheckCollectEnableByScore(uint64_t score) const;

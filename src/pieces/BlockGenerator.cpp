@@ -54,7 +54,8 @@ PatternPtr BlockGenerator::HelperBlock() {
             if (cell && !cell->isPut) occupied.Reset(Bitboard::Index(cell->x, cell->y));
         }
     }
-    return DealRules::Helper(*blockPattern_, occupied, eng::Random::Generator());
+    const PatternPtr* helper = DealRules::Helper(*blockPattern_, occupied, eng::Random::Generator());
+    return helper ? *helper : nullptr;
 }
 
 PatternPtr BlockGenerator::DrawPattern(bool useHelperBlock) {
@@ -62,14 +63,14 @@ PatternPtr BlockGenerator::DrawPattern(bool useHelperBlock) {
         if (PatternPtr helper = HelperBlock()) return helper;
     }
     bool fellBack = false;
-    PatternPtr p = DealRules::Draw(*blockPattern_, BLOCK_COUNT_PER, level, DifficultyConfig::BlockLevel5(), prevPatternId,
+    const PatternPtr* p = DealRules::Draw(*blockPattern_, BLOCK_COUNT_PER, level, DifficultyConfig::BlockLevel5(), prevPatternId,
                                    getBlockIds, eng::Random::Generator(), &fellBack);
     if (fellBack) {
         // The table cannot satisfy the repeat rules at this level: any available pattern went.
         eng::log::Error("block generator: no pattern passes the deal rules after " + std::to_string(MAX_DRAWS) +
                         " draws at level " + std::to_string(level) + "; the pattern table is broken");
     }
-    return p;
+    return p ? *p : nullptr;
 }
 
 BlockSet* BlockGenerator::RandomBlock(bool useHelperBlock) {

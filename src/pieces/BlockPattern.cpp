@@ -114,6 +114,20 @@ std::vector<PatternPtr> BlockPattern::ParseRecords(const std::string& text, cons
     return out;
 }
 
+std::vector<PatternPtr> BlockPattern::RecordsOrBuiltIn(const std::string& text, const char* path) {
+    auto records = ParseRecords(text, path);
+    if (records.empty()) {
+        eng::log::Error(std::string("pattern table ") + path + ": no usable record, using the built-in table");
+        records = ParseRecords(kFallbackTable, "built-in");
+    }
+    return records;
+}
+
+std::vector<PatternPtr> BlockPattern::LoadRecords(eng::Resources& resources, bool level5) {
+    const char* path = level5 ? PATH_LV5 : PATH;
+    return RecordsOrBuiltIn(LoadAsset(resources, path), path);
+}
+
 void BlockPattern::Parsing() {
     dicPatterns.clear();
     patterns.clear();
@@ -122,11 +136,7 @@ void BlockPattern::Parsing() {
     const bool lv5 = DifficultyConfig::BlockLevel5();
     const char* path = lv5 ? PATH_LV5 : PATH;
     eng::log::Info(std::string("[parsing block] lv5:") + BoolText(lv5));
-    auto records = ParseRecords(lv5 ? textAssetLv5_ : textAsset_, path);
-    if (records.empty()) {
-        eng::log::Error(std::string("pattern table ") + path + ": no usable record, using the built-in table");
-        records = ParseRecords(kFallbackTable, "built-in");
-    }
+    auto records = RecordsOrBuiltIn(lv5 ? textAssetLv5_ : textAsset_, path);
     for (auto& pattern : records) {
         if (pattern->id == "t5") continue;
         if (pattern->id == "o9") bombPattern = pattern;

@@ -50,6 +50,9 @@ public:
     // Parses one table text; records that break the table's rules are skipped with an error
     // line naming `fileName` and the record. A text that is not a table gives no records.
     static std::vector<PatternPtr> ParseRecords(const std::string& text, const std::string& fileName);
+    // The records a table of the given mode deals from: the file's (PATH_LV5 or PATH, read
+    // through `resources`), or the built-in table when it yields none (logged). Table order.
+    static std::vector<PatternPtr> LoadRecords(eng::Resources& resources, bool level5);
 
     std::vector<PatternPtr> patterns;
     std::map<std::string, PatternPtr> dicPatterns;
@@ -57,6 +60,7 @@ public:
 
 private:
     static std::string LoadAsset(eng::Resources& resources, const char* path);
+    static std::vector<PatternPtr> RecordsOrBuiltIn(const std::string& text, const char* path);
 
     std::string textAsset_;
     std::string textAssetLv5_;

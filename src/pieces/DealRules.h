@@ -39,11 +39,11 @@ public:
     // The resting turn of a dealt piece: 0 to 3 quarter turns clockwise.
     static int RandomTurns(RuleRandom& random) { return RandomRange(random, 0, 4); }
 
-    // A pattern for the next piece: a drawn size, a pattern of it at random, again while it is
+    // A pattern for the next piece (an entry of `table`; null only for an empty table): a drawn size, a pattern of it at random, again while it is
     // above the level, the previous piece's, or a big one already in this tray. `fellBack` is
     // set when MAX_DRAWS draws found none and any pattern of the table was taken instead.
     template <typename Table>
-    static PatternPtr Draw(const Table& table, std::span<const int> weights, int level, bool blockLevel5,
+    static const PatternPtr* Draw(const Table& table, std::span<const int> weights, int level, bool blockLevel5,
                            std::string_view prevPatternId, std::span<const std::string, TRAY_SIZE> trayIds,
                            RuleRandom& random, bool* fellBack = nullptr) {
         if (fellBack) *fellBack = false;
@@ -54,20 +54,20 @@ public:
             if (p->level > level) continue;
             if (p->id == prevPatternId) continue;
             if (p->blockCount >= NO_REPEAT_SIZE && std::find(trayIds.begin(), trayIds.end(), p->id) != trayIds.end()) continue;
-            return p;
+            return &p;
         }
         if (fellBack) *fellBack = true;
         const std::vector<PatternPtr>& all = table.All();
         if (all.empty()) return nullptr;
         const int index = RandomRange(random, 1, static_cast<int>(all.size()) + 1) - 1;
-        return all[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(all.size()) - 1))];
+        return &all[static_cast<size_t>(std::clamp(index, 0, static_cast<int>(all.size()) - 1))];
     }
 
     // The helper a Regen's tray starts with: the empty cells in random order, at each three
     // tries of a random piece of two or three blocks, the first that fits with its pivot
-    // block there. Null when none did.
+    // block there (an entry of `table`). Null when none did.
     template <typename Table>
-    static PatternPtr Helper(const Table& table, const Bitboard& occupied, RuleRandom& random) {
+    static const PatternPtr* Helper(const Table& table, const Bitboard& occupied, RuleRandom& random) {
         std::array<uint8_t, Bitboard::CELLS> empty{};
         int n = 0;
         for (Bitboard left = ~occupied; left.Any();) empty[static_cast<size_t>(n++)] = static_cast<uint8_t>(left.PopFirst());
@@ -77,7 +77,7 @@ public:
                 const std::vector<PatternPtr>* list = table.AtSize(RandomRange(random, 2, 4));
                 if (!list) continue;
                 const PatternPtr& p = (*list)[static_cast<size_t>(RandomRange(random, 0, static_cast<int>(list->size())))];
-                if (WalkMask::FromWalk(p->navi).FitOrigins(occupied).Test(empty[static_cast<size_t>(i)])) return p;
+                if (WalkMask::FromWalk(p->navi).FitOrigins(occupied).Test(empty[static_cast<size_t>(i)])) return &p;
             }
         }
         return nullptr;

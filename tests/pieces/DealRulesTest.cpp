@@ -52,8 +52,9 @@ TEST_F(DealRulesTest, TheSameTraysAndTurnsAsTheGeneratorFromTheSameState) {
         std::array<std::string, 3> ids{};
         const BlockPattern& table = generator->blockPattern();
         for (int i = 0; i < 3; ++i) {
-            const PatternPtr p = DealRules::Draw(table, generator->BLOCK_COUNT_PER, 1, false, prev, ids, random);
-            ASSERT_NE(p, nullptr);
+            const PatternPtr* drawn = DealRules::Draw(table, generator->BLOCK_COUNT_PER, 1, false, prev, ids, random);
+            ASSERT_NE(drawn, nullptr);
+            const PatternPtr& p = *drawn;
             const int turns = DealRules::RandomTurns(random);
             EXPECT_EQ(p->id, scene[static_cast<size_t>(i)].first);
             EXPECT_EQ(turns, scene[static_cast<size_t>(i)].second);
@@ -74,8 +75,8 @@ TEST_F(DealRulesTest, TheHelperIsTheGeneratorOneFromTheSameState) {
         eng::Random::Seed(seed);
         const PatternPtr scene = generator->HelperBlock();
         RuleRandom random(seed);
-        const PatternPtr rule = DealRules::Helper(generator->blockPattern(), occupied, random);
-        EXPECT_EQ(scene, rule);
+        const PatternPtr* rule = DealRules::Helper(generator->blockPattern(), occupied, random);
+        EXPECT_EQ(scene, rule ? *rule : nullptr);
     }
 }
 

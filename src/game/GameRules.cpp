@@ -1,0 +1,736 @@
+#include "game/GameRules.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+#include "data/ProfileRules.h"
+#include "features/ItemBoxRules.h"
+#include "game/ScoreRules.h"
+#include "pieces/DealRules.h"
+#include "pieces/GameLevel.h"
+
+namespace tenfold {
+
+namespace {
+
+constexpr int N = Bitboard::SIDE;
+
+ItemType ItemOfBox(ItemBoxKind kind) {
+    switch (kind) {
+        case ItemBoxKind::Box1: return ItemType::Rotate;
+        case ItemBoxKind::Box2: return ItemType::Spare;
+        default: return ItemType::Regen;
+    }
+}
+
+std::string SlotText(int slot) { return "slot " + std::to_string(slot); }
+std::string CellText(int col, int row) { return "(" + std::to_string(col) + ", " + std::to_string(row) + ")"; }
+
+bool Earlier(const auto& a, const auto& b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; }
+
+// The cell the walk visits `k`-th from `origin` (0: the origin; a step back counts again), or
+// -1 when the walk is shorter.
+int VisitedCell(const Pattern& pattern, int turns, int origin, int k) {
+    int x = origin % N;
+    int y = origin / N;
+    const size_t steps = pattern.navi.empty() ? 0 : pattern.navi.size() - 1;
+    for (size_t i = 0; i < steps && static_cast<int>(i) < k; ++i) {
+        int d = pattern.navi[i];
+        if (d < 1 || d > 4) return -1;
+        d = (d - 1 + turns) % 4 + 1;
+        x += d == 1 ? 1 : d == 3 ? -1 : 0;
+        y += d == 2 ? 1 : d == 4 ? -1 : 0;
+        if (static_cast<int>(i) + 1 == k) return Bitboard::Index(x, y);
+    }
+    return k == 0 ? origin : -1;
+}
+
+int VisitedCount(const Pattern& pattern) {
+    int count = 1;
+    for (size_t i = 0; i + 1 < pattern.navi.size() && pattern.navi[i] >= 1 && pattern.navi[i] <= 4; ++i) ++count;
+    return count;
+}
+
+// The draws of a new set of item boxes, from the game's own generator.
+struct BoxDraws {
+    RuleRandom& random;
+    uint32_t owned;
+    float Range(float min, float max) { return RandomRange(random, min, max); }
+    int RangeInt(int min, int max) { return RandomRange(random, min, max); }
+    CollectFeatureType DrawFeature(int level) {
+        if (level >= ItemBoxRules::OWNED_FEATURE_LEVEL) return FeatureRules::RandomOwned(owned, random);
+        return ItemBoxRules::EarlyFeature(*this);
+    }
+};
+
+}  // namespace
+
+// --- the profile ------------------------------------------------------------------------------
+
+int32_t RulesProfile::Item(ItemType type) const {
+    switch (type) {
+        case ItemType::Rotate: return rotate;
+        case ItemType::Regen: return regen;
+        default: return spare;
+    }
+}
+
+void RulesProfile::AddItem(ItemType type, int32_t count) {
+    switch (type) {
+        case ItemType::Regen: regen = ProfileRules::SaturatedCount(regen, count, 0); break;
+        case ItemType::Rotate: rotate = ProfileRules::SaturatedCount(rotate, count, 0); break;
+        case ItemType::Spare: spare = ProfileRules::SaturatedCount(spare, count, 0); break;
+    }
+}
+
+// --- set-up -----------------------------------------------------------------------------------
+
+GameRules::GameRules(const DealTable& table, RulesProfile& profile, uint64_t seed, Config config, IRulesEvents* events)
+    : table_(table), profile_(profile), config_(config), events_(events ? events : &none_), random_(seed) {
+    state_.bestScoreAtStart = profile_.bestScore;
+    state_.bestScoreBreaking = profile_.bestScore == 0;
+    weights_ = GameLevel::WeightsFor(1, config_.blockLevel5);
+}
+
+void GameRules::Start() {
+    if (started_) return;
+    UpdateBoxes();
+    Deal(false);
+    started_ = true;
+    TryOfferHelp();
+}
+
+// --- the clock --------------------------------------------------------------------------------
+
+void GameRules::At(double wait, TimerKind kind, int a, int b) {
+    const Timer timer{now_ + wait, timerSeq_++, kind, a, b};
+    if (timerCount_ == MAX_TIMERS) {
+        // Never reached in play (a handful wait at any time); run it rather than lose it.
+        RunTimer(timer);
+        return;
+    }
+    timers_[static_cast<size_t>(timerCount_++)] = timer;
+    std::push_heap(timers_.begin(), timers_.begin() + timerCount_, [](const Timer& l, const Timer& r) { return Earlier(r, l); });
+}
+
+void GameRules::AdvanceTo(double time) {
+    while (timerCount_ > 0 && timers_[0].at <= time) {
+        std::pop_heap(timers_.begin(), timers_.begin() + timerCount_, [](const Timer& l, const Timer& r) { return Earlier(r, l); });
+        const Timer timer = timers_[static_cast<size_t>(--timerCount_)];
+        now_ = std::max(now_, timer.at);
+        RunTimer(timer);
+        TryOfferHelp();
+    }
+    now_ = std::max(now_, time);
+}
+
+bool GameRules::AdvanceToNextEvent() {
+    if (timerCount_ == 0) return false;
+    AdvanceTo(timers_[0].at);
+    return true;
+}
+
+void GameRules::RunTimer(const Timer& timer) {
+    switch (timer.kind) {
+        case TimerKind::FireFeatures:
+            for (const uint8_t cell : pending_.featured) {
+                const CollectFeatureType type = state_.cells[cell].feature;
+                if (type != CollectFeatureType::None) FireFeature(type, cell);
+                state_.cells[cell].feature = CollectFeatureType::None;
+                featured_.Reset(cell);
+            }
+            CompletePut();
+            break;
+        case TimerKind::BombBlast: {
+            // The lines first (the bomb's blocks count in them), then the square around its middle.
+            ClearStep();
+            CellList square;
+            FeatureRules::Square3Cells(timer.a % N, timer.a / N, square);
+            for (const uint8_t cell : square) EmptyCell(cell);
+            break;
+        }
+        case TimerKind::Release: Release(); break;
+        case TimerKind::Blocked:
+            if (state_.tryContinueCount >= MAX_CONTINUE) {
+                GameOverSequence();
+            } else {
+                Lock();
+                continueOffered_ = true;
+                events_->OnContinueOffered(state_.continueCount);
+                state_.tryContinueCount += 1;
+            }
+            break;
+        case TimerKind::ContinueBlast: {
+            events_->OnContinueBlast();
+            for (Bitboard left = FeatureRules::BlastCells(); left.Any();) EmptyCell(left.PopFirst());
+            At(CONTINUE_BLAST_GROWTH, TimerKind::ContinueChecked);
+            break;
+        }
+        case TimerKind::ContinueChecked:
+            CheckTray(false);
+            if (continueHeld_) {
+                continueHeld_ = false;
+                Release();
+            }
+            break;
+        case TimerKind::Unlock:
+            if (static_cast<uint32_t>(timer.a) == lockSerial_) locked_ = false;
+            break;
+        case TimerKind::Reaction:
+            if (static_cast<uint32_t>(timer.a) != reactionSerial_ || gameOver_) break;
+            // The banner ends: its reward popup takes the input over.
+            rewardOpen_ = true;
+            Lock();
+            events_->OnRewardOffered();
+            break;
+        case TimerKind::ItemLands:
+            profile_.AddItem(static_cast<ItemType>(timer.a), timer.b);
+            events_->OnItemAdded(static_cast<ItemType>(timer.a), timer.b);
+            break;
+    }
+}
+
+void GameRules::Lock() {
+    locked_ = true;
+    ++lockSerial_;
+}
+
+void GameRules::UnLock() {
+    locked_ = false;
+    ++lockSerial_;
+}
+
+void GameRules::UnLockAfter(double wait) { At(wait, TimerKind::Unlock, static_cast<int>(++lockSerial_)); }
+
+// --- cells and slots --------------------------------------------------------------------------
+
+void GameRules::FillCell(int cell, int group) {
+    state_.cells[static_cast<size_t>(cell)].group = group;
+    occupied_.Set(cell);
+}
+
+void GameRules::EmptyCell(int cell) {
+    GameState::Cell& c = state_.cells[static_cast<size_t>(cell)];
+    c.group = 0;
+    c.feature = CollectFeatureType::None;
+    occupied_.Reset(cell);
+    featured_.Reset(cell);
+}
+
+void GameRules::SetSlot(int slot, const Pattern* pattern, int dealtTurns) {
+    Slot& s = slots_[static_cast<size_t>(slot)];
+    s = Slot{pattern, &table_.Walks(*pattern), dealtTurns & 3, 0, false, false, ++serials_};
+    std::optional<GameState::Piece>& piece = state_.slots[static_cast<size_t>(slot)];
+    if (!piece) piece.emplace();
+    piece->pattern = pattern->id;
+    piece->dealtTurns = s.dealtTurns;
+    piece->turn = 0;
+    piece->bomb = false;
+}
+
+void GameRules::ClearSlot(int slot) {
+    slots_[static_cast<size_t>(slot)] = Slot{};
+    state_.slots[static_cast<size_t>(slot)].reset();
+}
+
+const WalkMask& GameRules::walk(int slot, int more) const {
+    const Slot& s = slots_[static_cast<size_t>(slot)];
+    static const WalkMask nowhere;
+    if (!s.walks) return nowhere;
+    return (*s.walks)[static_cast<size_t>((s.dealtTurns + s.turn + more) & 3)];
+}
+
+bool GameRules::spareSlotFree() const {
+    return config_.spareSlot && profile_.spare > 0 && slots_[SPARE_SLOT].pattern == nullptr;
+}
+
+// --- dealing ----------------------------------------------------------------------------------
+
+void GameRules::UpdatePatternLevel() {
+    const int level = GameLevel::GetLevel(static_cast<int64_t>(std::min<uint64_t>(state_.score, INT64_MAX)),
+                                          config_.levelType, config_.blockLevel5);
+    state_.generator.level = level;
+    const std::span<const int> weights = GameLevel::WeightsFor(level, config_.blockLevel5);
+    if (!weights.empty()) weights_ = weights;
+}
+
+void GameRules::Deal(bool regen) {
+    for (int a = 0; a < TRAY_SIZE; ++a) ClearSlot(a);
+    state_.remainBlock = TRAY_SIZE;
+    dealtTrays_ += 1;
+    UpdatePatternLevel();
+    dealing_ = true;
+    for (int a = 0; a < TRAY_SIZE; ++a) {
+        DealPiece(a, regen);
+        if (!slots_[static_cast<size_t>(a)].pattern) continue;
+        PieceRotateMode(a, state_.rotateMode && profile_.rotate > 0);
+    }
+    dealing_ = false;
+    events_->OnTrayDealt(regen);
+    CheckTray(true);
+}
+
+void GameRules::DealPiece(int place, bool helper) {
+    GameState::Generator& g = state_.generator;
+    if (g.genIdx >= TRAY_SIZE) {
+        g.genIdx = 0;
+        for (std::string& id : g.getBlockIds) id.clear();
+    }
+    const DealTable::Level& table = table_.AtLevel(g.level);
+    const PatternPtr* pattern = helper && g.genIdx == 0 ? DealRules::Helper(table, occupied_, random_) : nullptr;
+    if (!pattern) {
+        pattern = DealRules::Draw(table, weights_, g.level, config_.blockLevel5, g.prevPatternId, g.getBlockIds, random_);
+    }
+    if (!pattern) return;
+    const Pattern& p = **pattern;
+    g.prevPatternId = p.id;
+    g.getBlockIds[static_cast<size_t>(g.genIdx)] = p.id;
+    SetSlot(place, &p, DealRules::RandomTurns(random_));
+    ++g.genIdx;
+}
+
+// --- rotate mode ------------------------------------------------------------------------------
+
+void GameRules::PieceRotateMode(int slot, bool on) {
+    Slot& s = slots_[static_cast<size_t>(slot)];
+    if (!s.pattern) return;
+    if (on) {
+        if (s.bomb) return;
+        s.rotateMode = true;
+    } else {
+        s.rotateMode = false;
+        s.turn = 0;
+        state_.slots[static_cast<size_t>(slot)]->turn = 0;
+    }
+    // Every piece reports its mode; the tray is judged again (not while a tray is dealt: the
+    // deal's own judgement of the whole tray follows).
+    if (!dealing_) CheckTray(false);
+}
+
+void GameRules::EnterRotateModeAll(bool check) {
+    if (profile_.rotate <= 0) return;
+    state_.rotateMode = true;
+    for (int i = 0; i < TrayRules::SLOTS; ++i) PieceRotateMode(i, true);
+    if (check) CheckTray(false);
+}
+
+void GameRules::CancelRotateModeAll() {
+    state_.rotateMode = false;
+    state_.forcedRotate = false;
+    for (int i = 0; i < TrayRules::SLOTS; ++i) PieceRotateMode(i, false);
+    CheckTray(true);
+}
+
+void GameRules::SpendRotate(int slot) {
+    const Slot& s = slots_[static_cast<size_t>(slot)];
+    // A turn that leaves the piece looking as dealt costs nothing.
+    if (!s.pattern || s.pattern->rotate[static_cast<size_t>(s.turn & 3)] != 1) return;
+    profile_.rotate -= 1;
+    if (profile_.rotate > 0) return;
+    state_.rotateMode = false;
+    state_.forcedRotate = false;
+    for (int i = 0; i < TrayRules::SLOTS; ++i) PieceRotateMode(i, false);
+}
+
+// --- the tray's judgement ---------------------------------------------------------------------
+
+std::array<TrayRules::Slot, TrayRules::SLOTS> GameRules::TraySlots() const {
+    std::array<TrayRules::Slot, TrayRules::SLOTS> slots{};
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (!s.pattern) continue;
+        for (int t = 0; t < 4; ++t) slots[i].turned[t] = &(*s.walks)[static_cast<size_t>((s.dealtTurns + s.turn + t) & 3)];
+        slots[i].blockCount = s.pattern->blockCount;
+        slots[i].bomb = s.bomb;
+    }
+    return slots;
+}
+
+bool GameRules::CheckTray(bool mayEnd) {
+    const std::array<TrayRules::Slot, TrayRules::SLOTS> slots = TraySlots();
+    TrayRules::Rescues rescues;
+    rescues.spareSlotFree = spareSlotFree();
+    rescues.remainBlock = state_.remainBlock;
+    rescues.rotateItems = profile_.rotate;
+    rescues.forceRotateCount = state_.forceRotateCount;
+    const TrayRules::Judgement judged = TrayRules::Judge(occupied_, slots, rescues, mayEnd);
+    TrayChecked(judged.anyFit);
+    switch (judged.verdict) {
+        case TrayRules::Verdict::Fits:
+        case TrayRules::Verdict::Open: return true;
+        case TrayRules::Verdict::SpareHint: events_->OnSpareHint(); return true;
+        case TrayRules::Verdict::ForcedRotate: {
+            state_.forceRotateCount += 1;
+            EnterRotateModeAll(false);
+            const bool was = state_.forcedRotate;
+            state_.forcedRotate = state_.rotateMode;
+            if (state_.forcedRotate && !was) {
+                forcedRotates_ += 1;
+                events_->OnForcedRotate();
+            }
+            return true;
+        }
+        case TrayRules::Verdict::Blocked: break;
+    }
+    events_->OnBlocked();
+    Lock();
+    At(BLOCKED_WAIT, TimerKind::Blocked);
+    return false;
+}
+
+void GameRules::TrayChecked(bool anyFit) {
+    helpWanted_ = false;
+    if (state_.helpBombSlot >= 0) {
+        // The offer stands for its piece in the tray it was made for, while another piece fits.
+        const Slot& s = slots_[static_cast<size_t>(state_.helpBombSlot)];
+        if (!anyFit || gameOver_ || !s.pattern || s.serial != helpSerial_ || dealtTrays_ != helpTray_ || s.bomb) WithdrawHelp();
+        return;
+    }
+    if (state_.helpOffered || !anyFit || gameOver_) return;
+    helpWanted_ = TrayRules::WantsHelp(occupied_, TraySlots(), anyFit);
+}
+
+void GameRules::TryOfferHelp() {
+    if (!helpWanted_ || state_.helpOffered || gameOver_ || !started_ || inputLocked() || rewardOpen_) return;
+    helpWanted_ = false;
+    const int slot = TrayRules::HelpSlot(occupied_, TraySlots(), state_.puts);
+    if (slot < 0) return;
+    state_.helpBombSlot = slot;
+    helpSerial_ = slots_[static_cast<size_t>(slot)].serial;
+    helpTray_ = dealtTrays_;
+    state_.helpOffered = true;
+    events_->OnHelpOffered(slot);
+}
+
+void GameRules::WithdrawHelp() {
+    state_.helpBombSlot = -1;
+    helpSerial_ = 0;
+}
+
+// --- moves ------------------------------------------------------------------------------------
+
+MoveResult GameRules::CanMove() const {
+    if (gameOver_) return MoveResult::Refused(MoveRefusal::GameOver, "the game is over");
+    if (!started_) return MoveResult::Refused(MoveRefusal::NotPlaying, "the game has not dealt its first tray");
+    if (inputLocked()) {
+        return MoveResult::Refused(MoveRefusal::InputLocked, "the game's input is held (a line clear, an effect or an open view)");
+    }
+    return MoveResult::Taken();
+}
+
+MoveResult GameRules::Put(int slot, int col, int row) {
+    if (MoveResult r = CanMove(); !r) return r;
+    if (slot < 0 || slot > SPARE_SLOT) return MoveResult::Refused(MoveRefusal::NoSuchSlot, SlotText(slot) + " is not a slot (0 to 3)");
+    Slot& s = slots_[static_cast<size_t>(slot)];
+    if (!s.pattern) return MoveResult::Refused(MoveRefusal::EmptySlot, SlotText(slot) + " holds no piece");
+    if (col < 0 || row < 0 || col >= N || row >= N) {
+        return MoveResult::Refused(MoveRefusal::NoSuchCell, CellText(col, row) + " is not a board cell");
+    }
+    const int origin = Bitboard::Index(col, row);
+    const WalkMask& w = walk(slot);
+    // The bomb piece goes anywhere its walk stays on the board; a piece where its cells are free.
+    const bool fits = w.origins().Test(origin) && (s.bomb || (w.CellsAt(origin) & occupied_).None());
+    if (!fits) {
+        return MoveResult::Refused(MoveRefusal::DoesNotFit, "the piece in " + SlotText(slot) + " does not fit at " + CellText(col, row));
+    }
+
+    const Bitboard cells = w.CellsAt(origin);
+    const int group = s.bomb ? GameState::BOMB_GROUP : s.pattern->group;
+    for (Bitboard left = cells; left.Any();) FillCell(left.PopFirst(), group);
+    const int blockCount = s.pattern->blockCount;
+    const bool bomb = s.bomb;
+    int centre = -1;
+    if (bomb) {
+        const int visited = VisitedCount(*s.pattern);
+        const int k = visited > BOMB_CENTRE_INDEX ? BOMB_CENTRE_INDEX : visited / 2;
+        centre = VisitedCell(*s.pattern, (s.dealtTurns + s.turn) & 3, origin, k);
+    }
+    events_->OnPiecePut(slot, blockCount);
+
+    if (state_.forceRotateCount > 0 && state_.forcedRotate) state_.forcedRotate = false;
+    if (s.rotateMode) SpendRotate(slot);
+    if (slot != SPARE_SLOT) state_.remainBlock -= 1;
+    state_.puts += 1;
+    ClearSlot(slot);
+
+    pending_.blockCount = blockCount;
+    pending_.lines = 0;
+    pending_.held = false;
+    pending_.cells = cells;
+    pending_.featured.count = 0;
+    if (bomb) {
+        Hold();
+        At(BOMB_BLAST_WAIT, TimerKind::BombBlast, centre < 0 ? origin : centre);
+        At(BOMB_UNLOCK_WAIT, TimerKind::Release);
+    } else {
+        ClearStep();
+    }
+    TryOfferHelp();
+    return MoveResult::Taken();
+}
+
+MoveResult GameRules::Turn(int slot) {
+    if (MoveResult r = CanMove(); !r) return r;
+    if (slot < 0 || slot > SPARE_SLOT) return MoveResult::Refused(MoveRefusal::NoSuchSlot, SlotText(slot) + " is not a slot (0 to 3)");
+    Slot& s = slots_[static_cast<size_t>(slot)];
+    if (!s.pattern) return MoveResult::Refused(MoveRefusal::EmptySlot, SlotText(slot) + " holds no piece");
+    if (!s.rotateMode) {
+        return MoveResult::Refused(MoveRefusal::NotInRotateMode, "the piece in " + SlotText(slot) + " is not in rotate mode");
+    }
+    s.turn = (s.turn + 1) & 3;
+    state_.slots[static_cast<size_t>(slot)]->turn = s.turn;
+    CheckTray(false);
+    TryOfferHelp();
+    return MoveResult::Taken();
+}
+
+MoveResult GameRules::SetRotateMode(bool on) {
+    if (MoveResult r = CanMove(); !r) return r;
+    if (state_.forcedRotate) {
+        return MoveResult::Refused(MoveRefusal::RotateModeForced, "the game holds the rotate mode on until the next put");
+    }
+    if (state_.rotateMode == on) {
+        return MoveResult::Refused(MoveRefusal::Unchanged, on ? "the rotate mode is on already" : "the rotate mode is off");
+    }
+    if (on && profile_.rotate <= 0) return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Rotate item");
+    if (on) {
+        EnterRotateModeAll(true);
+    } else {
+        CancelRotateModeAll();
+    }
+    TryOfferHelp();
+    return MoveResult::Taken();
+}
+
+MoveResult GameRules::Park(int slot) {
+    if (MoveResult r = CanMove(); !r) return r;
+    if (slot < 0 || slot >= TRAY_SIZE) {
+        return MoveResult::Refused(MoveRefusal::NoSuchSlot, SlotText(slot) + " is not a slot (0 to 2)");
+    }
+    if (!slots_[static_cast<size_t>(slot)].pattern) return MoveResult::Refused(MoveRefusal::EmptySlot, SlotText(slot) + " holds no piece");
+    if (!config_.spareSlot) return MoveResult::Refused(MoveRefusal::NoSpareSlot, "the game has no spare slot");
+    if (slots_[SPARE_SLOT].pattern) return MoveResult::Refused(MoveRefusal::SpareSlotTaken, "the spare slot holds a piece");
+    if (profile_.spare <= 0) return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Spare item");
+
+    // A piece in rotate mode goes in as dealt, still in rotate mode.
+    if (slots_[static_cast<size_t>(slot)].rotateMode) {
+        PieceRotateMode(slot, false);
+        PieceRotateMode(slot, true);
+    }
+    profile_.spare -= 1;
+    slots_[SPARE_SLOT] = slots_[static_cast<size_t>(slot)];
+    state_.slots[SPARE_SLOT] = std::move(state_.slots[static_cast<size_t>(slot)]);
+    ClearSlot(slot);
+    state_.remainBlock -= 1;
+    if (state_.remainBlock <= 0) Deal(false);
+    UpdateBoxes();
+    if (state_.rotateMode && profile_.rotate <= 0) {
+        state_.rotateMode = false;
+        state_.forcedRotate = false;
+    }
+    TryOfferHelp();
+    return MoveResult::Taken();
+}
+
+MoveResult GameRules::Regen() {
+    if (MoveResult r = CanMove(); !r) return r;
+    if (profile_.regen < 1) return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Regen item");
+    Deal(true);
+    profile_.regen -= 1;
+    TryOfferHelp();
+    return MoveResult::Taken();
+}
+
+MoveResult GameRules::TakeHelpBomb(int slot) {
+    if (MoveResult r = CanMove(); !r) return r;
+    if (slot < 0 || slot >= TRAY_SIZE || state_.helpBombSlot != slot) {
+        return MoveResult::Refused(MoveRefusal::NoHelpOffer, "no help bomb is offered over " + SlotText(slot));
+    }
+    WithdrawHelp();
+    const PatternPtr& bomb = table_.bomb();
+    if (bomb) {
+        const uint32_t serial = slots_[static_cast<size_t>(slot)].serial;
+        SetSlot(slot, bomb.get(), 0);
+        Slot& s = slots_[static_cast<size_t>(slot)];
+        s.bomb = true;
+        s.serial = serial;
+        state_.slots[static_cast<size_t>(slot)]->bomb = true;
+    }
+    state_.helpCount += 1;
+    return MoveResult::Taken();
+}
+
+MoveResult GameRules::AnswerContinue(bool accept) {
+    if (!continueOffered_) return MoveResult::Refused(MoveRefusal::NoContinueOffer, "no continue offer is open");
+    // The offer's view closes (and gives the input back), then the answer.
+    UnLock();
+    continueOffered_ = false;
+    if (!accept) {
+        GameOverSequence();
+        return MoveResult::Taken();
+    }
+    state_.continueCount += 1;
+    // The board is still blocked until the bomb goes off: the input is held until the blast's
+    // own judgement of the tray.
+    if (!continueHeld_) {
+        Hold();
+        continueHeld_ = true;
+    }
+    At(CONTINUE_BLAST_AT, TimerKind::ContinueBlast);
+    UnLockAfter(CONTINUE_UNLOCK);
+    return MoveResult::Taken();
+}
+
+bool GameRules::AnswerReward(bool ad) {
+    if (!rewardOpen_) return false;
+    GiveItems(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE, REWARD_DELAY);
+    rewardOpen_ = false;
+    UnLock();
+    TryOfferHelp();
+    return true;
+}
+
+// --- a put's clear and score ------------------------------------------------------------------
+
+void GameRules::ClearStep() {
+    const LineClearPlan plan = LineClearPlan::Of(occupied_, pending_.cells);
+    for (int i = 0; i < plan.count; ++i) {
+        const LineClearPlan::Line& line = plan.lines[static_cast<size_t>(i)];
+        for (int k = 0; k < N; ++k) {
+            const int cell = line.Cell(k);
+            if (featured_.Test(cell)) pending_.featured.Add(cell);
+        }
+        events_->OnLineCleared(line);
+    }
+    pending_.lines = plan.count;
+    if (plan.count > 0) {
+        Hold();
+        pending_.held = true;
+    }
+    // The lines' cells are empty at once; a feature on one waits to go off.
+    for (Bitboard left = plan.cells; left.Any();) {
+        const int cell = left.PopFirst();
+        state_.cells[static_cast<size_t>(cell)].group = 0;
+        occupied_.Reset(cell);
+    }
+    if (pending_.featured.count > 0) {
+        At(FEATURE_WAIT, TimerKind::FireFeatures);
+    } else {
+        CompletePut();
+    }
+}
+
+void GameRules::CompletePut() {
+    const int lines = pending_.lines;
+    if (pending_.held) {
+        pending_.held = false;
+        Release();
+    }
+    state_.streak = ScoreRules::StreakScored(state_.streak, lines);
+    ScorePut(lines, pending_.blockCount);
+}
+
+void GameRules::ScorePut(int lines, int blockCount) {
+    const int points = ScoreRules::PutScore(state_.streak, lines, blockCount);
+    if (state_.remainBlock <= 0) {
+        // The new tray is dealt first; its judgement runs inside the deal.
+        Deal(false);
+        AddScore(points, lines);
+        state_.streak += 1;
+        return;
+    }
+    // Every valid put scores, even one after which no piece fits.
+    AddScore(points, lines);
+    state_.streak += 1;
+    CheckTray(true);
+}
+
+void GameRules::AddScore(int points, int lines) {
+    const uint64_t gained = points > 0 ? static_cast<uint64_t>(points) : 0;
+    state_.score = ProfileRules::SaturatedScore(state_.score, gained);
+    profile_.cumulativeScore = ProfileRules::SaturatedScore(profile_.cumulativeScore, gained);
+    if (ProfileRules::GainExp(profile_.exp, profile_.level, points)) {
+        events_->OnLevelUp(profile_.level);
+        StartReaction();
+    }
+    // Without Rotate items there is no rotate mode.
+    if (state_.rotateMode && profile_.rotate <= 0) {
+        state_.rotateMode = false;
+        state_.forcedRotate = false;
+    }
+    UpdateBoxes();
+    events_->OnScored(points, lines);
+
+    if (state_.score > profile_.bestScore) {
+        profile_.bestScore = state_.score;
+        state_.bestScoreBreaking = true;
+    }
+    const CollectFeatureType feature = FeatureRules::UnlockedByScore(profile_.owned, profile_.cumulativeScore);
+    if (feature == CollectFeatureType::None) return;
+    profile_.owned |= 1u << (static_cast<int>(feature) - 1);
+    events_->OnFeatureCollected(feature);
+    StartReaction();
+}
+
+void GameRules::StartReaction() {
+    Lock();
+    At(REACTION_TIME, TimerKind::Reaction, static_cast<int>(++reactionSerial_));
+}
+
+void GameRules::GiveItems(ItemType item, int icons, double delay) {
+    for (int i = 0; i < icons; ++i) At(delay + ICON_INTERVAL * i + ITEM_FLIGHT, TimerKind::ItemLands, static_cast<int>(item), 1);
+}
+
+void GameRules::UpdateBoxes() {
+    if (profile_.level != profile_.boxLevel) {
+        // A new level lays out a new set of boxes.
+        BoxDraws draws{random_, profile_.owned};
+        profile_.boxes = ItemBoxRules::LayOut(profile_.level, config_.bonusCol, std::popcount(profile_.owned), draws);
+        profile_.provided = {};
+        profile_.boxLevel = profile_.level;
+    }
+    const int32_t need = GameConfig::ExpNeededAt(profile_.level);
+    if (need <= 0) return;
+    const float progress = static_cast<float>(profile_.exp) / static_cast<float>(need);
+    ItemBoxRules::HandOut(profile_.boxes, profile_.provided, progress, [this](const Item& box) {
+        events_->OnBoxHandedOut(box.type);
+        if (box.type == ItemBoxKind::CollectFeature || box.type == ItemBoxKind::CollectFeature1) {
+            HandOutFeature(box.collectFeatureType);
+        } else {
+            GiveItems(ItemOfBox(box.type), BOX_ICONS, BOX_DELAY);
+        }
+    });
+}
+
+void GameRules::HandOutFeature(CollectFeatureType type) {
+    if (type == CollectFeatureType::None) return;
+    const int cell = FeatureRules::SelectCarrier(occupied_, featured_, type, false, random_);
+    if (cell < 0) return;
+    state_.cells[static_cast<size_t>(cell)].feature = type;
+    events_->OnFeatureLanded(type, cell);
+    if (FeatureRules::GoesOffOnLanding(type)) {
+        FireFeature(type, cell);
+        state_.cells[static_cast<size_t>(cell)].feature = CollectFeatureType::None;
+    } else {
+        featured_.Set(cell);
+    }
+}
+
+void GameRules::FireFeature(CollectFeatureType type, int cell) {
+    events_->OnFeatureFired(type, cell);
+    CellList cells;
+    FeatureRules::CellsOf(type, cell % N, cell / N, cells);
+    // A feature caught in the shape is lost without going off.
+    for (const uint8_t c : cells) EmptyCell(c);
+}
+
+void GameRules::GameOverSequence() {
+    if (gameOver_) return;
+    gameOver_ = true;
+    WithdrawHelp();
+    Lock();
+    events_->OnGameOver();
+}
+
+}  // namespace tenfold

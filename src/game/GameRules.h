@@ -1,0 +1,302 @@
+// The game's rules on its plain state, with no scene: a GameState, the parts of the player's
+// profile the rules use (RulesProfile) and the pattern table (DealTable), moved by the same
+// moves as the session's commands (GameCommands), answered the same way, and raising what
+// happens as events (IRulesEvents). Its timers (the line clear's feature wait, the bomb's,
+// the blocked wait, the continue blast, the reward reactions, the item flights) run on its
+// own game clock in event order, so a game can jump from one event to the next.
+//
+//     GameRules rules(table, profile, seed);
+//     rules.Start();
+//     while (!rules.gameOver()) {
+//         if (rules.CanMove()) { rules.Put(0, 4, 3); rules.Advance(0.1); }
+//         else rules.AdvanceToNextEvent();
+//     }
+//
+// Everything it decides comes from the rules the scene's components follow too (DealRules,
+// LineClearPlan, ScoreRules, FeatureRules, TrayRules, ItemBoxRules, ProfileRules). Each game
+// draws from its own random generator, seeded from the game's seed; nothing is shared between
+// games, so games may run on any number of threads at once. A put allocates nothing and logs
+// nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <span>
+
+#include "board/Bitboard.h"
+#include "board/GameTypes.h"
+#include "board/LineRules.h"
+#include "board/RuleRandom.h"
+#include "board/WalkMask.h"
+#include "features/FeatureRules.h"
+#include "features/ItemProvideData.h"
+#include "game/GameCommands.h"
+#include "game/GameState.h"
+#include "game/TrayRules.h"
+#include "pieces/DealTable.h"
+#include "pieces/Pattern.h"
+
+namespace tenfold {
+
+// What the rules read and change of the player's profile: the item stocks, experience and
+// level, the scores, the owned features and the item boxes of the present level.
+struct RulesProfile {
+    int32_t rotate = 0;
+    int32_t regen = 0;
+    int32_t spare = 0;
+    int32_t exp = 0;
+    int32_t level = 1;
+    uint64_t bestScore = 0;
+    uint64_t cumulativeScore = 0;
+    uint32_t owned = 0;  // features owned, bit k: feature k + 1
+    // The boxes of `boxLevel` and which of them were handed out (0: none laid out yet).
+    int boxLevel = 0;
+    ItemProvideData boxes;
+    std::array<int, ITEM_BOX_KIND_COUNT> provided{};
+
+    int32_t Item(ItemType type) const;
+    void AddItem(ItemType type, int32_t count);
+};
+
+// What happens in a game, as it happens. Every handler does nothing unless overridden.
+class IRulesEvents {
+public:
+    virtual ~IRulesEvents() = default;
+    // A tray of three was dealt (`regen`: by the Regen item).
+    virtual void OnTrayDealt(bool /*regen*/) {}
+    // The piece of `slot` went on the board.
+    virtual void OnPiecePut(int /*slot*/, int /*blockCount*/) {}
+    // A line of the put's clear, with the plan it belongs to (its cells' delays).
+    virtual void OnLineCleared(const LineClearPlan::Line& /*line*/) {}
+    // A feature went off at `cell` (a board index).
+    virtual void OnFeatureFired(CollectFeatureType /*type*/, int /*cell*/) {}
+    // A feature box's feature landed on the block at `cell`.
+    virtual void OnFeatureLanded(CollectFeatureType /*type*/, int /*cell*/) {}
+    // A box of the experience bar was passed.
+    virtual void OnBoxHandedOut(ItemBoxKind /*kind*/) {}
+    // An item reached the player (a box's, a reward's).
+    virtual void OnItemAdded(ItemType /*item*/, int /*count*/) {}
+    // The put's points, with the lines it cleared.
+    virtual void OnScored(int /*points*/, int /*lines*/) {}
+    virtual void OnLevelUp(int /*level*/) {}
+    virtual void OnFeatureCollected(CollectFeatureType /*type*/) {}
+    // A reward popup (level-up or new feature) waits for its answer (AnswerReward).
+    virtual void OnRewardOffered() {}
+    virtual void OnSpareHint() {}
+    virtual void OnForcedRotate() {}
+    virtual void OnHelpOffered(int /*slot*/) {}
+    // No move is left: the continue offer or the game over follows BLOCKED_WAIT later.
+    virtual void OnBlocked() {}
+    virtual void OnContinueOffered(int /*offersMade*/) {}
+    virtual void OnContinueBlast() {}
+    virtual void OnGameOver() {}
+};
+
+// The remotely tuned switches a game is played with.
+struct RulesConfig {
+    int levelType = 10;       // "game_level_type"
+    bool blockLevel5 = true;  // "block_lv5" (the table must have been loaded the same way)
+    bool bonusCol = true;     // "bonus_col_block"
+    bool spareSlot = true;    // the game has a spare slot
+};
+
+class GameRules {
+public:
+    static constexpr int TRAY_SIZE = 3;
+    static constexpr int SPARE_SLOT = 3;
+    static constexpr int MAX_CONTINUE = 2;
+    // The waits of the session (GameManagerImpl, GameManager) and of the effects it waits for;
+    // a test checks each against the scene's own constant.
+    static constexpr double BLOCKED_WAIT = 0.5;
+    static constexpr double BOMB_BLAST_WAIT = 0.8;
+    static constexpr double BOMB_UNLOCK_WAIT = 1.3;
+    static constexpr int BOMB_CENTRE_INDEX = 4;
+    static constexpr double FEATURE_WAIT = LineClearPlan::FEATURE_TRIGGER_WAIT + LineClearPlan::FEATURE_FIRE_WAIT;
+    // The continue: the bomb's blast moment, the growth of the blast, the input's unlock.
+    static constexpr double CONTINUE_BLAST_AT = 0.8;
+    static constexpr double CONTINUE_BLAST_GROWTH = 0.3;
+    static constexpr double CONTINUE_UNLOCK = 1.0;
+    // A level-up or new-feature banner holds the input this long before its reward popup.
+    static constexpr double REACTION_TIME = 2.0;
+    // Item flights: a box's three icons (BOX_ICONS), one every ICON_INTERVAL after BOX_DELAY,
+    // and a reward's icons after REWARD_DELAY; each lands ITEM_FLIGHT after it appears (when
+    // it starts to fly: a game with no screen has no item button for it to fly to).
+    static constexpr int BOX_ICONS = 3;
+    static constexpr double BOX_DELAY = 0.25;
+    static constexpr double REWARD_DELAY = 0.3;
+    static constexpr double ICON_INTERVAL = 0.15;
+    static constexpr double ITEM_FLIGHT = 0.4;
+    static constexpr int AD_REWARD_ROTATE = 3;
+    static constexpr int PLAIN_REWARD_ROTATE = 1;
+    static constexpr double NEVER = std::numeric_limits<double>::infinity();
+
+    using Config = RulesConfig;
+
+    // The table and the profile must outlive the game; `events` may be null.
+    GameRules(const DealTable& table, RulesProfile& profile, uint64_t seed, Config config = {},
+              IRulesEvents* events = nullptr);
+    GameRules(const GameRules&) = delete;
+    GameRules& operator=(const GameRules&) = delete;
+
+    // Lays out the level's item boxes and deals the first tray.
+    void Start();
+
+    // --- moves (as GameCommands) ---
+    MoveResult Put(int slot, int col, int row);
+    MoveResult Turn(int slot);
+    MoveResult SetRotateMode(bool on);
+    MoveResult Park(int slot);
+    MoveResult TakeFromSpare(int col, int row) { return Put(SPARE_SLOT, col, row); }
+    MoveResult Regen();
+    MoveResult TakeHelpBomb(int slot);
+    MoveResult AnswerContinue(bool accept);
+    MoveResult CanMove() const;
+    // Answers the open reward popup: with the ad watched (three Rotate items) or without (one).
+    // False when none is open.
+    bool AnswerReward(bool ad);
+
+    // --- the game clock ---
+    double now() const { return now_; }
+    // When the next timer runs (NEVER when none waits).
+    double nextEventTime() const { return timerCount_ > 0 ? timers_[0].at : NEVER; }
+    // Runs every timer due up to `time` in order, then sets the clock there.
+    void AdvanceTo(double time);
+    void Advance(double seconds) { AdvanceTo(now_ + seconds); }
+    // Jumps to the next timer and runs every timer due then; false when none waits.
+    bool AdvanceToNextEvent();
+
+    // --- how the game stands ---
+    const GameState& state() const { return state_; }
+    const Bitboard& occupied() const { return occupied_; }
+    const RulesProfile& profile() const { return profile_; }
+    bool started() const { return started_; }
+    bool gameOver() const { return gameOver_; }
+    bool continueOffered() const { return continueOffered_; }
+    bool rewardOffered() const { return rewardOpen_; }
+    bool inputLocked() const { return locked_ || holds_ > 0; }
+    bool rotateMode() const { return state_.rotateMode; }
+    bool forcedRotateMode() const { return state_.forcedRotate; }
+    int level() const { return state_.generator.level; }
+    int trays() const { return dealtTrays_; }
+    int forcedRotates() const { return forcedRotates_; }
+    int helpOfferSlot() const { return state_.helpBombSlot; }
+    // The piece of a slot: its pattern (null when empty), its walk as it is turned now (and
+    // `more` further quarter turns), whether it is in rotate mode or the bomb.
+    const Pattern* pattern(int slot) const { return slots_[static_cast<size_t>(slot)].pattern; }
+    const WalkMask& walk(int slot, int more = 0) const;
+    bool pieceInRotateMode(int slot) const { return slots_[static_cast<size_t>(slot)].rotateMode; }
+    bool spareSlotFree() const;
+    // The random generator's state, as the saved game's text form carries it.
+    const RuleRandom& random() const { return random_; }
+
+private:
+    enum class TimerKind : uint8_t {
+        FireFeatures, BombBlast, Release, Blocked, ContinueBlast, ContinueChecked, Unlock, Reaction, ItemLands
+    };
+    struct Timer {
+        double at = 0;
+        uint32_t seq = 0;
+        TimerKind kind = TimerKind::Release;
+        int a = 0;
+        int b = 0;
+    };
+    struct Slot {
+        const Pattern* pattern = nullptr;
+        const std::array<WalkMask, 4>* walks = nullptr;  // the pattern's, from the table
+        int dealtTurns = 0;
+        int turn = 0;
+        bool bomb = false;
+        bool rotateMode = false;
+        uint32_t serial = 0;  // a new piece in the slot gets a new one
+    };
+    // A put whose clear is under way (its features wait, or its bomb does).
+    struct PendingPut {
+        int blockCount = 0;
+        int lines = 0;
+        bool held = false;
+        Bitboard cells;
+        CellList featured;  // in the order they go off
+    };
+
+    void At(double wait, TimerKind kind, int a = 0, int b = 0);
+    void RunTimer(const Timer& timer);
+
+    void Deal(bool regen);
+    void DealPiece(int place, bool helper);
+    void SetSlot(int slot, const Pattern* pattern, int dealtTurns);
+    void ClearSlot(int slot);
+    void EnterRotateModeAll(bool check);
+    void CancelRotateModeAll();
+    void PieceRotateMode(int slot, bool on);
+    void ShowRotateMode();
+    void SpendRotate(int slot);
+    void UpdatePatternLevel();
+
+    // The tray's judgement with its consequences; false when the game was found blocked.
+    bool CheckTray(bool mayEnd);
+    std::array<TrayRules::Slot, TrayRules::SLOTS> TraySlots() const;
+    void TrayChecked(bool anyFit);
+    void TryOfferHelp();
+    void WithdrawHelp();
+
+    void ClearStep();
+    void CompletePut();
+    void ScorePut(int lines, int blockCount);
+    void AddScore(int points, int lines);
+    void UpdateBoxes();
+    void HandOutFeature(CollectFeatureType type);
+    void FireFeature(CollectFeatureType type, int cell);
+    void EmptyCell(int cell);
+    void FillCell(int cell, int group);
+    void StartReaction();
+    void OpenNextReward();
+    void GiveItems(ItemType item, int icons, double delay);
+    void GameOverSequence();
+    void Lock();
+    void UnLock();
+    void UnLockAfter(double wait);
+    void Hold() { ++holds_; }
+    void Release() {
+        if (holds_ > 0) --holds_;
+    }
+
+    const DealTable& table_;
+    RulesProfile& profile_;
+    Config config_;
+    IRulesEvents* events_;
+    IRulesEvents none_;
+    RuleRandom random_;
+
+    GameState state_;
+    std::array<Slot, TrayRules::SLOTS> slots_{};
+    Bitboard occupied_;
+    Bitboard featured_;  // cells whose block carries a feature still to go off
+    std::span<const int> weights_;
+    uint32_t serials_ = 0;
+    int dealtTrays_ = 0;
+    int forcedRotates_ = 0;
+
+    double now_ = 0;
+    uint32_t timerSeq_ = 0;
+    static constexpr int MAX_TIMERS = 64;
+    std::array<Timer, MAX_TIMERS> timers_{};  // a binary heap by (at, seq)
+    int timerCount_ = 0;
+
+    PendingPut pending_;
+    bool started_ = false;
+    bool gameOver_ = false;
+    bool dealing_ = false;
+    bool locked_ = false;
+    uint32_t lockSerial_ = 0;  // a Lock or UnLock since a delayed unlock was asked cancels it
+    int holds_ = 0;
+    bool continueOffered_ = false;
+    bool continueHeld_ = false;
+    bool rewardOpen_ = false;
+    uint32_t reactionSerial_ = 0;  // a new banner replaces the one showing (and its popup)
+    bool helpWanted_ = false;
+    uint32_t helpSerial_ = 0;
+    int helpTray_ = 0;
+};
+
+}  // namespace tenfold
