@@ -116,7 +116,7 @@ private:
                 rules_.AnswerReward(false);
                 continue;
             }
-            if (rules_.CanMove()) {
+            if (rules_.movable()) {
                 if (!leaveRotateMode_) return true;
                 leaveRotateMode_ = false;
                 if (rules_.rotateMode() && !rules_.forcedRotateMode()) rules_.SetRotateMode(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <sstream>
 #include <string>
 
 #include "data/ProfileRules.h"
@@ -101,10 +102,68 @@ void GameRules::Start() {
     TryOfferHelp();
 }
 
+void GameRules::Restore(const GameState& settled) {
+    // Everything is checked before anything changes.
+    std::array<const Pattern*, TrayRules::SLOTS> patterns{};
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const std::optional<GameState::Piece>& piece = settled.slots[i];
+        if (!piece) continue;
+        const PatternPtr pattern = piece->bomb && table_.bomb() && piece->pattern == table_.bomb()->id ? table_.bomb() : table_.Find(piece->pattern);
+        if (!pattern) throw GameStateError("slots[" + std::to_string(i) + "].pattern: \"" + piece->pattern + "\" is not in the table");
+        patterns[i] = pattern.get();
+    }
+    RuleRandom random = random_;
+    if (!settled.generator.random.empty()) {
+        std::istringstream in(settled.generator.random);
+        in >> random;
+        if (!in) throw GameStateError("generator.random: not a random generator's state");
+    }
+
+    state_ = settled;
+    random_ = random;
+    occupied_ = {};
+    featured_ = {};
+    for (int i = 0; i < Bitboard::CELLS; ++i) {
+        const GameState::Cell& c = state_.cells[static_cast<size_t>(i)];
+        if (c.filled()) occupied_.Set(i);
+        if (c.feature != CollectFeatureType::None) featured_.Set(i);
+    }
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        slots_[i] = Slot{};
+        if (!patterns[i]) continue;
+        const GameState::Piece& piece = *state_.slots[i];
+        slots_[i] = Slot{patterns[i], &table_.Walks(*patterns[i]), piece.dealtTurns & 3, piece.turn & 3, piece.bomb,
+                         state_.rotateMode && !piece.bomb, ++serials_};
+    }
+    timerCount_ = 0;
+    pending_ = {};
+    holds_ = 0;
+    locked_ = false;
+    continueOffered_ = false;
+    continueHeld_ = false;
+    rewardOpen_ = false;
+    gameOver_ = false;
+    helpWanted_ = false;
+    helpSerial_ = state_.helpBombSlot >= 0 ? slots_[static_cast<size_t>(state_.helpBombSlot)].serial : 0;
+    helpTray_ = dealtTrays_;
+    const std::span<const int> weights = GameLevel::WeightsFor(state_.generator.level, config_.blockLevel5);
+    if (!weights.empty()) weights_ = weights;
+    started_ = true;
+    CheckTray(true);
+}
+
+GameState GameRules::Capture() const {
+    GameState out = state_;
+    std::ostringstream text;
+    text << random_;
+    out.generator.random = text.str();
+    return out;
+}
+
 // --- the clock --------------------------------------------------------------------------------
 
 void GameRules::At(double wait, TimerKind kind, int a, int b) {
-    const Timer timer{now_ + wait, timerSeq_++, kind, a, b};
+    const Timer timer{now_ + Ticks(wait), timerSeq_++, kind, a, b};
     if (timerCount_ == MAX_TIMERS) {
         // Never reached in play (a handful wait at any time); run it rather than lose it.
         RunTimer(timer);
@@ -114,7 +173,7 @@ void GameRules::At(double wait, TimerKind kind, int a, int b) {
     std::push_heap(timers_.begin(), timers_.begin() + timerCount_, [](const Timer& l, const Timer& r) { return Earlier(r, l); });
 }
 
-void GameRules::AdvanceTo(double time) {
+void GameRules::AdvanceToTick(int64_t time) {
     while (timerCount_ > 0 && timers_[0].at <= time) {
         std::pop_heap(timers_.begin(), timers_.begin() + timerCount_, [](const Timer& l, const Timer& r) { return Earlier(r, l); });
         const Timer timer = timers_[static_cast<size_t>(--timerCount_)];
@@ -127,7 +186,7 @@ void GameRules::AdvanceTo(double time) {
 
 bool GameRules::AdvanceToNextEvent() {
     if (timerCount_ == 0) return false;
-    AdvanceTo(timers_[0].at);
+    AdvanceToTick(timers_[0].at);
     return true;
 }
 

@@ -141,6 +141,14 @@ public:
 
     // Lays out the level's item boxes and deals the first tray.
     void Start();
+    // Lays a settled game into this one instead (its board, tray, counters, marks, the
+    // generator and, when the state carries it, the random generator's state), then judges
+    // the tray as after any move. Throws GameStateError (nothing changed) for a piece the
+    // table lacks or a random state that cannot be read.
+    void Restore(const GameState& settled);
+    // The game as a value, the random generator's state included (for a settled game: no
+    // line clearing, no timer waiting).
+    GameState Capture() const;
 
     // --- moves (as GameCommands) ---
     MoveResult Put(int slot, int col, int row);
@@ -152,17 +160,21 @@ public:
     MoveResult TakeHelpBomb(int slot);
     MoveResult AnswerContinue(bool accept);
     MoveResult CanMove() const;
+    // CanMove().taken(), without writing out a refusal.
+    bool movable() const { return started_ && !gameOver_ && !inputLocked(); }
     // Answers the open reward popup: with the ad watched (three Rotate items) or without (one).
     // False when none is open.
     bool AnswerReward(bool ad);
 
-    // --- the game clock ---
-    double now() const { return now_; }
+    // --- the game clock (kept in whole microseconds, so that a wait ends at the same moment
+    // whenever it starts) ---
+    static constexpr double TICKS_PER_SECOND = 1e6;
+    double now() const { return static_cast<double>(now_) / TICKS_PER_SECOND; }
     // When the next timer runs (NEVER when none waits).
-    double nextEventTime() const { return timerCount_ > 0 ? timers_[0].at : NEVER; }
+    double nextEventTime() const { return timerCount_ > 0 ? static_cast<double>(timers_[0].at) / TICKS_PER_SECOND : NEVER; }
     // Runs every timer due up to `time` in order, then sets the clock there.
-    void AdvanceTo(double time);
-    void Advance(double seconds) { AdvanceTo(now_ + seconds); }
+    void AdvanceTo(double time) { AdvanceToTick(Ticks(time)); }
+    void Advance(double seconds) { AdvanceToTick(now_ + Ticks(seconds)); }
     // Jumps to the next timer and runs every timer due then; false when none waits.
     bool AdvanceToNextEvent();
 
@@ -194,8 +206,11 @@ private:
     enum class TimerKind : uint8_t {
         FireFeatures, BombBlast, Release, Blocked, ContinueBlast, ContinueChecked, Unlock, Reaction, ItemLands
     };
+    static int64_t Ticks(double seconds) { return static_cast<int64_t>(seconds * TICKS_PER_SECOND + (seconds < 0 ? -0.5 : 0.5)); }
+    void AdvanceToTick(int64_t tick);
+
     struct Timer {
-        double at = 0;
+        int64_t at = 0;
         uint32_t seq = 0;
         TimerKind kind = TimerKind::Release;
         int a = 0;
@@ -277,7 +292,7 @@ private:
     int dealtTrays_ = 0;
     int forcedRotates_ = 0;
 
-    double now_ = 0;
+    int64_t now_ = 0;
     uint32_t timerSeq_ = 0;
     static constexpr int MAX_TIMERS = 64;
     std::array<Timer, MAX_TIMERS> timers_{};  // a binary heap by (at, seq)

@@ -1,5 +1,5 @@
-// Seeded simulation runs: repeatable, independent of the number of workers, and internally
-// consistent.
+// Seeded simulation runs, on the rules alone and through the scene: repeatable, independent
+// of the number of jobs, and internally consistent.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -12,8 +12,9 @@
 namespace tenfold::cli {
 namespace {
 
-SimRunOptions Run50(int jobs, const std::string& bot = "greedy") {
+SimRunOptions Run50(int jobs, const std::string& bot = "greedy", bool scene = false) {
     SimRunOptions options;
+    options.settings.scene = scene;
     options.games = 50;
     options.seed = 20240611;
     options.jobs = jobs;
@@ -22,11 +23,16 @@ SimRunOptions Run50(int jobs, const std::string& bot = "greedy") {
     return options;
 }
 
-class SimRunTest : public ::testing::Test {
+// The parameter: the games go through the scene (true) or run on the rules alone.
+class SimRunTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override { eng::log::SetQuiet(true); }
     void TearDown() override { eng::log::SetQuiet(false); }
+    SimRunOptions Run(int jobs, const std::string& bot = "greedy") const { return Run50(jobs, bot, GetParam()); }
 };
+
+INSTANTIATE_TEST_SUITE_P(Paths, SimRunTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Scene" : "Rules"; });
 
 nlohmann::json WithoutSpeed(const SimStats& stats) {
     nlohmann::json j = stats.ToJson();
@@ -34,25 +40,25 @@ nlohmann::json WithoutSpeed(const SimStats& stats) {
     return j;
 }
 
-TEST_F(SimRunTest, SeededRunRepeatsAndDoesNotDependOnJobs) {
-    const auto once = SimRunner::Run(Run50(1), nullptr);
-    const auto fourJobs = SimRunner::Run(Run50(4), nullptr);
-    const auto again = SimRunner::Run(Run50(4), nullptr);
+TEST_P(SimRunTest, SeededRunRepeatsAndDoesNotDependOnJobs) {
+    const auto once = SimRunner::Run(Run(1), nullptr);
+    const auto fourJobs = SimRunner::Run(Run(4), nullptr);
+    const auto again = SimRunner::Run(Run(4), nullptr);
     ASSERT_EQ(once.size(), 50u);
     ASSERT_EQ(fourJobs.size(), 50u);
     for (size_t i = 0; i < once.size(); ++i) {
         EXPECT_EQ(ToJson(once[i]), ToJson(again[i])) << "game " << i;
         EXPECT_EQ(ToJson(once[i]), ToJson(fourJobs[i])) << "game " << i;
     }
-    const SimSettings settings = Run50(1).settings;
+    const SimSettings settings = Run(1).settings;
     EXPECT_EQ(WithoutSpeed(SimStats::From(once, 1, 1, settings, 1.0)),
               WithoutSpeed(SimStats::From(fourJobs, 1, 4, settings, 1.0)));
 }
 
-TEST_F(SimRunTest, StatisticsAreConsistent) {
+TEST_P(SimRunTest, StatisticsAreConsistent) {
     for (const std::string bot : {"greedy", "random"}) {
         SCOPED_TRACE(bot);
-        const auto records = SimRunner::Run(Run50(4, bot), nullptr);
+        const auto records = SimRunner::Run(Run(4, bot), nullptr);
         ASSERT_EQ(records.size(), 50u);
         for (const SimRecord& r : records) {
             SCOPED_TRACE("game " + std::to_string(r.index));
@@ -73,7 +79,7 @@ TEST_F(SimRunTest, StatisticsAreConsistent) {
             // Every put scores at least its blocks; lines add ten points each at least.
             EXPECT_GE(r.score, static_cast<uint64_t>(r.puts + 10 * r.linesCleared));
         }
-        const SimStats stats = SimStats::From(records, 1, 2, Run50(2, bot).settings, 1.0);
+        const SimStats stats = SimStats::From(records, 1, 2, Run(2, bot).settings, 1.0);
         EXPECT_EQ(std::accumulate(stats.linesPerPut.begin(), stats.linesPerPut.end(), uint64_t{0}), stats.puts);
         EXPECT_EQ(std::accumulate(stats.difficultyReached.begin(), stats.difficultyReached.end(), uint64_t{0}), 50u);
         EXPECT_LE(static_cast<double>(stats.scoreP10), stats.scoreMedian);
@@ -84,15 +90,15 @@ TEST_F(SimRunTest, StatisticsAreConsistent) {
 
 // No game is blocked while a piece still fits or a rescue (spare slot, forced rotate mode)
 // applies.
-TEST_F(SimRunTest, NoGameEndsWhileAMoveIsLeft) {
-    for (const SimRecord& r : SimRunner::Run(Run50(4), nullptr)) {
+TEST_P(SimRunTest, NoGameEndsWhileAMoveIsLeft) {
+    for (const SimRecord& r : SimRunner::Run(Run(4), nullptr)) {
         EXPECT_FALSE(r.endedWithFit) << "game " << r.index << " (seed " << r.seed << ")";
     }
 }
 
-TEST_F(SimRunTest, GreedyOutscoresRandom) {
-    SimRunOptions greedyRun = Run50(4, "greedy");
-    SimRunOptions randomRun = Run50(4, "random");
+TEST_P(SimRunTest, GreedyOutscoresRandom) {
+    SimRunOptions greedyRun = Run(4, "greedy");
+    SimRunOptions randomRun = Run(4, "random");
     greedyRun.games = randomRun.games = 20;
     const auto greedy = SimStats::From(SimRunner::Run(greedyRun, nullptr), 1, 4, {}, 1.0);
     const auto random = SimStats::From(SimRunner::Run(randomRun, nullptr), 1, 4, {}, 1.0);
