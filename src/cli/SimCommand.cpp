@@ -210,14 +210,15 @@ int RunSimMerge(const std::vector<std::string>& args, std::ostream& out, std::os
     const auto sameRun = [&head](const SimStats& s) {
         return s.seed == head.seed && s.runGames == head.runGames && s.settings.bot == head.settings.bot &&
                s.settings.continues == head.settings.continues && s.settings.levelType == head.settings.levelType &&
-               s.settings.blockLevel5 == head.settings.blockLevel5 && s.settings.bonusCol == head.settings.bonusCol;
+               s.settings.blockLevel5 == head.settings.blockLevel5 && s.settings.bonusCol == head.settings.bonusCol &&
+               s.settings.PlaysScene() == head.settings.PlaysScene();
     };
     SimStats merged = head;
     for (size_t i = 1; i < parts.size(); ++i) {
         const Part& part = parts[i];
         if (!sameRun(part.stats)) {
             return failure(part.where + " is from another run than " + parts.front().where +
-                           " (seed, bot, continues, level type, switches and --games must agree)");
+                           " (seed, bot, continues, level type, switches, --scene and --games must agree)");
         }
         const uint64_t end = merged.first + merged.games;
         if (part.stats.first < end) {

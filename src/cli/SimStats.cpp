@@ -200,6 +200,7 @@ nlohmann::json SimStats::ToJson() const {
             {"levelType", settings.levelType},
             {"lv5", settings.blockLevel5},
             {"bonusCol", settings.bonusCol},
+            {"played", settings.PlaysScene() ? "scene" : "rules"},
             {"score", {{"mean", scoreMean}, {"median", scoreMedian}, {"p10", scoreP10}, {"p90", scoreP90}, {"max", scoreMax}}},
             {"puts", puts},
             {"putsPerGame", putsPerGame},
@@ -235,6 +236,10 @@ SimStats SimStats::FromJson(const nlohmann::json& j) {
     s.settings.levelType = j.at("levelType").get<int>();
     s.settings.blockLevel5 = j.at("lv5").get<bool>();
     s.settings.bonusCol = j.at("bonusCol").get<bool>();
+    // Statistics written before the rules could be played alone came from the scene.
+    const std::string played = j.value("played", std::string("scene"));
+    if (played != "scene" && played != "rules") throw std::invalid_argument("\"played\" is neither \"rules\" nor \"scene\"");
+    s.settings.scene = played == "scene";
     const nlohmann::json& slice = j.at("slice");
     s.first = slice.at("first").get<uint64_t>();
     s.runGames = slice.at("runGames").get<uint64_t>();
@@ -296,7 +301,7 @@ std::string SimStats::ToText() const {
     std::ostringstream t;
     t << "games            " << games << " (bot " << settings.bot << ", seed " << seed << ", continues "
       << settings.continues << ", level type " << settings.levelType << ", lv5 " << (settings.blockLevel5 ? "on" : "off")
-      << ", bonus col " << (settings.bonusCol ? "on" : "off") << ")\n";
+      << ", bonus col " << (settings.bonusCol ? "on" : "off") << (settings.PlaysScene() ? ", through the scene" : "") << ")\n";
     if (games != runGames) {
         t << "slice            games " << first << " to " << first + games - (games ? 1 : 0) << " of " << runGames;
         if (shardCount > 0) t << " (shard " << shardIndex << "/" << shardCount << ")";

@@ -169,6 +169,7 @@ TEST_F(SimShardTest, SlicesThatAreNotOneRunAreRefused) {
     const std::string two = Write("two.json", shard("2/2"));
     const std::string third = Write("third.json", shard("2/3"));
     const std::string other = Write("other.json", shard("2/2", {"--continues", "2"}));
+    const std::string scene = Write("scene.json", shard("2/2", {"--scene"}));
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -178,6 +179,7 @@ TEST_F(SimShardTest, SlicesThatAreNotOneRunAreRefused) {
         {{"merge", one, one}, kExitFailure, "repeats games 0 to 2"},
         {{"merge", one, third}, kExitFailure, "repeats games 2 to 2"},
         {{"merge", one, other}, kExitFailure, "is from another run"},
+        {{"merge", one, scene}, kExitFailure, "is from another run"},
         {{"merge", two}, kExitOk, "games 3 to 5 of a run of 6"},
         {{"merge", Write("gap.json", shard("1/3") + "\n" + shard("3/3"))}, kExitFailure, "games 2 to 3 are in none"},
         {{"merge", Write("bad.json", "{\"games\": 3}")}, kExitFailure, "bad.json:1 is not the statistics of a run"},
