@@ -79,7 +79,8 @@ public:
     // a shuffle of all twelve; None when none is owned. The collection's own draw
     // (UserCollect::RandomOwned), which the profile's record makes below the features.
     static CollectFeatureType RandomOwned(uint32_t owned, RuleRandom& random);
-    // The lowest-numbered feature not `owned` whose cumulative-score threshold `score` reaches.
+    // The lowest-numbered feature not `owned` whose cumulative-score threshold `score` reaches
+    // (UserCollect::UnlockedByScore, the collection's own rule).
     static CollectFeatureType UnlockedByScore(uint32_t owned, uint64_t score);
 };
 
