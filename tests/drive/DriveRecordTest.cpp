@@ -22,6 +22,8 @@
 #include "cli/Bot.h"
 #include "cli/DriveMain.h"
 #include "cli/DriveSession.h"
+#include "cli/EngineSetup.h"
+#include "cli/Options.h"
 #include "cli/GameRecorder.h"
 #include "cli/ReplayPlayer.h"
 #include "content/StringTable.h"
@@ -66,7 +68,10 @@ public:
                   const std::function<void(eng::PreferenceStore&)>& profile = {})
         : recorder_(std::make_unique<GameRecorder>(file, seed, eng::HeadlessBackend::kFrameSeconds)),
           engine_(std::make_unique<eng::Engine>()) {
-        engine_->platform().SetDataDir(dataDir);
+        // As the drive command sets its engine up: the store in the data directory.
+        Options options;
+        options.dataDir = dataDir;
+        ConfigureEngine(options, *engine_);
         if (profile) profile(engine_->prefs());
         session_ = std::make_unique<DriveSession>(*engine_);
         session_->SetRecording(true);
@@ -84,6 +89,7 @@ public:
     void Quit() {
         if (!engine_) return;
         session_.reset();
+        DriveSession::SaveProgress(engine_->prefs());
         engine_.reset();
         recorder_.reset();
         AdsManager::Reset();
@@ -447,6 +453,38 @@ TEST_F(DriveRecordTest, EachGameOfARunIsAFileOfItsOwn) {
         EXPECT_TRUE(outcome.ok()) << outcome.fault;
     }
     EXPECT_FALSE(fs::exists(NumberedRecordPath(file, 3)));
+}
+
+// A game left waiting and continued from the lobby's Play (a session built behind the lobby,
+// its entrance started by the button) is recorded from the saved game it goes on from.
+TEST_F(DriveRecordTest, AGameContinuedFromTheLobbyReplaysFromItsSavedGame) {
+    const fs::path data = dir_.path() / "data";
+    std::mt19937 rng(31);
+    {
+        RecordedDrive drive(data, dir_.path() / "first.replay", 31);
+        ASSERT_TRUE(drive.Run("new-game")["ok"]);
+        drive.Run("step 2");
+        ASSERT_GE(drive.Play(6, Hands::Touch, 0, rng), 6);
+        drive.Run("step 2");
+    }
+    const fs::path file = dir_.path() / "continued.replay";
+    json last;
+    {
+        RecordedDrive drive(data, file, 32);
+        for (const char* line : {"step 5", "tap reward.close", "step 1", "tap lobby.play", "step 4"}) drive.Run(line);
+        ASSERT_GT(drive.Run("state")["score"].get<int>(), 0) << "the waiting game went on";
+        drive.Play(6, Hands::Mixed, 0, rng);
+        drive.Run("step 2");
+        last = drive.Run("state");
+    }
+    const ReplayRecord record = ReadOrFail(file);
+    EXPECT_FALSE(record.startState.empty());
+    ASSERT_TRUE(record.end);
+    const ReplayOutcome outcome = ReplayPlayer::Play(record);
+    EXPECT_TRUE(outcome.ok()) << outcome.fault;
+    EXPECT_EQ(outcome.movesPlayed, record.commands.size());
+    EXPECT_EQ(outcome.score, last["score"].get<uint64_t>());
+    EXPECT_EQ(outcome.state["board"], last["board"]);
 }
 
 // The driver refuses what no replay could make while it records.
