@@ -60,6 +60,25 @@ ReplayRecord ReadOrFail(const fs::path& file) {
     return read.ok() ? *read.record : ReplayRecord{};
 }
 
+// The verb of each move of `record` (with the first letter of its first argument) into `verbs`.
+void CollectVerbs(const ReplayRecord& record, std::set<std::string>& verbs) {
+    for (const ReplayCommand& command : record.commands) {
+        const std::string line = FormatReplayCommand(command);
+        const size_t verb = line.find(' ') + 1;
+        const size_t arg = line.find(' ', verb);
+        verbs.insert(line.substr(verb, arg == std::string::npos ? std::string::npos : arg + 2 - verb));
+    }
+}
+
+void ExpectVerbs(const std::set<std::string>& verbs, const std::vector<std::string>& wanted) {
+    std::string seen;
+    for (const std::string& v : verbs) seen += "[" + v + "]";
+    for (const std::string& w : wanted) {
+        const auto found = verbs.lower_bound(w);
+        EXPECT_TRUE(found != verbs.end() && found->rfind(w, 0) == 0) << w << " in " << seen;
+    }
+}
+
 // One run of the driver in this process, its games recorded to `file`.
 class RecordedDrive {
 public:
@@ -323,11 +342,7 @@ TEST_F(DriveRecordTest, DrivenGamesReplayToTheSameEnd) {
         EXPECT_EQ(record.seed, c.seed);
         EXPECT_EQ(record.dealt, 0.0);
 
-        for (const ReplayCommand& command : record.commands) {
-            const std::string line = FormatReplayCommand(command);
-            const size_t verb = line.find(' ') + 1;
-            verbs.insert(line.substr(verb, line.find(' ', verb) == std::string::npos ? std::string::npos : line.find(' ', verb) + 2 - verb));
-        }
+        CollectVerbs(record, verbs);
 
         const ReplayOutcome outcome = ReplayPlayer::Play(record);
         EXPECT_TRUE(outcome.ok()) << outcome.fault;
@@ -336,6 +351,14 @@ TEST_F(DriveRecordTest, DrivenGamesReplayToTheSameEnd) {
         EXPECT_EQ(outcome.state["board"], last["board"]);
         EXPECT_EQ(outcome.gameOver, over);
     }
+    ExpectVerbs(verbs, {"put 0", "put 1", "put 2", "continue a", "continue d"});
+}
+
+// A player with items, a level-up near and animals about to be found: turned pieces, the Rotate
+// switch, the spare slot, Regen, the help bomb, reward popups; and one with no Rotate item, whose
+// button offers an ad for some.
+TEST_F(DriveRecordTest, GamesWithItemsRewardsAndAdsReplayToTheSameEnd) {
+    std::set<std::string> verbs;
     // A player with items, a level-up near and animals about to be found.
     {
         const fs::path file = dir_.path() / "items.replay";
@@ -355,11 +378,7 @@ TEST_F(DriveRecordTest, DrivenGamesReplayToTheSameEnd) {
             last = drive.Run("state");
         }
         const ReplayRecord record = ReadOrFail(file);
-        for (const ReplayCommand& command : record.commands) {
-            const std::string line = FormatReplayCommand(command);
-            const size_t verb = line.find(' ') + 1;
-            verbs.insert(line.substr(verb, line.find(' ', verb) == std::string::npos ? std::string::npos : line.find(' ', verb) + 2 - verb));
-        }
+        CollectVerbs(record, verbs);
         const ReplayOutcome outcome = ReplayPlayer::Play(record);
         EXPECT_TRUE(outcome.ok()) << outcome.fault;
         EXPECT_EQ(outcome.movesPlayed, record.commands.size());
@@ -382,22 +401,12 @@ TEST_F(DriveRecordTest, DrivenGamesReplayToTheSameEnd) {
             drive.Play(8, Hands::Touch, 0, rng, true);
         }
         const ReplayRecord record = ReadOrFail(file);
-        for (const ReplayCommand& command : record.commands) {
-            const std::string line = FormatReplayCommand(command);
-            const size_t verb = line.find(' ') + 1;
-            verbs.insert(line.substr(verb, line.find(' ', verb) == std::string::npos ? std::string::npos : line.find(' ', verb) + 2 - verb));
-        }
+        CollectVerbs(record, verbs);
         const ReplayOutcome outcome = ReplayPlayer::Play(record);
         EXPECT_TRUE(outcome.ok()) << outcome.fault;
         EXPECT_EQ(outcome.movesPlayed, record.commands.size());
     }
-    std::string seen;
-    for (const std::string& v : verbs) seen += "[" + v + "]";
-    for (const std::string wanted : {"put 0", "put 1", "put 2", "turn", "rotate-mode o", "spare", "regen",
-                                     "help-bomb", "continue a", "continue d", "reward", "item-ad r"}) {
-        const auto found = verbs.lower_bound(wanted);
-        EXPECT_TRUE(found != verbs.end() && found->rfind(wanted, 0) == 0) << wanted << " in " << seen;
-    }
+    ExpectVerbs(verbs, {"put", "turn", "rotate-mode o", "spare", "regen", "help-bomb", "reward", "item-ad r"});
 }
 
 // A game killed mid-way (the process gone without a word) leaves its record up to the last
