@@ -1,8 +1,8 @@
 // Chooses how many pixels the browser's canvas is drawn with. A page starts at the screen's
 // own pixel ratio (as sharp as the screen can show); when the device cannot keep up with
 // that, the frames show it: while the game draws frame after frame (an animation, a drag),
-// the time from one drawn frame to the next animation frame, less the game's own work in it,
-// is the cost of that frame to the browser and its GPU. When the median of a window of such frames is slower than the aim,
+// the time from one drawn frame to the next animation frame, less the game's step and draw
+// list in it, is the cost of that frame's drawing to the browser and its GPU. When the median of a window of such frames is slower than the aim,
 // the ratio steps down one rung (the screen's own, then 2, 1.5 and 1: never fewer pixels than
 // the page's CSS pixels) and measuring starts over once the new size has settled. It never
 // steps back up within a visit: a ratio that was too slow once would be again.

@@ -394,8 +394,9 @@ uint64_t SdlApp::Run(const std::function<bool()>& keepRunning) {
 
 void SdlApp::GovernPixelRatio(double now) {
     if (!pixelRatio_) return;
-    // What the browser took beyond the game's own work of the last frame: the drawing's
-    // cost (a game slow on the CPU is not helped by fewer pixels).
+    // What the frame took beyond the game's own work (its step and draw list; a game slow on
+    // the CPU is not helped by fewer pixels). The drawing calls stay in: where the GPU falls
+    // behind, the browser makes them wait.
     const double beat = now - browser_.lastBeat - browser_.lastWork;
     if (browser_.drewCleanly && pixelRatio_->OnFrame(beat / 1000.0)) {
         browser_.ratioPending = true;
@@ -463,7 +464,7 @@ bool SdlApp::BrowserFrame() {
                            std::max(1.0, static_cast<double>(layout_.outputWidth()) * layout_.outputHeight());
     browser_.drewCleanly = draw && rasters == 0 && texts == 0 &&
                            outputBefore == layout_.outputWidth() * 65536 + layout_.outputHeight();
-    browser_.lastWork = emscripten_get_now() - t0;
+    browser_.lastWork = t3 - t1;
     // For the page: when the first frame was shown (ms since navigation began), how many
     // frames were drawn and how many steps were run; while Module.tenfoldTrace is set, each
     // step's times by phase (ms: events, engine step, draw list, drawing, present) with the

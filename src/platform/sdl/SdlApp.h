@@ -132,7 +132,7 @@ private:
         std::function<bool()> keepRunning;
         double lastStep = 0.0;
         double lastBeat = 0.0;     // milliseconds, the page's clock
-        double lastWork = 0.0;     // milliseconds the last frame's own work took
+        double lastWork = 0.0;     // milliseconds of the last frame's step and draw list
         bool drewCleanly = false;  // drew, and made no textures and changed no size
         bool ratioPending = false;
     };
