@@ -215,9 +215,15 @@ public:
                 Run("step 0.5");  // blocked: the offer (or the end) comes
                 continue;
             }
-            // Not moves: a piece dragged and let go off the board, the pause popup opened and closed.
+            // Not moves: a piece dragged and let go off the board, a piece held by keys, moved
+            // and let go, the pause popup opened and closed.
             switch (rng() % 6) {
                 case 0: Run("drag " + std::to_string(options.front().slot) + " off"); break;
+                case 2:
+                    Run("key " + std::to_string(options.front().slot + 1));
+                    Run("key left");
+                    Run("key escape");
+                    break;
                 case 1:
                     Run("tap game.pause");
                     Run("step 0.2");
