@@ -13,38 +13,6 @@
 set(LAYER_ORDER engine core data content services board pieces features game ui app cli)
 
 set(LAYER_EXCEPTIONS
-  "board/Board.cpp|ui/ScreenUtil.h"
-  "board/Board.cpp|ui/ShuffleArray.h"
-  "data/User.h|board/GameTypes.h"
-  "data/User.h|features/UserCollect.h"
-  "features/GameItemProvide.cpp|app/AppRemoteConfig.h"
-  "game/GameManager.cpp|app/GameServices.h"
-  "game/GameManager.cpp|app/LogEvent.h"
-  "game/GameManager.cpp|ui/ScreenUtil.h"
-  "game/GameManager.h|app/IGameSession.h"
-  "game/GameManagerImpl.cpp|app/HapticFeedback.h"
-  "game/GameManagerImpl.cpp|app/LogEvent.h"
-  "pieces/BlockSet.cpp|ui/ScreenUtil.h"
-  "ui/UICollectCell.cpp|app/LogEvent.h"
-  "ui/UIGameBlockGen.cpp|app/LogEvent.h"
-  "ui/UIGameContinue.cpp|app/LogEvent.h"
-  "ui/UIGameOver.cpp|app/LogEvent.h"
-  "ui/UIGamePause.cpp|app/LogEvent.h"
-  "ui/UIGameScreen.cpp|app/ads/AdsManager.h"
-  "ui/UIGameScreen.cpp|app/ads/CommandADReward.h"
-  "ui/UIGameScreen.h|app/ads/AdPlacement.h"
-  "ui/UIKit.h|app/ads/AdPlacement.h"
-  "ui/UILobby.cpp|app/AppRemoteConfig.h"
-  "ui/UILobby.cpp|app/GameServices.h"
-  "ui/UILobby.cpp|app/IGameSession.h"
-  "ui/UILobby.cpp|app/LogEvent.h"
-  "ui/UIOption.cpp|app/GameServices.h"
-  "ui/UIReward.cpp|app/LogEvent.h"
-  "ui/UIRewardDaily.cpp|app/LogEvent.h"
-  "ui/UIRewardDaily.cpp|app/ads/CommandADReward.h"
-  "ui/UIRewardWeekly.cpp|app/LogEvent.h"
-  "ui/UIStore.cpp|app/LogEvent.h"
-  "ui/UIStore.h|app/ads/AdPlacement.h"
 )
 
 if(NOT SRC)

@@ -5,7 +5,7 @@
 #include "engine/PreferenceStore.h"
 #include "features/GameItemProvide.h"
 #include "features/ItemProvideData.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tenfold;

@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "app/AppRemoteConfig.h"
-#include "app/CurlRemoteConfigService.h"
+#include "services/AppRemoteConfig.h"
+#include "services/CurlRemoteConfigService.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/GameServices.h"
-#include "app/IGameSession.h"
-#include "app/LocalNotification.h"
-#include "app/ProfileReports.h"
-#include "app/ReminderTimer.h"
+#include "services/GameServices.h"
+#include "game/IGameSession.h"
+#include "services/LocalNotification.h"
+#include "services/ProfileReports.h"
+#include "services/ReminderTimer.h"
 #include "app/ThirdPartySDKInit.h"
 #include "content/StringTable.h"
 #include "data/GameSettings.h"
@@ -19,7 +19,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 #include "game/GameManager.h"
 #include "game/GameSave.h"
 #include "game/InGameTemplate.h"

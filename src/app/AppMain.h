@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/AppServices.h"
-#include "app/ads/CommandADReward.h"
-#include "board/GameTypes.h"
+#include "services/ads/CommandADReward.h"
+#include "core/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Object.h"

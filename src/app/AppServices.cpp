@@ -1,11 +1,11 @@
 #include "app/AppServices.h"
 
-#include "app/GameServices.h"
+#include "services/GameServices.h"
 #include "app/LocalGameServicesPlatform.h"
-#include "app/LogEvent.h"
-#include "app/LoggingPushMessaging.h"
-#include "app/LoggingSocialPlatform.h"
-#include "app/ads/AdsManager.h"
+#include "services/LogEvent.h"
+#include "services/LoggingPushMessaging.h"
+#include "services/LoggingSocialPlatform.h"
+#include "services/ads/AdsManager.h"
 #include "app/ads/HouseAdNetwork.h"
 
 namespace tenfold {

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "app/ReminderTimer.h"
-#include "app/IAdsService.h"
-#include "app/IPushMessaging.h"
-#include "app/ISocialPlatform.h"
-#include "app/LocalNotification.h"
+#include "services/ReminderTimer.h"
+#include "services/IAdsService.h"
+#include "services/IPushMessaging.h"
+#include "services/ISocialPlatform.h"
+#include "services/LocalNotification.h"
 #include "engine/Platform.h"
 
 namespace tenfold {

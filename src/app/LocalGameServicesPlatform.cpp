@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "app/ServiceOverlay.h"
-#include "app/SqliteStatement.h"
+#include "services/SqliteStatement.h"
 #include "content/StringTable.h"
 #include "content/StringUtil.h"
 #include "data/GameConst.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IGameServicesPlatform.h"
+#include "services/IGameServicesPlatform.h"
 #include "engine/Object.h"
 
 struct sqlite3;

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 #include "ui/SetGameSize.h"
 #include "ui/UIViewManager.h"
 

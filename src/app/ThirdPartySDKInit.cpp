@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/AppServices.h"
-#include "app/GameServices.h"
+#include "services/GameServices.h"
 #include "engine/Log.h"
 
 namespace tenfold {

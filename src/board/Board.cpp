@@ -14,8 +14,8 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "ui/ScreenUtil.h"
-#include "ui/ShuffleArray.h"
+#include "core/ScreenUtil.h"
+#include "core/ShuffleArray.h"
 
 namespace tenfold {
 

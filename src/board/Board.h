@@ -12,7 +12,7 @@
 
 #include "board/BoardAPI.h"
 #include "board/Bitboard.h"
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "board/LineRules.h"
 #include "board/WalkMask.h"
 #include "engine/Component.h"

@@ -11,7 +11,7 @@
 
 #include "board/BlockAni.h"
 #include "board/Bitboard.h"
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "board/LineRules.h"
 #include "engine/Component.h"
 #include "engine/Math.h"

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Input.h"
 #include "engine/Platform.h"
 

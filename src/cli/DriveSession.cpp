@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "app/AppMain.h"
-#include "app/AppRemoteConfig.h"
-#include "app/ads/AdsManager.h"
-#include "app/ads/AdsReward.h"
+#include "services/AppRemoteConfig.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/AdsReward.h"
 #include "app/ads/HouseAdNetwork.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"

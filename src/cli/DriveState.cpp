@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/AppMain.h"
-#include "app/ads/AdsManager.h"
+#include "services/ads/AdsManager.h"
 #include "app/ads/HouseAdNetwork.h"
 #include "board/BlockColor.h"
 #include "board/Board.h"

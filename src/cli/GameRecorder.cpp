@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "app/AppMain.h"
-#include "app/AppRemoteConfig.h"
+#include "services/AppRemoteConfig.h"
 #include "cli/ReplayPlayer.h"
 #include "cli/SimGame.h"
 #include "data/User.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/AppRemoteConfig.h"
-#include "app/ads/CommandADReward.h"
+#include "services/AppRemoteConfig.h"
+#include "services/ads/CommandADReward.h"
 #include "pieces/DifficultyConfig.h"
 #include "ui/UIStore.h"
 

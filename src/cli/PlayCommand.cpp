@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/AppMain.h"
-#include "app/HapticFeedback.h"
-#include "app/ReminderTimer.h"
+#include "services/HapticFeedback.h"
+#include "services/ReminderTimer.h"
 #include "cli/Cli.h"
 #include "cli/DriveMain.h"
 #include "cli/EngineSetup.h"

@@ -8,7 +8,7 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 #include "ui/SetGameSize.h"
 #include "ui/UIVersionText.h"
 

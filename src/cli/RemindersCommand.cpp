@@ -5,10 +5,10 @@
 #include <memory>
 #include <iostream>
 
-#include "app/LocalNotification.h"
-#include "app/LocalNotificationStore.h"
-#include "app/DesktopNotifier.h"
-#include "app/ReminderTimer.h"
+#include "services/LocalNotification.h"
+#include "services/LocalNotificationStore.h"
+#include "services/DesktopNotifier.h"
+#include "services/ReminderTimer.h"
 #include "cli/Cli.h"
 #include "cli/Options.h"
 #include "engine/Platform.h"

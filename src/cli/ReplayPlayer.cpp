@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/AppRemoteConfig.h"
+#include "services/AppRemoteConfig.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "cli/Bot.h"
@@ -13,7 +13,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "features/GameItemProvide.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 #include "game/GameManager.h"
 #include "game/GameSave.h"
 #include "game/GameState.h"

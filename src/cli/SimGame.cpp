@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Analytics.h"
-#include "app/AnalyticsSink.h"
-#include "app/GameServices.h"
-#include "app/IGameServicesPlatform.h"
+#include "services/Analytics.h"
+#include "services/AnalyticsSink.h"
+#include "services/GameServices.h"
+#include "services/IGameServicesPlatform.h"
 #include "cli/Bot.h"
 #include "cli/ReplayPlayer.h"
 #include "cli/SimHost.h"

@@ -28,7 +28,7 @@
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/GameInput.h"
 #include "pieces/Pattern.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold::cli {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Event.h"
 #include "engine/PreferenceStore.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 
 namespace tenfold {
 

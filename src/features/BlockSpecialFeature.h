@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Math.h"
 #include "features/FeatureRules.h"
 #include "engine/Object.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 
 namespace tenfold {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "board/Bitboard.h"
-#include "board/GameTypes.h"
-#include "board/RuleRandom.h"
+#include "core/GameTypes.h"
+#include "core/RuleRandom.h"
 
 namespace tenfold {
 

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "app/AppRemoteConfig.h"
+#include "services/AppRemoteConfig.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "features/ItemBoxRules.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 
 namespace tenfold {
 

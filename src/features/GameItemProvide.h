@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Event.h"
 #include "engine/PreferenceStore.h"
 #include "features/ItemBoxRules.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "features/ItemProvideData.h"
 
 namespace tenfold {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 
 namespace tenfold {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "game/ReplayRecord.h"
 
 namespace tenfold {

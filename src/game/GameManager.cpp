@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
-#include "app/LogEvent.h"
+#include "services/GameServices.h"
+#include "services/LogEvent.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "content/GameResLoader.h"
@@ -25,7 +25,7 @@
 #include "engine/UI.h"
 #include "features/BlastBomb.h"
 #include "features/BlockSpecialFeature.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 #include "game/GameCommands.h"
 #include "game/IMoveObserver.h"
 #include "game/GameReactionEffect.h"
@@ -43,7 +43,7 @@
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/DifficultyConfig.h"
 #include "pieces/GameInput.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 
 namespace tenfold {
 

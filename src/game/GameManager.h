@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "app/IGameSession.h"
-#include "board/GameTypes.h"
+#include "game/IGameSession.h"
+#include "core/GameTypes.h"
 #include "engine/Event.h"
 #include "engine/Tween.h"
 #include "game/GameManagerImpl.h"

@@ -1,7 +1,7 @@
 #include "game/GameManagerImpl.h"
 
-#include "app/HapticFeedback.h"
-#include "app/LogEvent.h"
+#include "services/HapticFeedback.h"
+#include "services/LogEvent.h"
 #include "board/BlockAni.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"

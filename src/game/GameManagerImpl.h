@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"

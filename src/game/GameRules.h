@@ -25,9 +25,9 @@
 #include <span>
 
 #include "board/Bitboard.h"
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "board/LineRules.h"
-#include "board/RuleRandom.h"
+#include "core/RuleRandom.h"
 #include "board/WalkMask.h"
 #include "features/FeatureRules.h"
 #include "features/ItemProvideData.h"

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 
 namespace tenfold {
 

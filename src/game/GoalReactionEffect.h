@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"

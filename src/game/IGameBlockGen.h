@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 
 namespace eng {
 class GameObject;

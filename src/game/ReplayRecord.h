@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 
 namespace tenfold {
 

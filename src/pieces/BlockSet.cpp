@@ -4,7 +4,7 @@
 
 #include "board/Block.h"
 #include "board/BoardCell.h"
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "content/GameResLoader.h"
 #include "content/SoundManager.h"
 #include "engine/Collider2D.h"
@@ -15,7 +15,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "pieces/BlockPattern.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 
 namespace tenfold {
 

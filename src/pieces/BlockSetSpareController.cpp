@@ -1,6 +1,6 @@
 #include "pieces/BlockSetSpareController.h"
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "data/User.h"
 #include "engine/Collider2D.h"
 #include "engine/GameObject.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "board/Bitboard.h"
-#include "board/RuleRandom.h"
+#include "core/RuleRandom.h"
 #include "board/WalkMask.h"
 #include "pieces/GameLevel.h"
 #include "pieces/Pattern.h"

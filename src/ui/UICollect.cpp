@@ -1,6 +1,6 @@
 #include "ui/UICollect.h"
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ScrollRect.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/LogEvent.h"
+#include "services/LogEvent.h"
 #include "content/GameResLoader.h"
 #include "content/StringTable.h"
 #include "content/StringUtil.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

@@ -4,7 +4,7 @@
 // that does not hold the game's input.
 #pragma once
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "ui/ViewController.h"

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"

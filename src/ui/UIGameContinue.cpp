@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/LogEvent.h"
+#include "services/LogEvent.h"
 #include "content/GameResLoader.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"

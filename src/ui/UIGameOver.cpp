@@ -1,6 +1,6 @@
 #include "ui/UIGameOver.h"
 
-#include "app/LogEvent.h"
+#include "services/LogEvent.h"
 #include "content/SoundManager.h"
 #include "content/StringUtil.h"
 #include "engine/Animator.h"

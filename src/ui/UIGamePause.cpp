@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/LogEvent.h"
+#include "services/LogEvent.h"
 #include "content/SoundManager.h"
 #include "data/GameSettings.h"
 #include "engine/Engine.h"

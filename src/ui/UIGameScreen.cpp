@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/ads/AdsManager.h"
-#include "app/ads/CommandADReward.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/CommandADReward.h"
 #include "content/StringUtil.h"
 #include "data/User.h"
 #include "board/Board.h"

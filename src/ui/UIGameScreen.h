@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/ads/AdPlacement.h"
+#include "services/ads/AdPlacement.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
 

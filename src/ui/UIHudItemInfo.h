@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"

@@ -14,9 +14,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/ads/AdPlacement.h"
+#include "services/ads/AdPlacement.h"
 #include "engine/Math.h"
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "ui/ViewController.h"
 
 namespace eng {

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "app/AppRemoteConfig.h"
-#include "app/GameServices.h"
-#include "app/IGameSession.h"
-#include "app/LogEvent.h"
+#include "services/AppRemoteConfig.h"
+#include "services/GameServices.h"
+#include "game/IGameSession.h"
+#include "services/LogEvent.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"
 #include "content/StringUtil.h"

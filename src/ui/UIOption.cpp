@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "app/GameServices.h"
+#include "services/GameServices.h"
 #include "content/SoundManager.h"
 #include "data/BuildSettings.h"
 #include "data/GameSettings.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/LogEvent.h"
+#include "services/LogEvent.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"
 #include "content/StringUtil.h"

@@ -10,7 +10,7 @@
 #include <array>
 #include <cstdint>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Object.h"
 #include "ui/IRewardView.h"
 #include "ui/ViewController.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/LogEvent.h"
-#include "app/ads/CommandADReward.h"
+#include "services/LogEvent.h"
+#include "services/ads/CommandADReward.h"
 #include "data/GameConfig.h"
 #include "data/SecurityPrefs.h"
 #include "data/User.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "app/LogEvent.h"
+#include "services/LogEvent.h"
 #include "data/GameConfig.h"
 #include "data/SecurityPrefs.h"
 #include "data/User.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board/GameTypes.h"
+#include "core/GameTypes.h"
 #include "engine/Object.h"
 #include "engine/Scheduler.h"
 #include "ui/ViewController.h"

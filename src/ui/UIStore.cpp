@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/LogEvent.h"
+#include "services/LogEvent.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"
 #include "content/StringUtil.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/ads/AdPlacement.h"
-#include "board/GameTypes.h"
+#include "services/ads/AdPlacement.h"
+#include "core/GameTypes.h"
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "ui/ViewController.h"

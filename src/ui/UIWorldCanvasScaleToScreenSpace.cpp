@@ -1,7 +1,7 @@
 #include "ui/UIWorldCanvasScaleToScreenSpace.h"
 
 #include "engine/GameObject.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 
 namespace tenfold {
 

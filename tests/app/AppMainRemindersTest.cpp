@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/AppMainFixture.h"
-#include "app/LocalNotification.h"
-#include "app/LocalNotificationStore.h"
-#include "app/ReminderTimer.h"
+#include "services/LocalNotification.h"
+#include "services/LocalNotificationStore.h"
+#include "services/ReminderTimer.h"
 #include "data/GameSettings.h"
 
 namespace tenfold::testing {

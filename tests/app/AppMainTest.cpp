@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "app/AppMainFixture.h"
-#include "app/GameServices.h"
-#include "app/IGameServicesPlatform.h"
-#include "app/LocalNotification.h"
-#include "app/LocalNotificationStore.h"
+#include "services/GameServices.h"
+#include "services/IGameServicesPlatform.h"
+#include "services/LocalNotification.h"
+#include "services/LocalNotificationStore.h"
 #include "app/ThirdPartySDKInit.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"

@@ -8,7 +8,7 @@
 #include "data/User.h"
 #include "engine/PreferenceStore.h"
 #include "engine/UI.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 #include "ui/UIViewManager.h"
 #include "ui/ViewController.h"
 

@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
-#include "app/Analytics.h"
+#include "services/Analytics.h"
 #include "app/AppMain.h"
 #include "app/AppServices.h"
 #include "app/ServiceOverlay.h"
-#include "app/ads/AdsManager.h"
-#include "app/ads/AdsReward.h"
-#include "app/ads/CommandADReward.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/AdsReward.h"
+#include "services/ads/CommandADReward.h"
 #include "app/ads/HouseAdNetwork.h"
 #include "app_services/ServicesTestSupport.h"
 #include "content/StringTable.h"

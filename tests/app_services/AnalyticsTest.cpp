@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Analytics.h"
-#include "app/AnalyticsFileSink.h"
-#include "app/LogEvent.h"
+#include "services/Analytics.h"
+#include "services/AnalyticsFileSink.h"
+#include "services/LogEvent.h"
 #include "app_services/ServicesTestSupport.h"
 #include "engine/Engine.h"
 #include "engine/Platform.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <thread>
 
-#include "app/AppRemoteConfig.h"
-#include "app/CurlRemoteConfigService.h"
+#include "services/AppRemoteConfig.h"
+#include "services/CurlRemoteConfigService.h"
 #include "app_services/ServicesTestSupport.h"
 
 namespace tenfold {

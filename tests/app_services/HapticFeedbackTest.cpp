@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HapticFeedback.h"
+#include "services/HapticFeedback.h"
 #include "engine/Log.h"
 
 namespace tenfold {

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "app/GameServices.h"
+#include "services/GameServices.h"
 #include "app/LocalGameServicesPlatform.h"
 #include "app/ServiceOverlay.h"
 #include "content/StringTable.h"

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/LocalNotification.h"
-#include "app/NotifySendNotifier.h"
+#include "services/LocalNotification.h"
+#include "services/NotifySendNotifier.h"
 #include "app_services/ServicesTestSupport.h"
 #include "cli/Options.h"
 #include "cli/RemindersCommand.h"

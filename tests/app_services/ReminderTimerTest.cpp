@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ReminderTimer.h"
+#include "services/ReminderTimer.h"
 #include "app_services/ServicesTestSupport.h"
 
 namespace tenfold {

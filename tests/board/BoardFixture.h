@@ -15,7 +15,7 @@
 #include "engine/Render.h"
 #include "engine/Scene.h"
 #include "features/BlockSpecialFeature.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 
 namespace tenfold::testing {
 

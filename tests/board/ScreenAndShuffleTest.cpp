@@ -8,8 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "ui/ScreenUtil.h"
-#include "ui/ShuffleArray.h"
+#include "core/ScreenUtil.h"
+#include "core/ShuffleArray.h"
 
 namespace tenfold {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LocalNotificationStore.h"
+#include "services/LocalNotificationStore.h"
 #include "engine/Platform.h"
 
 extern char** environ;

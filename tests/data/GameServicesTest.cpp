@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
+#include "services/GameServices.h"
 #include "app/LocalGameServicesPlatform.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"

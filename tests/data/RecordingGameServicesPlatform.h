@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/IGameServicesPlatform.h"
+#include "services/IGameServicesPlatform.h"
 
 namespace tenfold::testing {
 

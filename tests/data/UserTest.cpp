@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
-#include "app/ProfileReports.h"
+#include "services/GameServices.h"
+#include "services/ProfileReports.h"
 #include "data/GameConfig.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"

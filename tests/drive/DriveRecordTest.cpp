@@ -14,11 +14,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Analytics.h"
+#include "services/Analytics.h"
 #include "app/AppMain.h"
-#include "app/AppRemoteConfig.h"
-#include "app/GameServices.h"
-#include "app/ads/AdsManager.h"
+#include "services/AppRemoteConfig.h"
+#include "services/GameServices.h"
+#include "services/ads/AdsManager.h"
 #include "cli/Bot.h"
 #include "cli/DriveMain.h"
 #include "cli/DriveSession.h"

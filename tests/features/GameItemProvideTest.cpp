@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppRemoteConfig.h"
+#include "services/AppRemoteConfig.h"
 #include "board/BoardFixture.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "features/GameItemProvide.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 
 namespace tenfold {
 namespace {

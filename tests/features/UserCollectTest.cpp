@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
-#include "app/ProfileReports.h"
+#include "services/GameServices.h"
+#include "services/ProfileReports.h"
 #include "board/BoardFixture.h"
 #include "data/GameConst.h"
 #include "data/RecordingGameServicesPlatform.h"
 #include "data/User.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 
 namespace tenfold {
 namespace {

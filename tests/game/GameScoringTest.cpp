@@ -312,7 +312,7 @@ TEST_F(GameDealTest, ADealThatOnlyFitsTurnedGetsTheForcedRotateMode) {
 }  // namespace
 }  // namespace tenfold::testing
 
-#include "app/HapticFeedback.h"
+#include "services/HapticFeedback.h"
 
 namespace tenfold::testing {
 namespace {

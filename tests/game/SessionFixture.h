@@ -33,7 +33,7 @@
 #include "pieces/BlockPattern.h"
 #include "pieces/BlockSet.h"
 #include "pieces/GameInput.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 #include "ui/UIViewManager.h"
 #include "ui/ViewController.h"
 

@@ -26,7 +26,7 @@
 #include "platform/sdl/RasterCache.h"
 #include "platform/sdl/TextureCache.h"
 #include "support/ScratchDir.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 
 namespace {
 

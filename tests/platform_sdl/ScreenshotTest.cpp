@@ -15,7 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Resources.h"
 #include "engine/UI.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <random>
 #include <sstream>
 
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 
 namespace tenfold::reliability {
 

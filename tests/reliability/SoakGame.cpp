@@ -25,7 +25,7 @@
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/GameInput.h"
 #include "reliability/SoakChecks.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 #include "ui/UIViewManager.h"
 
 namespace tenfold::reliability {

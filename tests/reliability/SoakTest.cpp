@@ -27,7 +27,7 @@
 #include "pieces/BlockSet.h"
 #include "reliability/SoakChecks.h"
 #include "reliability/SoakRunner.h"
-#include "ui/ScreenUtil.h"
+#include "core/ScreenUtil.h"
 
 namespace tenfold::reliability {
 namespace {

@@ -21,7 +21,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "features/UserCollect.h"
+#include "data/UserCollect.h"
 #include "game/GameManager.h"
 #include "game/GameSave.h"
 #include "support/ScratchDir.h"

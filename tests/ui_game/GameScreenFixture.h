@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/AppMainFixture.h"
-#include "app/ads/AdsManager.h"
+#include "services/ads/AdsManager.h"
 #include "app/ads/HouseAdNetwork.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"

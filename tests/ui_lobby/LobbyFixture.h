@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/GameServices.h"
-#include "app/IGameServicesPlatform.h"
+#include "services/GameServices.h"
+#include "services/IGameServicesPlatform.h"
 #include "content/SoundManager.h"
 #include "content/StringTable.h"
 #include "engine/Audio.h"

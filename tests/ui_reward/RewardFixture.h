@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ads/AdsManager.h"
-#include "app/ads/AdsReward.h"
+#include "services/ads/AdsManager.h"
+#include "services/ads/AdsReward.h"
 #include "app/ads/HouseAdNetwork.h"
 #include "data/GameConfig.h"
 #include "data/SecurityPrefs.h"

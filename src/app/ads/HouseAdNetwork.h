@@ -14,7 +14,7 @@
 #include <vector>
 #include <string>
 
-#include "app/ads/AdNetwork.h"
+#include "services/ads/AdNetwork.h"
 #include "engine/Object.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"

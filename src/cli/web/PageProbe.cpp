@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/AppRemoteConfig.h"
+#include "services/AppRemoteConfig.h"
 #include "board/Block.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"

@@ -1,0 +1,7 @@
+#include "core/ScreenUtil.h"
+
+namespace tenfold {
+
+void ScreenUtil::Awake() { safeXShared_ = safeX; }
+
+}  // namespace tenfold

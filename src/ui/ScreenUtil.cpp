@@ -1,7 +1,0 @@
-#include "ui/ScreenUtil.h"
-
-namespace tenfold {
-
-void ScreenUtil::Awake() { safeXShared_ = safeX; }
-
-}  // namespace tenfold
