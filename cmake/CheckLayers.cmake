@@ -1,4 +1,5 @@
-# Fails when a source file includes a header of a layer above its own (cmake -DSRC=<src> -P).
+# Fails when a source file includes a header of a layer above its own, or of a layer its
+# library does not link (cmake -DSRC=<src> [-DLINKS=<links>] -P).
 #
 # The layers, from the bottom: engine (and its backends in platform), core (shared game types
 # and helpers), data < content < services (the player's data, text and sound, the outside
@@ -6,9 +7,15 @@
 # root), cli. A folder may include its own headers and those of every layer below it; the
 # engine and its backends include no game code.
 #
-# LAYER_EXCEPTIONS lists the includes that still run upward ("file|included header"): each is
-# work left to do, and the list only shrinks. An exception that no longer occurs is reported
-# too, so the list cannot go stale.
+# LAYER_EXCEPTIONS would list includes that still run upward ("file|included header"). It is
+# empty and stays so: an include that runs up is mended with an interface the lower layer
+# declares, an event it raises or something handed in. An exception that no longer occurs is
+# reported too, so the list cannot go stale.
+#
+# LINKS gives what each game library links, as "folder=lib,lib,...|folder=..." (tests/
+# CMakeLists.txt passes the libraries' LINK_LIBRARIES): a folder that includes another layer's
+# header must link that layer's library (tenfold_<folder>), so that every library links what
+# it uses and nothing links by luck.
 
 set(LAYER_ORDER engine core data content services board pieces features game ui app cli)
 
@@ -17,6 +24,19 @@ set(LAYER_EXCEPTIONS
 
 if(NOT SRC)
   message(FATAL_ERROR "CheckLayers: pass -DSRC=<the src folder>")
+endif()
+
+# LINKS_<folder>: the libraries that folder's library links.
+set(linked_folders "")
+if(LINKS)
+  string(REPLACE "|" ";" link_entries "${LINKS}")
+  foreach(entry IN LISTS link_entries)
+    string(REGEX MATCH "^[^=]+" linked_folder "${entry}")
+    string(REGEX REPLACE "^[^=]+=" "" libs "${entry}")
+    string(REPLACE "," ";" libs "${libs}")
+    set(LINKS_${linked_folder} ${libs})
+    list(APPEND linked_folders ${linked_folder})
+  endforeach()
 endif()
 
 function(layer_rank folder out)
@@ -58,6 +78,13 @@ foreach(file IN LISTS sources)
       set(up TRUE)
     endif()
     if(NOT up)
+      list(FIND linked_folders "${folder}" checked)
+      if(checked GREATER_EQUAL 0 AND NOT target STREQUAL "platform")
+        list(FIND LINKS_${folder} "tenfold_${target}" links)
+        if(links LESS 0)
+          list(APPEND faults "${file} includes ${header}: tenfold_${folder} does not link tenfold_${target} (src/CMakeLists.txt)")
+        endif()
+      endif()
       continue()
     endif()
     set(entry "${file}|${header}")
@@ -79,7 +106,7 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes that run up a layer:\n  ${text}")
+  message(FATAL_ERROR "Includes that run up a layer or past the libraries linked:\n  ${text}")
 endif()
 list(LENGTH seen left)
 message(STATUS "Layers: every include points down (${left} known exceptions left)")

@@ -61,7 +61,6 @@ function(tenfold_library name dir)
   endif()
   add_library(${name} STATIC ${sources} ${headers})
   target_link_libraries(${name} PUBLIC tenfold_options ${ARGN})
-  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
 endfunction()
 
 # tenfold_test(NAME DIR): one GoogleTest program of every .cpp under tests/DIR.
