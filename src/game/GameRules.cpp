@@ -150,6 +150,7 @@ void GameRules::Restore(const GameState& settled) {
     if (!weights.empty()) weights_ = weights;
     started_ = true;
     CheckTray(true);
+    TryOfferHelp();
 }
 
 GameState GameRules::Capture() const {

@@ -260,6 +260,38 @@ TEST_F(GameRulesTest, TheSpareSlotTakesAPieceForAnItemAndGivesItBack) {
     for (int slot = 0; slot < 3; ++slot) EXPECT_NE(game.pattern(slot), nullptr);
 }
 
+TEST_F(GameRulesTest, TheHelpBombIsOfferedOverThePieceThatFitsNowhereAndBlastsItsSquare) {
+    GameRules& game = Game();
+    // One-cell-wide gaps over an empty bottom row: the square fits nowhere, the others do.
+    std::vector<std::string> gaps(9, "#.#.#.#.#.");
+    gaps.push_back("..........");
+    game.Restore(State(gaps, {{"1", 0}, {"o4", 0}, {"i3", 1}}));
+    ASSERT_EQ(game.helpOfferSlot(), 1);  // the biggest piece that fits nowhere
+    EXPECT_TRUE(game.state().helpOffered);
+    EXPECT_EQ(game.TakeHelpBomb(2).refusal, R::NoHelpOffer);
+    ASSERT_TRUE(game.TakeHelpBomb(1));
+    EXPECT_EQ(game.helpOfferSlot(), -1);
+    EXPECT_EQ(game.state().helpCount, 1);
+    ASSERT_TRUE(game.state().slots[1]->bomb);
+    // The bomb goes anywhere on the board, over blocks too, and blasts the square around its
+    // middle a moment later, holding the input until its effect is over.
+    EXPECT_EQ(game.Put(1, 8, 3).refusal, R::DoesNotFit);  // would leave the board
+    ASSERT_TRUE(game.Put(1, 3, 3));
+    EXPECT_TRUE(game.inputLocked());
+    EXPECT_EQ(game.state().cell(4, 4).group, GameState::BOMB_GROUP);
+    game.Advance(GameRules::BOMB_BLAST_WAIT);
+    for (int y = 3; y <= 5; ++y) {
+        for (int x = 3; x <= 5; ++x) EXPECT_FALSE(game.state().cell(x, y).filled()) << x << "," << y;
+    }
+    EXPECT_TRUE(game.state().cell(2, 4).filled());
+    EXPECT_EQ(game.state().score, static_cast<uint64_t>(ScoreRules::PutScore(0, 0, 9)));
+    EXPECT_TRUE(game.inputLocked());
+    game.Advance(GameRules::BOMB_UNLOCK_WAIT - GameRules::BOMB_BLAST_WAIT);
+    EXPECT_TRUE(game.movable());
+    // One offer a game.
+    EXPECT_TRUE(game.state().helpOffered);
+}
+
 TEST_F(GameRulesTest, AGameIsItsSeedsAndGoesOnTheSameAfterCaptureAndRestore) {
     RulesProfile first;
     RulesProfile second;
