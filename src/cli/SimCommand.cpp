@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "cli/Cli.h"
+#include "cli/GameRecorder.h"
 #include "cli/Options.h"
 #include "cli/SimStats.h"
 #include "engine/Log.h"
@@ -135,6 +136,13 @@ int RunSim(const Options& options, std::ostream& out, std::ostream& err) {
     if (!line || !error.empty()) {
         err << "tenfold: sim: " << error << "\nRun 'tenfold sim --help' for usage.\n";
         return kExitUsage;
+    }
+    // A record that cannot be written is refused before any game is played, as play and drive do.
+    if (!options.record.empty()) {
+        if (const std::string problem = GameRecorder::WriteProblem(options.record); !problem.empty()) {
+            err << "tenfold: --record: " << problem << "\n";
+            return kExitUsage;
+        }
     }
     // The games' own log lines would drown the statistics; faults are in the statistics.
     eng::log::SetQuiet(true);

@@ -527,7 +527,7 @@ using namespace drive_test;
 class DriveRecordCommandTest : public DriveScriptTest {};
 
 // The command line end to end: drive --record writes the record, tenfold replay plays it back;
-// a record path that cannot be written is an error of the command line.
+// a record path that cannot be written is an error of the command line (of sim's too).
 TEST_F(DriveRecordCommandTest, TheRecordOfADriveReplaysAndBadPathsAreRefused) {
     const fs::path file = dir_ / "cli.replay";
     const DriveRun run = Drive(std::string(kNewGame) + "drag 0 0 0\nstep 1\ndrag 1 5 5\nstep 1\nstate\nquit\n",
@@ -553,19 +553,22 @@ TEST_F(DriveRecordCommandTest, TheRecordOfADriveReplaysAndBadPathsAreRefused) {
         {(dir_.path() / "no-such-folder" / "x.replay").string(), "cannot write the record to"},
         {dir_.string(), "is a folder, not a file to write the record to"},
     };
+    // The simulator refuses the same paths before it plays a game.
     for (const Bad& b : bad) {
-        SCOPED_TRACE(b.path);
-        const std::string line = "SDL_VIDEODRIVER=dummy '" + std::string(TENFOLD_BINARY) + "' drive --record '" + b.path +
-                                 "' --data-dir '" + (dir_ / "data").string() + "' < /dev/null 2>&1";
-        FILE* p = popen(line.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        std::string err;
-        for (size_t n = 0; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) err.append(buffer, n);
-        const int code = pclose(p);
-        EXPECT_EQ(WEXITSTATUS(code), 2) << err;
-        EXPECT_EQ(err.rfind("tenfold: --record: ", 0), 0u) << err;
-        EXPECT_NE(err.find(b.message), std::string::npos) << err;
-        EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+        for (const char* verb : {"drive", "sim --games 1"}) {
+            SCOPED_TRACE(b.path + " " + verb);
+            const std::string line = "SDL_VIDEODRIVER=dummy '" + std::string(TENFOLD_BINARY) + "' " + verb + " --record '" +
+                                     b.path + "' --data-dir '" + (dir_ / "data").string() + "' < /dev/null 2>&1";
+            FILE* p = popen(line.c_str(), "r");
+            ASSERT_NE(p, nullptr);
+            std::string err;
+            for (size_t n = 0; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) err.append(buffer, n);
+            const int code = pclose(p);
+            EXPECT_EQ(WEXITSTATUS(code), 2) << err;
+            EXPECT_EQ(err.rfind("tenfold: --record: ", 0), 0u) << err;
+            EXPECT_NE(err.find(b.message), std::string::npos) << err;
+            EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+        }
     }
 }
 
