@@ -279,4 +279,97 @@ TEST(SceneRendererTurnedPictureTest, RockingTitleTurnsAsOnePictureAndLooksTheSam
     EXPECT_FALSE(prepared.frames[4] == prepared.frames[8]);
 }
 
+// A board of cells, each with a block and a burst of two sparks over it; some cells lie over
+// their neighbours, a spark flies across the row, and a label sits among them.
+class Sparks : public eng::Component {
+public:
+    eng::GameObject* flier = nullptr;
+
+protected:
+    void Update() override {
+        t_ += engine().time().deltaTime;
+        flier->SetLocalPosition({-2.f + 4.f * std::fmod(t_, 1.f), 0.3f, -4.f});
+    }
+
+private:
+    float t_ = 0.f;
+};
+
+void BuildSparkScene(eng::Scene& scene) {
+    const auto sprite = [&](const char* art, eng::Vec2 size, eng::Vec3 at, int order) {
+        eng::GameObject* go = scene.CreateObject("Sprite");
+        go->AddComponent<eng::SpriteRenderer>(art, size)->sortingOrder = order;
+        go->SetLocalPosition(at);
+        return go;
+    };
+    sprite("Img/UI/Background", {7.f, 12.f}, {0.f, 0.f, 10.f}, -10);
+    int order = 0;
+    for (int i = 0; i < 8; ++i) {
+        // The last three cells are pushed together, so that they overlap.
+        const float x = i < 5 ? -2.f + 0.6f * static_cast<float>(i) : 1.2f + 0.3f * static_cast<float>(i - 5);
+        sprite("Img/Block/Blk_Empty", {0.5f, 0.5f}, {x, 0.3f, -1.f}, order++);
+        sprite(i % 2 ? "Img/Block/St_2/Block_Red" : "Img/Block/St_2/Block_Blue", {0.44f, 0.44f}, {x, 0.3f, -2.f}, order++);
+        sprite("Img/Effect/Particle_Star", {0.12f, 0.12f}, {x - 0.1f, 0.4f, -3.f}, order++);
+        sprite("Img/Effect/Particle_Circle", {0.1f, 0.1f}, {x + 0.1f, 0.2f, -3.f}, order++);
+    }
+    eng::GameObject* flier = sprite("Img/Effect/Particle_Star", {0.3f, 0.3f}, {0.f, 0.3f, -4.f}, order++);
+    eng::GameObject* canvasObject = scene.CreateObject("Canvas");
+    canvasObject->AddComponent<eng::Canvas>()->referenceResolution = {1080.f, 2340.f};
+    eng::RequireRectTransform(*canvasObject);
+    eng::GameObject* label = scene.CreateObject("Label", canvasObject);
+    auto& rect = eng::RequireRectTransform(*label);
+    rect.sizeDelta = {600.f, 160.f};
+    auto* text = label->AddComponent<eng::UIText>("+16");
+    text->fontSize = 110.f;
+    text->outline = true;
+    text->outlineWidth = 4.f;
+    scene.CreateObject("Sparks")->AddComponent<Sparks>()->flier = flier;
+}
+
+std::vector<std::vector<Uint32>> DrawSparks(bool batchOrder, bool frameCache, int count) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    eng::Engine engine;
+    engine.resources().SetRoot(TENFOLD_TEST_ASSETS);
+    eng::SdlApp::Settings settings;
+    settings.offscreen = true;
+    settings.audio = false;
+    settings.width = 360;
+    settings.height = 780;
+    eng::SdlApp app(engine, settings);
+    std::vector<std::vector<Uint32>> frames;
+    if (!app.Open()) return frames;
+    // As in the browser: no turned pictures (those are the software renderer's own).
+    app.sceneRenderer().SetFrameCacheEnabled(frameCache);
+    app.sceneRenderer().SetTurnedPicturesEnabled(false);
+    app.sceneRenderer().SetBatchOrder(batchOrder);
+    app.sceneRenderer().textures().SetSmallestRaster(48);
+    engine.scene().SetBuilder(BuildSparkScene);
+    engine.scene().LoadSceneNow();
+    for (int i = 0; i < count; ++i) {
+        engine.Step(1.f / 30.f);
+        app.Render();
+        std::vector<Uint32> pixels(static_cast<size_t>(settings.width) * static_cast<size_t>(settings.height));
+        SDL_RenderReadPixels(app.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), settings.width * 4);
+        frames.push_back(std::move(pixels));
+        app.Present();
+    }
+    return frames;
+}
+
+TEST(SceneRendererBatchTest, DrawingSameArtTogetherGivesTheSamePixels) {
+    // Every item through the batch order (no kept picture), and only those after the picture.
+    for (const bool frameCache : {false, true}) {
+        SCOPED_TRACE(frameCache);
+        const auto batched = DrawSparks(true, frameCache, 10);
+        const auto inOrder = DrawSparks(false, frameCache, 10);
+        if (batched.empty() || inOrder.empty()) GTEST_SKIP() << "no offscreen renderer";
+        ASSERT_EQ(batched.size(), inOrder.size());
+        for (size_t i = 0; i < batched.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(batched[i] == inOrder[i]);
+        }
+        EXPECT_FALSE(batched[1] == batched[6]);  // the spark flew
+    }
+}
+
 }  // namespace

@@ -109,4 +109,32 @@ TEST(TextureCacheTest, RasterSizesAreQuantisedUpwards) {
     }
 }
 
+// Items of the same art come together where no overlap forbids it; what overlaps keeps its
+// order, so the picture is the same.
+TEST(SceneRendererBatchTest, SameArtComesTogetherWhereNothingOverlaps) {
+    using Item = eng::SceneRenderer::BatchItem;
+    const auto at = [](uint64_t art, float x, float y, bool movable = true) {
+        return Item{art, x, y, x + 10.f, y + 10.f, movable};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Item> items;
+        size_t window;
+        std::vector<uint32_t> order;
+    };
+    const std::vector<Case> cases = {
+        {"a row of cells, each with its own burst", {at(1, 0, 0), at(2, 0, 20), at(1, 20, 0), at(2, 20, 20), at(1, 40, 0)}, 48, {0, 2, 4, 1, 3}},
+        {"an overlapped item stays above", {at(1, 0, 0), at(2, 5, 0), at(1, 8, 0)}, 48, {0, 1, 2}},
+        {"it stops at the first overlap on the way back", {at(1, 0, 0), at(2, 100, 0), at(3, 52, 0), at(1, 55, 0)}, 48, {0, 1, 2, 3}},
+        {"a text stays, others may pass it", {at(1, 0, 0), at(0, 20, 0, false), at(1, 40, 0)}, 48, {0, 2, 1}},
+        {"no further back than the window", {at(1, 0, 0), at(2, 20, 0), at(3, 40, 0), at(1, 60, 0)}, 2, {0, 1, 2, 3}},
+        {"an item that may not move stays", {at(1, 0, 0), at(2, 20, 0), at(1, 40, 0, false)}, 48, {0, 1, 2}},
+    };
+    std::vector<uint32_t> order;
+    for (const Case& c : cases) {
+        eng::SceneRenderer::BatchOrder(c.items, c.window, order);
+        EXPECT_EQ(order, c.order) << c.what;
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
@@ -39,6 +41,9 @@ float Quantised(float v) {
     return q == 0.f ? 0.f : q;
 }
 
+// How far back an item looks for earlier items of its art (SceneRenderer::BatchOrder).
+constexpr size_t kBatchWindow = 48;
+
 // How many drawn frames an item counts as moving after it last changed.
 constexpr uint64_t kMovingFrames = 3;
 // Prepared turned pictures unused for this many drawn frames are dropped; at most this many
@@ -51,6 +56,31 @@ constexpr float kSameAngle = 1e-3f;
 constexpr float kBoxSlack = 2.f;
 
 }  // namespace
+
+void SceneRenderer::BatchOrder(std::span<const BatchItem> items, size_t window, std::vector<uint32_t>& order) {
+    order.clear();
+    const auto overlap = [](const BatchItem& a, const BatchItem& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    for (uint32_t i = 0; i < items.size(); ++i) {
+        const BatchItem& item = items[i];
+        size_t at = order.size();
+        if (item.movable) {
+            // Back over the items placed so far, until one this item overlaps: the nearest
+            // item of the same art on the way is where it joins.
+            const size_t stop = order.size() > window ? order.size() - window : 0;
+            for (size_t k = order.size(); k > stop; --k) {
+                const BatchItem& before = items[order[k - 1]];
+                if (before.art == item.art) {
+                    at = k;
+                    break;
+                }
+                if (overlap(before, item)) break;
+            }
+        }
+        order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), i);
+    }
+}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Resources& resources)
     : renderer_(renderer),
@@ -369,6 +399,25 @@ void SceneRenderer::DrawPrepared(const ViewLayout& layout) {
         }
     }
     itemsFromCache_ = first;
+    if (batchOrder_ && !turnedPicturesEnabled_ && items.size() > first + 2) {
+        batchItems_.clear();
+        for (size_t k = first; k < items.size(); ++k) {
+            const DrawItem& item = items[order_[k]];
+            const Box box = DrawnBox(item, ToOutput(item));
+            const bool hasArt = item.sprite && !item.sprite->empty();
+            BatchItem b;
+            b.art = hasArt ? std::hash<std::string_view>{}(*item.sprite) | 1u : 0;
+            b.x0 = box.x0;
+            b.y0 = box.y0;
+            b.x1 = box.x1;
+            b.y1 = box.y1;
+            b.movable = hasArt && item.kind != DrawKind::Text && !item.clipped;
+            batchItems_.push_back(b);
+        }
+        BatchOrder(batchItems_, kBatchWindow, batchOrderList_);
+        batchScratch_.assign(order_.begin() + static_cast<ptrdiff_t>(first), order_.end());
+        for (size_t k = 0; k < batchOrderList_.size(); ++k) order_[first + k] = batchScratch_[batchOrderList_[k]];
+    }
     DrawDirect(first, items.size());
 
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -75,6 +75,25 @@ public:
     // Drops the picture (the renderer lost its targets, the art changed...).
     void InvalidateFrameCache();
 
+    // Drawing items of the same art one after another lets a batching renderer (WebGL) draw
+    // them in one call. When on (the browser build), the items drawn each frame after the
+    // kept picture are put in an order that brings them together where that changes no
+    // pixel. Off by default: SDL's software renderer draws each item alone anyway.
+    void SetBatchOrder(bool enabled) { batchOrder_ = enabled; }
+
+    // One item as the batch order sees it: its art (0 for none), the box it draws in (output
+    // pixels) and whether it may move.
+    struct BatchItem {
+        uint64_t art = 0;
+        float x0 = 0.f, y0 = 0.f, x1 = 0.f, y1 = 0.f;
+        bool movable = false;
+    };
+    // The order to draw `items` in: each movable item moves back to just after the nearest
+    // earlier item of the same art (looking back at most `window` places) when it overlaps
+    // none of the items between them. Items that overlap keep their order, so the picture is
+    // the same.
+    static void BatchOrder(std::span<const BatchItem> items, size_t window, std::vector<uint32_t>& order);
+
     // A hash of everything that decides how `item` looks in the output.
     uint64_t Signature(const DrawItem& item) const;
 
@@ -181,6 +200,10 @@ private:
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     size_t itemsFromCache_ = 0;
+    bool batchOrder_ = false;
+    std::vector<BatchItem> batchItems_;
+    std::vector<uint32_t> batchOrderList_;
+    std::vector<size_t> batchScratch_;
     uint64_t frameKey_ = 0;
     bool particles_ = false;
     // Drawing order and what moved (software renderer).

@@ -196,6 +196,8 @@ bool SdlApp::Open(std::string* error) {
     // Small art (particles above all) shares a raster per art, so a burst is one batch
     // of one texture instead of a texture and a draw call per size.
     scene_->textures().SetSmallestRaster(kSmallestBrowserRaster);
+    // WebGL draws runs of the same art in one call: bring them together.
+    scene_->SetBatchOrder(true);
 #endif
     if (!settings_.rasterCacheDir.empty()) {
         rasterCache_ = std::make_unique<RasterCache>(settings_.rasterCacheDir);
