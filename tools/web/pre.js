@@ -48,7 +48,9 @@ Module.preRun.push(function () {
 // (?frameCache=0 or 1).
 (function () {
   const asked = new URLSearchParams(location.search);
-  const fixed = Number(asked.get("pixelRatio"));
+  // Not below half a CSS pixel: a mistyped address still shows a game.
+  const named = Number(asked.get("pixelRatio"));
+  const fixed = named > 0 ? Math.max(0.5, named) : 0;
   Module.tenfoldRenderScale = { ratio: fixed > 0 ? fixed : 0, fixed: fixed > 0, changes: [] };
   Module.tenfoldFrameCache = asked.has("frameCache") ? asked.get("frameCache") !== "0" : true;
   Module.tenfoldPixelRatio = function (device) {

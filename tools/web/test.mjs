@@ -1,6 +1,9 @@
 // The web version's own test: plays the page in headless Chromium on a phone's screen.
 //
-//   node tools/web/test.mjs --site build/web/site --out build/web/test [--budgets FILE]
+//   node tools/web/test.mjs --site build/web/site --out build/web/test [--dpr N] [--query Q]
+//
+// --dpr emulates another device pixel ratio; --query adds to the page's address (for
+// comparisons: pixelRatio=2.625 fixes the canvas's ratio, frameCache=0 draws every item).
 //
 // Serves the page (tools/web/serve.py), opens it with phone emulation (412 x 915 CSS px at
 // DPR 2.625, touch), and then, through touch events only: taps Play, drags pieces onto the
@@ -9,8 +12,10 @@
 // it; a second page, whose browser refuses it storage, must still play and say that progress
 // is not kept.
 // Along the way it measures the first frame from a cold cache, the bytes transferred and the
-// frame rate during the line clear, saves screenshots to --out, and writes the figures to
-// --out/budgets.json. The game itself is only read (its page probe); every move is a touch.
+// frames of the lobby and of the line clear inside the page (phases, animation-frame beat, WebGL
+// calls, fill, textures made; docs/performance.md), saves screenshots to --out, and writes the
+// figures to --out/budgets.json. The game itself is only read (its page probe); every move is a
+// touch.
 import { spawn } from "node:child_process";
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
