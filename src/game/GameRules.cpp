@@ -282,7 +282,7 @@ void GameRules::SetSlot(int slot, const Pattern* pattern, int dealtTurns) {
     Slot& s = slots_[static_cast<size_t>(slot)];
     s = Slot{pattern, &table_.Walks(*pattern), dealtTurns & 3, 0, false, false, ++serials_};
     std::optional<GameState::Piece>& piece = state_.slots[static_cast<size_t>(slot)];
-    if (!piece) piece.emplace();
+    if (!piece) piece = GameState::Piece{};
     piece->pattern = pattern->id;
     piece->dealtTurns = s.dealtTurns;
     piece->turn = 0;
