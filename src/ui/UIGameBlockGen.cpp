@@ -42,8 +42,9 @@ constexpr float ITEM_ROW_Y = InGameTemplate::ITEM_ROW_Y;
 constexpr float STORE_X = InGameTemplate::STORE_X;
 constexpr float ROTATE_X = InGameTemplate::ROTATE_X;
 constexpr float REGEN_X = InGameTemplate::REGEN_X;
-// Above and below-right of each tray slot (the help bomb floats over the board's lower edge).
-constexpr eng::Vec3 HELP_BOMB_OFFSET{0.f, 0.82f, 0.f};
+// Above and below-right of each tray slot (the help bomb sits on the tray's top edge, between
+// the board and the top of the tallest piece on a phone's screen).
+constexpr eng::Vec3 HELP_BOMB_OFFSET{0.f, 0.72f, 0.f};
 // The turned mark sits on the piece's upper right corner, a badge of the piece (not a loose
 // icon on the tray's divider).
 constexpr eng::Vec3 ROTATE_MARK_OFFSET{0.42f, 0.32f, 0.f};
