@@ -68,28 +68,26 @@ void Input::PushPadAxis(int pad, PadAxis axis, float value) {
     if (!p || p->leaving) return;
     // The stick presses a direction past kStickPress and lets it go below kStickRelease, so
     // a stick resting near the threshold does not chatter; a trigger is a button pressed and
-    // let go the same way.
-    if (axis == PadAxis::LeftTrigger || axis == PadAxis::RightTrigger) {
-        const PadButton trigger = axis == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger;
-        bool& pushed = p->stickPushed[PadIndex(trigger)];
-        const bool now = pushed ? value > kStickRelease : value > kStickPress;
-        if (now == pushed) return;
-        pushed = now;
-        pendingPad_.push_back(PadEvent{pad, trigger, now, false});
-        return;
-    }
-    const bool x = axis == PadAxis::LeftX;
-    const PadButton negative = x ? PadButton::DpadLeft : PadButton::DpadUp;
-    const PadButton positive = x ? PadButton::DpadRight : PadButton::DpadDown;
-    auto update = [&](PadButton dir, float travel) {
-        bool& pushed = p->stickPushed[PadIndex(dir)];
+    // let go the same way (a button's event, not the stick's).
+    auto update = [&](PadButton button, float travel, bool stick) {
+        bool& pushed = p->stickPushed[PadIndex(button)];
         const bool now = pushed ? travel > kStickRelease : travel > kStickPress;
         if (now == pushed) return;
         pushed = now;
-        pendingPad_.push_back(PadEvent{pad, dir, now, true});
+        pendingPad_.push_back(PadEvent{pad, button, now, stick});
     };
-    update(negative, -value);
-    update(positive, value);
+    switch (axis) {
+        case PadAxis::LeftTrigger: update(PadButton::LeftTrigger, value, false); break;
+        case PadAxis::RightTrigger: update(PadButton::RightTrigger, value, false); break;
+        case PadAxis::LeftX:
+            update(PadButton::DpadLeft, -value, true);
+            update(PadButton::DpadRight, value, true);
+            break;
+        default:
+            update(PadButton::DpadUp, -value, true);
+            update(PadButton::DpadDown, value, true);
+            break;
+    }
 }
 
 bool Input::AnyPadHolds(PadButton button) const {
