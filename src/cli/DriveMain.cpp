@@ -67,10 +67,7 @@ int RunDrive(const Options& options) {
     // Declared before the engine: the games tell it their end as the engine goes.
     std::unique_ptr<GameRecorder> recorder;
     if (!options.record.empty()) {
-        if (const std::string problem = GameRecorder::WriteProblem(options.record); !problem.empty()) {
-            std::cerr << "tenfold: --record: " << problem << "\n";
-            return kExitUsage;
-        }
+        if (GameRecorder::Refuses(options.record, std::cerr)) return kExitUsage;
         recorder = std::make_unique<GameRecorder>(options.record, options.seed, eng::HeadlessBackend::kFrameSeconds);
     }
     std::string unsaved;

@@ -34,6 +34,12 @@ GameRecorder::~GameRecorder() {
     writer_.Close();
 }
 
+bool GameRecorder::Refuses(const fs::path& file, std::ostream& err) {
+    const std::string problem = WriteProblem(file);
+    if (!problem.empty()) err << "tenfold: --record: " << problem << "\n";
+    return !problem.empty();
+}
+
 std::string GameRecorder::WriteProblem(const fs::path& file) {
     std::error_code ec;
     if (fs::is_directory(file, ec)) return file.string() + " is a folder, not a file to write the record to";

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     // Why `file` cannot take a record (for a person, naming the file), or empty when it can.
     // Leaves no file behind that was not there before.
     static std::string WriteProblem(const std::filesystem::path& file);
+    // The commands' one check of --record before any game: true (the reason written to `err`
+    // as the command line's error) when `file` cannot take a record.
+    static bool Refuses(const std::filesystem::path& file, std::ostream& err);
 
     void OnGameBegun(GameManager& game) override;
     void OnFirstDeal(GameManager& game) override;

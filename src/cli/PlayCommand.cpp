@@ -117,10 +117,7 @@ int RunPlay(const Options& options) {
     // engine goes.
     std::unique_ptr<GameRecorder> recorder;
     if (!options.record.empty()) {
-        if (const std::string problem = GameRecorder::WriteProblem(options.record); !problem.empty()) {
-            std::cerr << "tenfold: --record: " << problem << "\n";
-            return kExitUsage;
-        }
+        if (GameRecorder::Refuses(options.record, std::cerr)) return kExitUsage;
         recorder = std::make_unique<GameRecorder>(options.record, options.seed, 1.f / AppMain::TARGET_FRAME_RATE);
     }
     if (const std::string problem = NoDisplayReason(); !problem.empty()) {

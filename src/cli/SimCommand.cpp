@@ -138,12 +138,7 @@ int RunSim(const Options& options, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     // A record that cannot be written is refused before any game is played, as play and drive do.
-    if (!options.record.empty()) {
-        if (const std::string problem = GameRecorder::WriteProblem(options.record); !problem.empty()) {
-            err << "tenfold: --record: " << problem << "\n";
-            return kExitUsage;
-        }
-    }
+    if (!options.record.empty() && GameRecorder::Refuses(options.record, err)) return kExitUsage;
     // The games' own log lines would drown the statistics; faults are in the statistics.
     eng::log::SetQuiet(true);
     const auto start = std::chrono::steady_clock::now();
