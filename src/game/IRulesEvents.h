@@ -1,0 +1,45 @@
+// What happens in a game as the rules decide it: the rules (GameRules) raise these, the scene's
+// view of a session shows them, a game with no screen may listen to a few or none.
+#pragma once
+
+#include "board/LineRules.h"
+#include "core/GameTypes.h"
+#include "features/ItemProvideData.h"
+
+namespace tenfold {
+
+// What happens in a game, as it happens. Every handler does nothing unless overridden.
+class IRulesEvents {
+public:
+    virtual ~IRulesEvents() = default;
+    // A tray of three was dealt (`regen`: by the Regen item).
+    virtual void OnTrayDealt(bool /*regen*/) {}
+    // The piece of `slot` went on the board.
+    virtual void OnPiecePut(int /*slot*/, int /*blockCount*/) {}
+    // A line of the put's clear, with the plan it belongs to (its cells' delays).
+    virtual void OnLineCleared(const LineClearPlan::Line& /*line*/) {}
+    // A feature went off at `cell` (a board index).
+    virtual void OnFeatureFired(CollectFeatureType /*type*/, int /*cell*/) {}
+    // A feature box's feature landed on the block at `cell`.
+    virtual void OnFeatureLanded(CollectFeatureType /*type*/, int /*cell*/) {}
+    // A box of the experience bar was passed.
+    virtual void OnBoxHandedOut(ItemBoxKind /*kind*/) {}
+    // An item reached the player (a box's, a reward's).
+    virtual void OnItemAdded(ItemType /*item*/, int /*count*/) {}
+    // The put's points, with the lines it cleared.
+    virtual void OnScored(int /*points*/, int /*lines*/) {}
+    virtual void OnLevelUp(int /*level*/) {}
+    virtual void OnFeatureCollected(CollectFeatureType /*type*/) {}
+    // A reward popup (level-up or new feature) waits for its answer (AnswerReward).
+    virtual void OnRewardOffered() {}
+    virtual void OnSpareHint() {}
+    virtual void OnForcedRotate() {}
+    virtual void OnHelpOffered(int /*slot*/) {}
+    // No move is left: the continue offer or the game over follows BLOCKED_WAIT later.
+    virtual void OnBlocked() {}
+    virtual void OnContinueOffered(int /*offersMade*/) {}
+    virtual void OnContinueBlast() {}
+    virtual void OnGameOver() {}
+};
+
+}  // namespace tenfold
