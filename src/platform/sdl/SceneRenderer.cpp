@@ -872,7 +872,9 @@ bool SceneRenderer::LayoutText(const DrawItem& item, const Quad& quad, TextLayou
     const Vec2 offset{dx * c + dy * s, -dx * s + dy * c};
 
     Quad shown{quad.center + offset, {w, h}, quad.rotation};
-    const float unit = pixelsPerUnit;
+    // Outline and shadow are measured in the label's own units, like its size, so they grow
+    // and shrink with the letters (the canvas's scale, the object's, a pressed look's).
+    const float unit = item.fontSize * pixelsPerUnit / text->fontSize;
     if (text->shadow) {
         Quad shadow = shown;
         shadow.center = shadow.center + Vec2{text->shadowOffset.x * unit, -text->shadowOffset.y * unit};
@@ -882,7 +884,8 @@ bool SceneRenderer::LayoutText(const DrawItem& item, const Quad& quad, TextLayou
     }
     if (text->outline && text->outlineWidth > 0.f) {
         // The outline is the text moved around itself, drawn as one prepared texture.
-        const int radius = static_cast<int>(std::lround(text->outlineWidth * unit));
+        // At least a pixel wide: a small outlined label stays outlined.
+        const int radius = std::max(1, static_cast<int>(std::lround(text->outlineWidth * unit)));
         const TextRenderer::Rendered ring =
             texts_.RenderOutline(text->text, text->font, pixelSize, text->bold, radius);
         if (ring.texture) {
