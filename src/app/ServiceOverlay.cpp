@@ -34,6 +34,9 @@ eng::GameObject* ServiceOverlay::Create(eng::Engine& engine, const std::string& 
         UIKit::Click();
         if (close) close();
     });
+    // Inside the band, halfway down, as on the collection (the popups' corner place would
+    // hang it over the screen's edge).
+    close->gameObject()->GetComponent<eng::RectTransform>()->anchoredPosition = {-110.f, -HEADER_HEIGHT * 0.5f};
     // Escape and the pad's B close it like its close button.
     root->AddComponent<eng::FocusScope>()->cancelButton = close->gameObject();
     return root;

@@ -172,6 +172,41 @@ TEST_F(LocalGameServicesTest, AchievementsScreenListsEveryAchievementWithItsProg
     StringTable::Reset();
 }
 
+// The close button of the leaderboard and the achievements sits whole inside the title band
+// on a tall phone, a short one and a wide window alike (not cut off at the screen's corner).
+TEST_F(LocalGameServicesTest, CloseButtonsSitInsideTheirTitleBand) {
+    services->Authenticate(nullptr);
+    services->ReportScore(10);
+    const eng::Vec2 screens[] = {{1080.f, 2340.f}, {540.f, 1170.f}, {1080.f, 1920.f}, {1600.f, 1000.f}};
+    for (const eng::Vec2 screen : screens) {
+        engine.ui().SetScreenSize(screen);
+        for (const char* view : {LocalGameServicesPlatform::LEADERBOARD_VIEW, LocalGameServicesPlatform::ACHIEVEMENTS_VIEW}) {
+            SCOPED_TRACE(std::string(view) + " at " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                         std::to_string(static_cast<int>(screen.y)));
+            if (std::string(view) == LocalGameServicesPlatform::LEADERBOARD_VIEW) {
+                services->ShowLeaderBoardUI();
+            } else {
+                services->ShowAchivementsUI();
+            }
+            engine.Step(1.f / 60.f);
+            eng::GameObject* close = ServiceOverlay::CloseButton(platform->openScreen());
+            ASSERT_NE(close, nullptr);
+            eng::GameObject* band = platform->openScreen()->Find(std::string(view) + ".header");
+            ASSERT_NE(band, nullptr);
+            const eng::Rect button = close->GetComponent<eng::RectTransform>()->GetWorldRect();
+            const eng::Rect header = band->GetComponent<eng::RectTransform>()->GetWorldRect();
+            EXPECT_GE(button.xMin(), header.xMin());
+            EXPECT_LE(button.xMax(), header.xMax());
+            EXPECT_GE(button.yMin(), header.yMin());
+            EXPECT_LE(button.yMax(), header.yMax());
+            EXPECT_GE(button.yMin(), 0.f);  // screen pixels, y down from the top edge
+            EXPECT_LE(button.xMax(), screen.x);
+            ASSERT_TRUE(engine.ui().Click(close));
+            engine.Step(1.f / 60.f);
+        }
+    }
+}
+
 TEST_F(LocalGameServicesTest, AFileFromBeforeDatesGetsTheColumnAndKeepsItsScores) {
     Reopen();
     services.reset();
