@@ -100,6 +100,12 @@ bool SdlApp::Open(std::string* error) {
     // up from the mouse either.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (!settings_.appId.empty()) {
+        // The window's class names the desktop entry (its StartupWMClass), so the desktop
+        // groups the window with its launcher and shows its icon. SDL 2's X11 and Wayland
+        // backends read it from the environment, not from the hints (which later versions
+        // read): both are set, and a class the player set in the environment stays.
+        setenv("SDL_VIDEO_X11_WMCLASS", settings_.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", settings_.appId.c_str(), 0);
         SDL_SetHint("SDL_VIDEO_X11_WMCLASS", settings_.appId.c_str());
         SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", settings_.appId.c_str());
         SDL_SetHint(SDL_HINT_APP_NAME, settings_.title.c_str());
