@@ -18,6 +18,8 @@
 #include "engine/Scene.h"
 #include "engine/Tweens.h"
 #include "engine/UI.h"
+#include "engine/UIFocus.h"
+#include "engine/UISystem.h"
 #include "engine/UIWidgets.h"
 #include "game/GameSave.h"
 #include "ui/IAppFlow.h"
@@ -176,6 +178,30 @@ void UILobby::RefreshPlayLabel() {
 
 void UILobby::Update() {
     if (firstTick) FirstFrame();
+    HoldStillWhileCovered();
+}
+
+// Behind a popup's veil or a full-screen list the lobby's motion is hardly seen, yet it would
+// have everything drawn over it drawn again every frame: the screen in front could not be
+// kept as a still picture and the game would not idle. So the sway and the pulse hold while
+// another screen's focus scope is in front, and go on where they stopped once the lobby is in
+// front again. A few looks a second are enough (each one lays out what is on screen).
+void UILobby::HoldStillWhileCovered() {
+    nextCoverCheck_ -= engine().time().deltaTime;
+    if (nextCoverCheck_ > 0.f) return;
+    nextCoverCheck_ = COVER_CHECK_INTERVAL;
+    const eng::FocusScope* front = engine().ui().focus().FrontScope();
+    const bool covered = front && front->gameObject() != gameObject();
+    if (covered == held_) return;
+    held_ = covered;
+    if (eng::Animator* logo = aniLogo.get()) logo->speed = covered ? 0.f : 1.f;
+    if (pulse_) {
+        if (covered) {
+            pulse_->Pause();
+        } else {
+            pulse_->Play();
+        }
+    }
 }
 
 void UILobby::FirstFrame() {
@@ -206,7 +232,8 @@ void UILobby::StartPlayPulse() {
     if (!play) return;
     eng::tween::Kill(play);
     play->SetLocalScale(1.f);
-    eng::tween::Scale(play, PULSE_SCALE, PULSE_TIME)->SetLoops(-1, eng::LoopType::Yoyo);
+    pulse_ = eng::tween::Scale(play, PULSE_SCALE, PULSE_TIME)->SetLoops(-1, eng::LoopType::Yoyo);
+    if (held_) pulse_->Pause();
 }
 
 void UILobby::RefreshBest() {

@@ -9,6 +9,7 @@
 
 #include "engine/Event.h"
 #include "engine/Object.h"
+#include "engine/Tween.h"
 #include "ui/ViewController.h"
 
 namespace eng {
@@ -40,6 +41,8 @@ public:
     // Play-button pulse and the music volumes in and out of the lobby.
     static constexpr float PULSE_SCALE = 1.04f;
     static constexpr float PULSE_TIME = 0.4f;
+    // How often the lobby looks whether another screen is in front of it (seconds).
+    static constexpr float COVER_CHECK_INTERVAL = 0.25f;
     static constexpr float LOBBY_MUSIC_VOLUME = 0.7f;
     static constexpr float GAME_MUSIC_VOLUME = 0.15f;
 
@@ -97,6 +100,8 @@ private:
     void CreateGame();
     void FirstFrame();
     void StartPlayPulse();
+    // Holds the logo's sway and the Play button's pulse while another screen is in front.
+    void HoldStillWhileCovered();
     void RefreshBest();
     void OnApplicationFocus(bool focused);
     void AddClips();
@@ -104,6 +109,9 @@ private:
 
     eng::Ref<eng::CanvasGroup> group_;
     eng::SubscriptionId rewardCloseSubscription_ = 0;
+    eng::TweenPtr pulse_;
+    bool held_ = false;          // covered by another screen: the motion holds
+    float nextCoverCheck_ = 0.f;  // seconds until the next look at what is in front
 };
 
 }  // namespace tenfold

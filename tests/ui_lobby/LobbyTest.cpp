@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "content/StringTable.h"
 #include "engine/Animator.h"
@@ -66,6 +67,34 @@ TEST_F(LobbyTest, PlayButtonPulsesForever) {
     EXPECT_NEAR(play->localScale().x, 1.f, 0.005f);
     engine->Advance(UILobby::PULSE_TIME);
     EXPECT_NEAR(play->localScale().x, UILobby::PULSE_SCALE, 0.005f);
+}
+
+// Behind another screen the lobby's sway and the Play button's pulse hold still (the screen in
+// front is then kept instead of drawn again every frame), and go on once the lobby is in front.
+TEST_F(LobbyTest, TheLobbyHoldsStillWhileAnotherScreenIsInFront) {
+    StartScene();
+    engine->Advance(UILobby::ENTRANCE_TIME + 0.5);  // the entrance is over, the logo sways
+    eng::GameObject* title = lobby->trTitle.get();
+    eng::GameObject* play = lobby->trPlayBtn.get();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(play, nullptr);
+    const auto pose = [&] { return std::pair(title->rotation(), play->localScale().x); };
+    const auto moving = [&] {
+        const auto before = pose();
+        engine->Advance(0.3);
+        return pose() != before;
+    };
+    EXPECT_TRUE(moving());
+    for (const char* view : {"store", "option"}) {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(views->Open(view));
+        engine->Advance(1.0);  // the popup's own entrance plays out
+        EXPECT_FALSE(moving());
+        EXPECT_FALSE(moving());
+        views->Close(view);
+        engine->Advance(1.0);
+        EXPECT_TRUE(moving());
+    }
 }
 
 TEST_F(LobbyTest, PlayStartsTheGamesEntranceThenClosesTheLobby) {
