@@ -1,5 +1,7 @@
 # Fails when a source file includes a header of a layer above its own, or of a layer its
-# library does not link (cmake -DSRC=<src> [-DLINKS=<links>] -P).
+# library does not link, when a library links a layer above its own, and when a test program
+# links or includes above the layer it tests
+# (cmake -DSRC=<src> [-DLINKS=<links>] [-DTESTS=<tests> -DTEST_FOLDERS=<...> -DTEST_LINKS=<...>] -P).
 #
 # The layers, from the bottom: engine (and its backends in platform), core (shared game types
 # and helpers), data < content < services (the player's data, text and sound, the outside
@@ -15,7 +17,14 @@
 # LINKS gives what each game library links, as "folder=lib,lib,...|folder=..." (tests/
 # CMakeLists.txt passes the libraries' LINK_LIBRARIES): a folder that includes another layer's
 # header must link that layer's library (tenfold_<folder>), so that every library links what
-# it uses and nothing links by luck.
+# it uses and nothing links by luck; and no library links a layer above its own.
+#
+# The tests: TEST_FOLDERS gives the layer each folder of tests/ tests ("folder=layer ...", a
+# sub-folder in its parent's unless listed; the backends' layers headless and sdl are the
+# engine's), TEST_LINKS each test program as "folder>layer>lib,lib,...|..." (its LINK_LIBRARIES).
+# A program may link only libraries of its layer and below (tenfold_testing is the engine's),
+# and a file under tests/ may include only headers, of src/ or of other test folders, of its
+# folder's layer and below: a test that needs a higher layer belongs to that layer's program.
 
 set(LAYER_ORDER engine core data content services board pieces features game ui app cli)
 
@@ -40,7 +49,7 @@ if(LINKS)
 endif()
 
 function(layer_rank folder out)
-  if(folder STREQUAL "platform")
+  if(folder STREQUAL "platform" OR folder STREQUAL "headless" OR folder STREQUAL "sdl")
     set(folder engine)
   endif()
   list(FIND LAYER_ORDER "${folder}" rank)
@@ -97,6 +106,119 @@ foreach(file IN LISTS sources)
   endforeach()
 endforeach()
 
+# The layer of a library of ours ("" for anything else).
+function(library_layer lib out)
+  set(layer "")
+  if(lib MATCHES "^tenfold_(.+)$")
+    set(name "${CMAKE_MATCH_1}")
+    if(name STREQUAL "testing")
+      set(name engine)
+    endif()
+    layer_rank("${name}" rank)
+    if(rank GREATER_EQUAL 0)
+      set(layer "${name}")
+    endif()
+  endif()
+  set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+foreach(folder IN LISTS linked_folders)
+  layer_rank("${folder}" own)
+  foreach(lib IN LISTS LINKS_${folder})
+    library_layer("${lib}" layer)
+    if(layer)
+      layer_rank("${layer}" rank)
+      if(rank GREATER own)
+        list(APPEND faults "tenfold_${folder} links ${lib}: '${layer}' is a layer above '${folder}' (src/CMakeLists.txt)")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(TESTS)
+  string(REPLACE " " ";" test_folder_entries "${TEST_FOLDERS}")
+
+  # The layer a folder of tests/ tests: its own entry or its nearest listed parent's.
+  function(test_folder_layer dir out)
+    set(layer "")
+    set(probe "${dir}")
+    while(probe AND NOT layer)
+      foreach(entry IN LISTS test_folder_entries)
+        if(entry MATCHES "^${probe}=(.+)$")
+          set(layer "${CMAKE_MATCH_1}")
+        endif()
+      endforeach()
+      if(NOT probe MATCHES "/")
+        break()
+      endif()
+      string(REGEX REPLACE "/[^/]+$" "" probe "${probe}")
+    endwhile()
+    set(${out} "${layer}" PARENT_SCOPE)
+  endfunction()
+
+  # Programs: what they link.
+  string(REPLACE "|" ";" program_entries "${TEST_LINKS}")
+  foreach(entry IN LISTS program_entries)
+    string(REPLACE ">" ";" parts "${entry}")
+    list(GET parts 0 dir)
+    list(GET parts 1 program_layer)
+    list(LENGTH parts count)
+    set(libs "")
+    if(count GREATER 2)
+      list(GET parts 2 libs)
+      string(REPLACE "," ";" libs "${libs}")
+    endif()
+    string(REPLACE "/" "_" program "tests_${dir}")
+    layer_rank("${program_layer}" own)
+    foreach(lib IN LISTS libs)
+      library_layer("${lib}" layer)
+      if(layer)
+        layer_rank("${layer}" rank)
+        if(rank GREATER own)
+          list(APPEND faults "${program} links ${lib}: '${layer}' is a layer above '${program_layer}', the layer tests/${dir} tests (tests/CMakeLists.txt)")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+
+  # Files: what they include.
+  file(GLOB_RECURSE test_sources RELATIVE "${TESTS}" "${TESTS}/*.h" "${TESTS}/*.cpp")
+  foreach(file IN LISTS test_sources)
+    get_filename_component(dir "${file}" DIRECTORY)
+    if(NOT dir)
+      continue()
+    endif()
+    test_folder_layer("${dir}" own_layer)
+    if(NOT own_layer)
+      list(APPEND faults "tests/${file}: the folder tests/${dir} has no layer (TENFOLD_TEST_LAYERS in tests/CMakeLists.txt)")
+      continue()
+    endif()
+    layer_rank("${own_layer}" own)
+    file(STRINGS "${TESTS}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      set(target "")
+      if(EXISTS "${TESTS}/${dir}/${header}")
+        continue()  # beside it: its own folder
+      elseif(EXISTS "${SRC}/${header}")
+        string(REGEX MATCH "^[^/]+" target "${header}")
+        set(where "src/")
+      elseif(EXISTS "${TESTS}/${header}")
+        get_filename_component(header_dir "${header}" DIRECTORY)
+        test_folder_layer("${header_dir}" target)
+        set(where "tests/")
+      endif()
+      if(NOT target)
+        continue()  # not one of ours
+      endif()
+      layer_rank("${target}" rank)
+      if(rank GREATER own)
+        list(APPEND faults "tests/${file} includes ${where}${header}: '${target}' is a layer above '${own_layer}', the layer tests/${dir} tests")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
 foreach(entry IN LISTS LAYER_EXCEPTIONS)
   list(FIND seen "${entry}" found)
   if(found LESS 0)
@@ -109,4 +231,4 @@ if(faults)
   message(FATAL_ERROR "Includes that run up a layer or past the libraries linked:\n  ${text}")
 endif()
 list(LENGTH seen left)
-message(STATUS "Layers: every include points down (${left} known exceptions left)")
+message(STATUS "Layers: every include and link points down, in src and in tests (${left} known exceptions left)")

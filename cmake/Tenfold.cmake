@@ -25,8 +25,8 @@ endif()
 if(TENFOLD_SANITIZE AND TENFOLD_TSAN)
   message(FATAL_ERROR "TENFOLD_SANITIZE and TENFOLD_TSAN cannot be combined")
 endif()
-# The checked builds keep their debugging information compressed (-gz): each of their two
-# dozen programs carries the whole game, and uncompressed they fill gigabytes of disk. The
+# The checked builds keep their debugging information compressed (-gz): most of their two
+# dozen programs carry much of the game, and uncompressed they fill gigabytes of disk. The
 # sanitizers' reports still name file and line.
 if(TENFOLD_SANITIZE)
   target_compile_options(tenfold_options INTERFACE
@@ -63,9 +63,10 @@ function(tenfold_library name dir)
   target_link_libraries(${name} PUBLIC tenfold_options ${ARGN})
 endfunction()
 
-# tenfold_test(NAME DIR): one GoogleTest program of every .cpp under tests/DIR.
+# tenfold_test(NAME DIR [LIBS ...]): one GoogleTest program of the .cpp files in tests/DIR (its
+# sub-folders are programs of their own), linking LIBS: the library of the layer it tests.
 function(tenfold_test name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp")
   if(NOT sources)
     return()
   endif()

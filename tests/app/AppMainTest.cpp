@@ -13,7 +13,7 @@
 #include "services/LocalNotificationStore.h"
 #include "app/ThirdPartySDKInit.h"
 #include "data/GameConst.h"
-#include "data/RecordingGameServicesPlatform.h"
+#include "services/RecordingGameServicesPlatform.h"
 #include "data/User.h"
 #include "engine/PreferenceStore.h"
 

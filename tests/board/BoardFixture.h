@@ -1,5 +1,6 @@
-// An engine with one initialised board, and helpers to fill it, shared by the board and the
-// pieces tests.
+// An engine with one initialised board, and helpers to fill it, shared by the board, the
+// pieces and the features tests. The board alone runs no feature: a fixture of a layer that
+// has them attaches them (`AttachToBoard`) as the game's board is built.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,38 +12,12 @@
 #include "board/BoardCell.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/Render.h"
 #include "engine/Scene.h"
-#include "features/BlockSpecialFeature.h"
 #include "core/ScreenUtil.h"
+#include "support/LogCapture.h"
 
 namespace tenfold::testing {
-
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::log::SetQuiet(true);
-        eng::log::SetSink([this](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() {
-        eng::log::SetSink(nullptr);
-        eng::log::SetQuiet(false);
-    }
-    bool Contains(const std::string& text) const {
-        for (const auto& l : lines) {
-            if (l.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const auto& l : lines) n += l == text ? 1 : 0;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
 
 class BoardFixture : public ::testing::Test {
 protected:
@@ -50,9 +25,12 @@ protected:
         ScreenUtil::ResetShared();
         boardObject = engine.scene().CreateObject("Board");
         board = boardObject->AddComponent<Board>();
-        BlockSpecialFeature::AttachTo(*board);  // as the game's board is built
+        AttachToBoard(*board);
         board->Init();
     }
+
+    // What the board gets before its Init (the features fixture attaches the features).
+    virtual void AttachToBoard(Board&) {}
 
     BoardCell* Cell(int x, int y) const { return board->FindCell(y, x); }
     void Fill(int x, int y, int group = 1) const { Cell(x, y)->Put(group); }

@@ -337,19 +337,6 @@ TEST_F(BoardTest, LinePreviewMarksCompletedLinesAndStopClearsEverything) {
     EXPECT_EQ(Cell(0, 3)->spCell->sprite, GameResLoader::BlockSkinPath(1));
 }
 
-TEST_F(BoardTest, InstantFeatureFiresThroughTheBoardAndLeavesNoFeature) {
-    testing::LogCapture log;
-    Fill(3, 3);
-    Cell(3, 3)->AttachSpecialFeature(CollectFeatureType::Feature11);
-    EXPECT_FALSE(Cell(3, 3)->isFeatured());
-    EXPECT_EQ(Cell(3, 3)->specialFeature(), CollectFeatureType::None);
-    EXPECT_TRUE(log.Contains("AttachSpecialFeature : Feature11"));
-    EXPECT_NE(board->GetSpecialFeature(), nullptr);
-    EXPECT_EQ(board->GetSpecialFeature(), board->GetSpecialFeature());
-    // Off the grid nothing happens.
-    board->TriggingSpecialFeature(CollectFeatureType::Feature1, {12.f, -1.f});
-}
-
 TEST_F(BoardTest, ExecuteAfterRunsOnGameTime) {
     int fired = 0;
     board->ExecuteAfter(0.5f, [&] { ++fired; });

@@ -14,6 +14,8 @@ using CellSet = std::set<std::pair<int, int>>;  // (x, y)
 
 class FeatureFixture : public BoardFixture {
 protected:
+    void AttachToBoard(Board& b) override { BlockSpecialFeature::AttachTo(b); }  // as the game's board is built
+
     void FillAll() const {
         for (int y = 0; y < BOARD_SIZE; ++y) FillRow(y);
     }

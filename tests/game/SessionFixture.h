@@ -1,13 +1,17 @@
 // A game session built from its template on a fresh engine, with a player profile, stand-in
-// screen widgets that record what the session asks of them, and helpers to lay out the
-// board and the tray and to put pieces as a drop does.
+// screen widgets and popups that record what the session asks of them, and helpers to lay
+// out the board and the tray and to put pieces as a drop does. No screens of the ui: the
+// session talks to them through the interfaces it declares (the real screens are tested
+// over the application root, tests/app).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "game/IGameContinueView.h"
 #include "game/IGameOverView.h"
 #include "game/IGameRewardView.h"
+#include "game/IGameScreens.h"
 #include "game/IGameTopHud.h"
 #include "game/InGameTemplate.h"
 #include "pieces/BlockGenerator.h"
@@ -34,8 +39,6 @@
 #include "pieces/BlockSet.h"
 #include "pieces/GameInput.h"
 #include "core/ScreenUtil.h"
-#include "ui/UIViewManager.h"
-#include "ui/ViewController.h"
 
 namespace tenfold::testing {
 
@@ -86,13 +89,25 @@ public:
     std::array<bool, 3> rotateOn{};
 };
 
-class TestContinueView : public ViewController, public IGameContinueView {
+// A stand-in popup: whether it shows.
+class TestPopup {
+public:
+    virtual ~TestPopup() = default;
+    void Open() { open_ = true; }
+    void Close() { open_ = false; }
+    bool IsOpen() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+class TestContinueView : public TestPopup, public IGameContinueView {
 public:
     void SetData(int count, int max) override { data = {count, max}; }
     std::pair<int, int> data{-1, -1};
 };
 
-class TestGameOverView : public ViewController, public IGameOverView {
+class TestGameOverView : public TestPopup, public IGameOverView {
 public:
     void SetData(uint64_t s, uint64_t prev, uint64_t best) override {
         score = s;
@@ -102,10 +117,60 @@ public:
     uint64_t score = 0, prevBest = 0, bestScore = 0;
 };
 
-class TestRewardView : public ViewController, public IGameRewardView {
+class TestRewardView : public TestPopup, public IGameRewardView {
 public:
     void SetTitle(const std::string& t) override { titles.push_back(t); }
     std::vector<std::string> titles;
+};
+
+// The screens of a game with its three popups under their view names, current while they
+// live. The fade runs its work at once, as screens without a dim layer do.
+class TestScreens : public IGameScreens {
+public:
+    TestScreens() { IGameScreens::SetCurrent(this); }
+    ~TestScreens() override { IGameScreens::Leave(this); }
+    TestScreens(const TestScreens&) = delete;
+    TestScreens& operator=(const TestScreens&) = delete;
+
+    bool HasView(std::string_view name) const override { return Find(name) != nullptr; }
+    IGameContinueView* ContinueView(std::string_view name) const override {
+        return dynamic_cast<IGameContinueView*>(Find(name));
+    }
+    IGameRewardView* RewardView(std::string_view name) const override {
+        return dynamic_cast<IGameRewardView*>(Find(name));
+    }
+    IGameOverView* GameOverView(std::string_view name) const override {
+        return dynamic_cast<IGameOverView*>(Find(name));
+    }
+    bool Open(std::string_view name) override {
+        TestPopup* view = Find(name);
+        if (view) view->Open();
+        return view != nullptr;
+    }
+    bool Close(std::string_view name) override {
+        TestPopup* view = Find(name);
+        if (view) view->Close();
+        return view != nullptr;
+    }
+    bool IsOpen(std::string_view name) const override {
+        const TestPopup* view = Find(name);
+        return view && view->IsOpen();
+    }
+    void Fade(float, std::function<void()> onComplete) override {
+        if (onComplete) onComplete();
+    }
+
+    mutable TestContinueView continueView;
+    mutable TestGameOverView overView;
+    mutable TestRewardView rewardView;
+
+private:
+    TestPopup* Find(std::string_view name) const {
+        if (name == GameManager::VIEW_CONTINUE) return &continueView;
+        if (name == GameManager::VIEW_GAME_OVER) return &overView;
+        if (name == GameManager::VIEW_REWARD) return &rewardView;
+        return nullptr;
+    }
 };
 
 class SessionFixture : public ::testing::Test {
@@ -126,22 +191,13 @@ protected:
         eng::log::SetQuiet(false);
     }
 
-    // A view manager with the three game popups.
+    // The screens with the three game popups.
     void AddViews() {
-        eng::GameObject* root = engine.scene().CreateObject("Views");
-        views = root->AddComponent<UIViewManager>();
-        continueView = AddView<TestContinueView>(root, GameManager::VIEW_CONTINUE);
-        overView = AddView<TestGameOverView>(root, GameManager::VIEW_GAME_OVER);
-        rewardView = AddView<TestRewardView>(root, GameManager::VIEW_REWARD);
-    }
-
-    template <typename T>
-    T* AddView(eng::GameObject* root, const char* name) {
-        eng::GameObject* go = engine.scene().CreateObject(name, root);
-        auto* view = go->AddComponent<T>();
-        go->SetActive(false);
-        views->Register(name, view);
-        return view;
+        screens = std::make_unique<TestScreens>();
+        views = screens.get();
+        continueView = &screens->continueView;
+        overView = &screens->overView;
+        rewardView = &screens->rewardView;
     }
 
     // Builds the session, plays its entrance and deals the first tray.
@@ -224,10 +280,11 @@ protected:
     const GameManager* constSession = nullptr;
     RecordingTopHud topHud{constSession};
     RecordingBlockGen blockGen;
-    UIViewManager* views = nullptr;
     TestContinueView* continueView = nullptr;
     TestGameOverView* overView = nullptr;
     TestRewardView* rewardView = nullptr;
+    std::unique_ptr<TestScreens> screens;  // after the engine: gone before it
+    TestScreens* views = nullptr;
 };
 
 }  // namespace tenfold::testing
