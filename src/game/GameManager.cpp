@@ -9,8 +9,6 @@
 #include "services/LogEvent.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
-#include "content/GameResLoader.h"
-#include "content/SoundManager.h"
 #include "content/StringTable.h"
 #include "data/User.h"
 #include "engine/Animator.h"
@@ -30,12 +28,11 @@
 #include "game/IMoveObserver.h"
 #include "game/GameReactionEffect.h"
 #include "game/GameSave.h"
+#include "game/GameSessionView.h"
 #include "game/GameStateCapture.h"
-#include "game/GetRewardItemEffect.h"
 #include "game/IGameBlockGen.h"
 #include "game/IGameContinueView.h"
 #include "game/IGameExp.h"
-#include "game/IGameOverView.h"
 #include "game/IGameRewardView.h"
 #include "game/IGameScreens.h"
 #include "game/IGameTopHud.h"
@@ -43,7 +40,6 @@
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/DifficultyConfig.h"
 #include "pieces/GameInput.h"
-#include "core/ScreenUtil.h"
 
 namespace tenfold {
 
@@ -59,6 +55,7 @@ GameManager::~GameManager() {
 void GameManager::Awake() {
     _instance = this;
     pieceMoves = this;
+    view_ = std::make_unique<GameSessionView>(*this);
 }
 
 // --- moves of the finger ----------------------------------------------------------------------
@@ -93,6 +90,12 @@ bool GameManager::TurnPiece(BlockSet& piece) {
 }
 
 void GameManager::Start() {
+    // The item an icon carries is the player's when the icon lands on its button (it stays
+    // the player's if the game is left while it flies).
+    view_->onItemLanded = [self = eng::Ref<GameManager>(this), profile = user()](ItemType item) {
+        if (User* owner = self ? self->user() : profile) owner->AddGameItem(item, 1);
+        if (self) self->events().OnItemAdded(item, 1);
+    };
     if (actionCursor) actionCursor->SetActive(false);
     if (!animator) animator = gameObject()->GetComponent<eng::Animator>();
     if (animator) animator->SetEventCallback(ENTRANCE_END_EVENT, [this] { OnFinishEntranceAnimation(); });
@@ -249,43 +252,14 @@ void GameManager::OnBlockSelected() {
         actionCursor->SetActive(false);
         eng::tween::Kill(actionCursor);
     }
-    StopMoveToSpareAction();
-}
-
-// --- spare hint -------------------------------------------------------------------------------
-
-void GameManager::MoveToSpareAction() {
-    BlockSet* piece = nullptr;
-    for (BlockSet* slot : generateBlocks) {
-        if (slot) {
-            piece = slot;
-            break;
-        }
-    }
-    if (!piece || !actionCursor) return;
-    actionCursor->SetActive(true);
-    const eng::Vec3 from = piece->gameObject()->position();
-    actionCursor->SetPosition({from.x, from.y, -10.f});
-    const eng::Vec3 to = blockSetSpare ? blockSetSpare->gameObject()->position() : from;
-    if (moveToSpareSeq) moveToSpareSeq->Kill();
-    moveToSpareSeq = eng::tween::NewSequence(actionCursor);
-    moveToSpareSeq->Append(eng::tween::MoveWorld(actionCursor, {to.x, to.y, -10.f}, SPARE_HINT_MOVE)->SetEase(eng::Ease::InOutExpo))
-        ->SetLoops(-1, eng::LoopType::Restart);
-}
-
-void GameManager::StopMoveToSpareAction() {
-    if (moveToSpareSeq) {
-        moveToSpareSeq->Kill();
-        moveToSpareSeq.reset();
-    }
-    if (actionCursor) actionCursor->SetActive(false);
+    view_->StopSpareHint();
 }
 
 void GameManager::OnMovedSpare(BlockSet* blockSet) { GameManagerImpl::OnMovedSpare(blockSet); }
 
 // --- scoring ----------------------------------------------------------------------------------
 
-void GameManager::AddScore(int value, eng::Vec3 scoreEffectPos) {
+void GameManager::AddScore(int value, int lines) {
     const uint64_t points = value > 0 ? static_cast<uint64_t>(value) : 0;
     score = User::SaturatedScore(score, points);
     {
@@ -297,24 +271,13 @@ void GameManager::AddScore(int value, eng::Vec3 scoreEffectPos) {
             profile->AddCumulativeScore(points);
             profile->AddExp(value);
         }
-        UpdateHudUI();
+        DropRotateModeWithoutItems();
+        // Shown: the HUD refresh (whose experience bar hands out the boxes it passes) and
+        // the floating points.
+        events().OnScored(value, lines);
         put.Commit();
     }
-    ShowScoreText(value, scoreEffectPos);
     OnChangedScore(score);
-}
-
-void GameManager::ShowScoreText(int value, eng::Vec3 position) {
-    if (!resScoreText) resScoreText = GameResLoader::LoadScoreText();
-    if (!resScoreText) return;
-    eng::GameObject* text = resScoreText->Instantiate(foregroundCanvas);
-    if (!text) return;
-    if (auto* label = text->GetComponentInChildren<eng::UIText>(true)) label->text = "+" + std::to_string(value);
-    text->SetLocalScale(1.f);
-    // Kept inside the playing area, so a put at the board's edge still shows all its points.
-    const float half = ScreenUtil::SAFE_X() * 0.5f - SCORE_TEXT_MARGIN;
-    if (half > 0.f) position.x = std::clamp(position.x, -half, half);
-    text->SetPosition(position);
 }
 
 void GameManager::OnChangedScore(uint64_t currentScore) {
@@ -340,6 +303,7 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
     const CollectFeatureType feature = profile->collect.CheckCollectEnableByScore(profile->cumulativeScore());
     if (feature == CollectFeatureType::None) return;
     profile->collect.Add(feature);
+    events().OnFeatureCollected(feature);
     HoldReactionLock();
     const int number = static_cast<int>(feature);
     auto onEnd = [self = eng::Ref<GameManager>(this), number] {
@@ -355,7 +319,8 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
     }
 }
 
-void GameManager::OnLevelUp(int32_t /*level*/) {
+void GameManager::OnLevelUp(int32_t level) {
+    events().OnLevelUp(level);
     HoldReactionLock();
     auto onEnd = [self = eng::Ref<GameManager>(this)] {
         if (!self) return;
@@ -414,25 +379,8 @@ void GameManager::GrantReward(bool ad) {
 }
 
 void GameManager::AddItemWithGetEffect(ItemType itemType, int count, float speed, float delay) {
-    ExecuteAfter(delay, [this, itemType, count, speed] {
-        GetRewardItemEffect* effect = GetRewardItemEffect::CreateInstance(engine());
-        if (!effect) return;
-        effect->SetSource(eng::Vec3{0.f, 0.f, 0.f})
-            ->SetDest(uiBlockGen ? uiBlockGen->GetItemObjTransform(itemType) : nullptr)
-            ->SetItem(itemType, count)
-            ->SetSpeed(speed)
-            ->SetScale(REWARD_ITEM_SCALE);
-        eng::Ref<GameManager> self(this);
-        User* profile = user();
-        effect->onMovedTarget = [self, profile, itemType] {
-            if (profile) profile->AddGameItem(itemType, 1);
-            if (self && self->uiBlockGen) self->uiBlockGen->IncreaseItemCount(itemType);
-        };
-        effect->onFinish = [self] {
-            if (self && self->uiBlockGen) self->uiBlockGen->UpdateUI();
-        };
-        effect->Execute();
-    });
+    // Each icon adds its item where it lands (onItemLanded).
+    view_->FlyRewardItems(itemType, count, speed, delay);
 }
 
 void GameManager::ReGenerateBlock() {
@@ -457,6 +405,7 @@ void GameManager::OpenContinuePopup() {
         return;
     }
     continueOffered_ = true;
+    events().OnContinueOffered(continueCount);
     if (IGameContinueView* offer = views->ContinueView(VIEW_CONTINUE)) {
         offer->SetData(continueCount, MAX_CONTINUE);
         eng::Ref<GameManager> self(this);
@@ -519,7 +468,7 @@ void GameManager::DeclineContinue() {
 }
 
 void GameManager::Blast() {
-    if (SoundManager* sound = SoundManager::instance()) sound->Blast();
+    events().OnContinueBlast();
     if (!board) {
         ReleaseContinueHold();
         return;
@@ -546,7 +495,6 @@ void GameManager::TellEnded(bool over) {
 
 void GameManager::GameOverSequence() {
     if (gameOver_) return;
-    if (SoundManager* sound = SoundManager::instance()) sound->Fail();
     gameOver_ = true;
     // The game is over: nothing waits any more.
     if (keepsGame_) GameSave::Clear(engine().prefs());
@@ -554,32 +502,8 @@ void GameManager::GameOverSequence() {
     CommitMove();
     TellEnded(true);
     if (input) input->Lock();
-
-    eng::Sequence sweep(this);
-    if (board) {
-        const BoardGrid& grid = board->GetBoardCells();
-        for (int y = 0; y < BOARD_SIZE; ++y) {
-            for (int x = 0; x < BOARD_SIZE; ++x) {
-                BoardCell* cell = grid[static_cast<size_t>(y)][static_cast<size_t>(x)];
-                if (!cell || !cell->isPut) continue;
-                eng::Ref<BoardCell> ref(cell);
-                // A very short wait per occupied cell: one frame each.
-                sweep.WaitFrames(1).Then([ref] {
-                    if (ref) ref->GameOver();
-                });
-            }
-        }
-    }
-    sweep.Wait(GAME_OVER_VIEW_WAIT).Then([this] {
-        IGameScreens* views = IGameScreens::current();
-        if (!views || !views->HasView(VIEW_GAME_OVER)) return;
-        if (IGameOverView* over = views->GameOverView(VIEW_GAME_OVER)) {
-            User* profile = user();
-            over->SetData(score, tmpBestScore, profile ? profile->bestScore() : score);
-        }
-        views->Open(VIEW_GAME_OVER);
-    });
-    sweep.Start(engine());
+    // Shown: the fail sound, the board's sweep and then the game-over popup.
+    events().OnGameOver();
 }
 
 void GameManager::GotoLobby() {
@@ -597,10 +521,7 @@ void GameManager::GotoLobby() {
 
 // --- help bomb --------------------------------------------------------------------------------
 
-void GameManager::HideHelpBombs() {
-    if (!uiBlockGen) return;
-    for (int i = 0; i < TRAY_SIZE; ++i) uiBlockGen->VisibleHelpBomb(i, false);
-}
+void GameManager::HideHelpBombs() { events().OnHelpWithdrawn(); }
 
 void GameManager::OnTrayChecked(bool anyFit) {
     helpWanted_ = false;
@@ -644,10 +565,10 @@ int GameManager::OfferHelp(bool value, int putCount) {
     const int winner = TrayRules::HelpSlot(board ? board->occupancy() : Bitboard::All(), TraySlots(), putCount);
     if (winner < 0) return winner;
     // The offer stands for this piece of this tray (see OnTrayChecked).
-    if (uiBlockGen) uiBlockGen->VisibleHelpBomb(winner, true);
     helpSlot_ = winner;
     helpPiece_ = generateBlocks[static_cast<size_t>(winner)];
     helpTray_ = dealtTrays;
+    events().OnHelpOffered(winner);
     return winner;
 }
 
@@ -659,7 +580,8 @@ void GameManager::RestoreHelpOffer(bool offered, int slot) {
     helpSlot_ = slot;
     helpPiece_ = generateBlocks[static_cast<size_t>(slot)];
     helpTray_ = dealtTrays;
-    if (uiBlockGen) uiBlockGen->VisibleHelpBomb(slot, true);
+    // The restored offer shows as it did (it is no new offer).
+    view_->OnHelpOffered(slot);
 }
 
 void GameManager::OnSelectHelpBomb(int idx) {
@@ -667,8 +589,8 @@ void GameManager::OnSelectHelpBomb(int idx) {
     if (idx < 0 || idx >= TRAY_SIZE) return;
     if (BlockSet* piece = generateBlocks[static_cast<size_t>(idx)]) piece->ChangeBombBlock();
     helpCount += 1;
-    StopMoveToSpareAction();
-    if (uiBlockGen) uiBlockGen->VisibleRotateOn(idx, false);
+    view_->StopSpareHint();
+    view_->ShowTurned(idx, false);
 }
 
 }  // namespace tenfold

@@ -2,7 +2,8 @@
 // GameManagerImpl wrapped with the flow of a game — the single live session, the entrance
 // and the first-play hint, the score text and best score, the level-up and new-animal
 // rewards, the spare hint, the help bomb, the continue offer with its board blast, the
-// game-over sweep and the return to the lobby.
+// game-over sweep and the return to the lobby. What the player sees and hears of it is its
+// view's (GameSessionView), told through the events the session raises.
 #pragma once
 
 #include <cstdint>
@@ -127,9 +128,7 @@ protected:
     void OnDestroy() override;
     void GameOver() override;
     void Resurrection() override;
-    void AddScore(int value, eng::Vec3 scoreEffectPos) override;
-    void MoveToSpareAction() override;
-    void StopMoveToSpareAction() override;
+    void AddScore(int value, int lines) override;
     void OnBlockSelected() override;
     void OnMatchedAfter() override {}
     // A put: its progress and the game it leaves are written together (see BeginMove).
@@ -155,7 +154,6 @@ private:
     void OpenContinuePopup();
     void GameOverSequence();
     void StartFirstPlayHint();
-    void ShowScoreText(int value, eng::Vec3 position);
     void HoldReactionLock();
     void ReleaseReactionLock();
     void HideHelpBombs();

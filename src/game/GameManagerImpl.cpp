@@ -1,29 +1,20 @@
 #include "game/GameManagerImpl.h"
 
-#include "services/HapticFeedback.h"
-#include "services/LogEvent.h"
 #include "board/BlockAni.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "content/SoundManager.h"
-#include "data/GameSettings.h"
 #include "data/User.h"
-#include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/Tween.h"
 #include "features/BlockSearch.h"
 #include "features/BlockSpecialFeature.h"
 #include "features/GameItemProvide.h"
-#include "game/GameReactionEffect.h"
-#include "game/GetRewardItemEffect.h"
-#include "game/IGameBlockGen.h"
+#include "game/GameSessionView.h"
 #include "game/IGameExp.h"
-#include "game/IGameTopHud.h"
 #include "game/ScoreRules.h"
 #include "game/TrayRules.h"
 #include "pieces/BlockGenerator.h"
@@ -36,18 +27,12 @@ namespace tenfold {
 
 namespace {
 SoundManager* Sound() { return SoundManager::instance(); }
-
-ItemType ItemOfBox(ItemBoxKind kind) {
-    switch (kind) {
-        case ItemBoxKind::Box1: return ItemType::Rotate;
-        case ItemBoxKind::Box2: return ItemType::Spare;
-        default: return ItemType::Regen;
-    }
-}
 }  // namespace
 
 GameManagerImpl::GameManagerImpl() = default;
 GameManagerImpl::~GameManagerImpl() = default;
+
+IRulesEvents* GameManagerImpl::ViewEvents() const { return view_.get(); }
 
 User* GameManagerImpl::user() const { return user_; }
 
@@ -100,19 +85,19 @@ void GameManagerImpl::OnDestroy() { Unsubscribe(); }
 
 // --- HUD --------------------------------------------------------------------------------------
 
-void GameManagerImpl::UpdateHudUI() {
-    // Without Rotate items there is no rotate mode.
-    if (rotateMode) {
-        User* profile = user();
-        if (!profile || profile->rotate() <= 0) {
-            rotateMode = false;
-            forcedRotateMode = false;
-            ShowRotateMode();
-        }
+void GameManagerImpl::DropRotateModeWithoutItems() {
+    if (!rotateMode) return;
+    User* profile = user();
+    if (!profile || profile->rotate() <= 0) {
+        rotateMode = false;
+        forcedRotateMode = false;
+        ShowRotateMode();
     }
-    if (uiTopHud) uiTopHud->UpdateScore(score);
-    if (uiExp) uiExp->UpdateUI();
-    if (uiBlockGen) uiBlockGen->UpdateUI();
+}
+
+void GameManagerImpl::UpdateHudUI() {
+    DropRotateModeWithoutItems();
+    if (view_) view_->RefreshHud();
 }
 
 // --- dealing ------------------------------------------------------------------------------------
@@ -153,7 +138,6 @@ void GameManagerImpl::GenerateBlock(bool support) {
         generateBlocks[static_cast<size_t>(a)] = piece;
         piece->Init();
         BindPiece(piece);
-        piece->GenerateEffect();
         if (rotateMode && profile && profile->rotate() > 0) {
             piece->RotateMode();
         } else {
@@ -161,6 +145,7 @@ void GameManagerImpl::GenerateBlock(bool support) {
         }
     }
     dealing = false;
+    events().OnTrayDealt(support);
     CheckPutTheBlockAvailable(true);
 }
 
@@ -220,9 +205,7 @@ void GameManagerImpl::ReleaseForcedRotateMode() {
     ShowRotateMode();
 }
 
-void GameManagerImpl::ShowRotateMode() {
-    if (uiBlockGen) uiBlockGen->ShowRotateMode(rotateMode, forcedRotateMode);
-}
+void GameManagerImpl::ShowRotateMode() { events().OnRotateModeShown(rotateMode, forcedRotateMode); }
 
 // --- availability -------------------------------------------------------------------------------
 
@@ -256,20 +239,24 @@ bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
     for (size_t i = 0; i < slots.size(); ++i) {
         if (BlockSet* piece = generateBlocks[i]) piece->PutEnable(judged.fits[i]);
     }
-    StopMoveToSpareAction();
+    if (view_) view_->StopSpareHint();
     OnTrayChecked(judged.anyFit);
     switch (judged.verdict) {
         case TrayRules::Verdict::Fits:
         case TrayRules::Verdict::Open: return true;
-        case TrayRules::Verdict::SpareHint: MoveToSpareAction(); return true;
-        case TrayRules::Verdict::ForcedRotate:
+        case TrayRules::Verdict::SpareHint: events().OnSpareHint(); return true;
+        case TrayRules::Verdict::ForcedRotate: {
             forceRotateCount += 1;
+            const bool was = forcedRotateMode;
             EnterForcedRotateMode();
+            if (forcedRotateMode && !was) events().OnForcedRotate();
             return true;
+        }
         case TrayRules::Verdict::Blocked: break;
     }
     eng::log::Info(GAME_OVER_LOG);
     OnBlocked();
+    events().OnBlocked();
     if (input) input->Lock();
     ExecuteAfter(BLOCKED_WAIT, [this] {
         if (tryContinueCount >= MAX_CONTINUE) {
@@ -311,7 +298,7 @@ void GameManagerImpl::OnRotated(BlockSet* blockSet) {
     // left and end a game that a quarter turn would have saved. The deal's own check of the
     // full tray comes right after, so nothing is lost by waiting for it.
     if (!dealing) CheckPutTheBlockAvailable(false);
-    if (uiBlockGen) uiBlockGen->VisibleRotateOn(blockSet->idx(), blockSet->isRotated());
+    if (view_) view_->ShowTurned(blockSet->idx(), blockSet->isRotated());
 }
 
 void GameManagerImpl::OnMatchingPrepare(BlockSet* /*blockSet*/) {
@@ -333,7 +320,7 @@ void GameManagerImpl::OnMovedSpare(BlockSet* blockSet) {
     if (old >= 0 && old < TRAY_SIZE && generateBlocks[static_cast<size_t>(old)] == blockSet) {
         generateBlocks[static_cast<size_t>(old)] = nullptr;
         // The turned mark belongs to the tray slot the piece has left.
-        if (uiBlockGen) uiBlockGen->VisibleRotateOn(old, false);
+        if (view_) view_->ShowTurned(old, false);
     }
     blockSet->SetIdx(SPARE_SLOT);
     generateBlocks[SPARE_SLOT] = blockSet;
@@ -346,11 +333,9 @@ void GameManagerImpl::OnMovedSpare(BlockSet* blockSet) {
 // --- a put --------------------------------------------------------------------------------------
 
 void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells) {
-    if (SoundManager* sound = Sound()) sound->BlockPlaced();
+    // Shown first: the put's sound, its indicator and turned mark go, its place is noted.
+    events().OnPiecePut(blockSet->idx(), blockSet->blockCount());
 
-    const int idx = blockSet->idx();
-    VisiblePutIndicator(indicatorBoardCells, false);
-    if (uiBlockGen) uiBlockGen->VisibleRotateOn(idx, false);
     if (forceRotateCount > 0) ReleaseForcedRotateMode();
     if (blockSet->isRotateMode()) UsedRotateMode(blockSet);
 
@@ -361,7 +346,6 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
     }
 
     // The piece is disposed right after this call: keep what the clear needs.
-    const eng::Vec3 blockMatchedPos = blockSet->gameObject()->position();
     const int group = blockSet->group();
     const int blockCount = blockSet->blockCount();
     const bool bomb = blockSet->bombBlock();
@@ -371,31 +355,25 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
     auto onStart = [self](int combo) {
         if (!self || combo <= 0) return;
         if (self->input) self->input->Hold();
-        self->ExecuteAfter(LINE_CLEAR_SOUND_DELAY, [combo] {
-            if (SoundManager* sound = Sound()) sound->LineClear(combo);
-        });
     };
-    auto onComplete = [self, blockCount, blockMatchedPos](int combo) {
+    auto onComplete = [self, blockCount](int combo) {
         if (!self) return;
         GameManagerImpl& s = *self;
-        if (combo != 0) {
-            if (s.input) s.input->Release();
-            if (combo >= 2) {
-                s.ShakeCamera();
-                if (s.reactionEffect) s.reactionEffect->Execute(combo);
-            }
-            User* profile = s.user();
-            eng::PreferenceStore& prefs = s.engine().prefs();
-            if (profile && profile->firstOpen() && prefs.GetInt(FIRST_BLOCK_CLEAR_KEY, 0) == 0) {
-                prefs.SetInt(FIRST_BLOCK_CLEAR_KEY, 1);
-                LogEvent::CustomEvent(FIRST_BLOCK_CLEAR_EVENT);
-            }
-        }
+        if (combo != 0 && s.input) s.input->Release();
+        s.events().OnClearEnded(combo);
         s.allCombo = ScoreRules::StreakScored(s.allCombo, combo);
-        s.ScorePut(combo, blockCount, blockMatchedPos);
+        s.ScorePut(combo, blockCount);
     };
     auto clearStep = [self, group, cells, onComplete, onStart] {
-        if (self && self->board) self->board->LineClear(group, cells, onComplete, onStart);
+        if (!self || !self->board) return;
+        // The board clears the lines of this plan one by one (OnClearOneLine).
+        Bitboard put;
+        for (const BoardCell* m : cells) {
+            if (m) put.Set(Bitboard::Index(m->x, m->y));
+        }
+        self->clearPlan_ = LineClearPlan::Of(self->board->occupancy(), put);
+        self->clearLine_ = 0;
+        self->board->LineClear(group, cells, onComplete, onStart);
     };
 
     if (bomb) {
@@ -405,30 +383,22 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
     }
 }
 
-void GameManagerImpl::ScorePut(int combo, int blockCount, eng::Vec3 blockMatchedPos) {
+void GameManagerImpl::ScorePut(int combo, int blockCount) {
     const int points = PutScore(allCombo, combo, blockCount);
     if (remainBlock <= 0) {
         // The new tray is dealt first; its availability check runs inside the deal.
         GenerateBlock(false);
-        AddScore(points, blockMatchedPos);
+        AddScore(points, combo);
         allCombo += 1;
         OnMatchedAfter();
         return;
     }
     // Every valid put scores, even one after which no piece fits: the points and the streak
     // go in before the blocked branch starts the continue offer or the game over.
-    AddScore(points, blockMatchedPos);
+    AddScore(points, combo);
     allCombo += 1;
     OnMatchedAfter();
     CheckPutTheBlockAvailable(true);
-}
-
-void GameManagerImpl::ShakeCamera() {
-    eng::Camera& camera = engine().camera();
-    eng::tween::Shake(
-        this, [&camera] { return eng::Vec3(camera.position(), 0.f); },
-        [&camera](eng::Vec3 p) { camera.SetPosition(p.xy()); }, CAMERA_SHAKE_TIME,
-        {CAMERA_SHAKE_STRENGTH, CAMERA_SHAKE_STRENGTH, CAMERA_SHAKE_STRENGTH});
 }
 
 // --- the bomb piece -----------------------------------------------------------------------------
@@ -482,35 +452,14 @@ void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCel
 // --- line clear, item boxes and features ------------------------------------------------------
 
 void GameManagerImpl::OnClearOneLine(int /*lineCount*/) {
-    if (!GameSettings::haptic(engine().prefs())) return;
-    HapticFeedback::Haptic();
-    onHaptic.Raise();
+    // The board clears the lines in the order of the plan taken just before its clear.
+    if (clearLine_ >= clearPlan_.count) return;
+    events().OnLineCleared(clearPlan_.lines[static_cast<size_t>(clearLine_++)]);
 }
 
 void GameManagerImpl::OnProvideItem(ItemBoxKind provideType) {
-    const ItemType item = ItemOfBox(provideType);
-    GetRewardItemEffect* effect = GetRewardItemEffect::CreateInstance(engine());
-    if (!effect) return;
-    eng::GameObject* source = uiExp ? uiExp->GetItemObjTransfrom(provideType) : nullptr;
-    if (source) {
-        effect->SetSource(source);
-    } else {
-        effect->SetSource(eng::Vec3{0.f, 0.f, 0.f});
-    }
-    effect->SetDest(uiBlockGen ? uiBlockGen->GetItemObjTransform(item) : nullptr)
-        ->SetItem(item, BOX_ITEM_ICONS)
-        ->SetScale(BOX_ITEM_SCALE)
-        ->SetDelayBeforeMove(BOX_ITEM_DELAY);
-    eng::Ref<GameManagerImpl> self(this);
-    User* profile = user();
-    effect->onMovedTarget = [self, profile, item] {
-        if (profile) profile->AddGameItem(item, 1);
-        if (self && self->uiBlockGen) self->uiBlockGen->IncreaseItemCount(item);
-    };
-    effect->onFinish = [self] {
-        if (self && self->uiBlockGen) self->uiBlockGen->UpdateUI();
-    };
-    effect->Execute();
+    // The box's icons fly to their button (the view); each adds its item where it lands.
+    events().OnBoxHandedOut(provideType);
 }
 
 void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {

@@ -5,6 +5,8 @@
 // the continue offer or the game over when none can).
 //
 // GameManager derives from it and supplies the flow around the loop through the hooks.
+// What the loop decides is raised as IRulesEvents (events()) into the session's view
+// (GameSessionView), which shows it; the loop itself plays no sound and moves no effect.
 #pragma once
 
 #include <array>
@@ -18,7 +20,9 @@
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
+#include "board/LineRules.h"
 #include "features/ItemProvideData.h"
+#include "game/IRulesEvents.h"
 #include "game/TrayRules.h"
 
 namespace eng {
@@ -36,6 +40,7 @@ class BlockSetSpareController;
 class GameInput;
 class GameItemProvide;
 class GameReactionEffect;
+class GameSessionView;
 class IGameBlockGen;
 class IGameExp;
 class IGameTopHud;
@@ -127,6 +132,7 @@ public:
     bool CheckPutTheBlockWillRotate();
     // The four slots as the tray's judgement (TrayRules) sees them.
     std::array<TrayRules::Slot, TrayRules::SLOTS> TraySlots() const;
+    // Drops a rotate mode left without Rotate items, then refreshes the HUD (the view).
     void UpdateHudUI();
     eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
     // Teardown: drops the provider's subscriptions, then runs the OnDestroy hook.
@@ -157,15 +163,25 @@ public:
     // Raised once per haptic pulse (a cleared line with the haptic switch on).
     eng::Event<> onHaptic;
 
+    // What the player sees and hears of this game (GameManager builds it); null: nothing.
+    GameSessionView* view() const { return view_.get(); }
+    // Where the session raises what happens: the view, or a listener set in between (which
+    // then passes the events on to the view as it sees fit; null gives the view back).
+    IRulesEvents& events() {
+        if (events_) return *events_;
+        if (IRulesEvents* shown = ViewEvents()) return *shown;
+        return none_;
+    }
+    void SetRulesEvents(IRulesEvents* events) { events_ = events; }
+
 protected:
     // --- hooks for the game flow ---
     virtual void OnStart() {}
     void OnDestroy() override;
     virtual void GameOver() {}
     virtual void Resurrection() {}
-    virtual void AddScore(int /*score*/, eng::Vec3 /*blockMatchedPos*/) {}
-    virtual void MoveToSpareAction() {}
-    virtual void StopMoveToSpareAction() {}
+    // The put's points, with the lines it cleared.
+    virtual void AddScore(int /*score*/, int /*lines*/) {}
     virtual void OnBlockSelected() {}
     virtual void OnMatchedAfter() {}
     // The availability check found no move: the continue offer or the game over follows.
@@ -178,13 +194,22 @@ protected:
     void UpdatePatternLevel();
     void UsedRotateMode(BlockSet* blockSet);
     // The scoring step after a put's line clear.
-    void ScorePut(int combo, int blockCount, eng::Vec3 blockMatchedPos);
-    void ShakeCamera();
+    void ScorePut(int combo, int blockCount);
+    // The rule under the HUD refresh: without Rotate items there is no rotate mode.
+    void DropRotateModeWithoutItems();
 
     std::unique_ptr<GameItemProvide> _itemProvide;
+    std::unique_ptr<GameSessionView> view_;
 
 private:
     void Unsubscribe();
+    IRulesEvents* ViewEvents() const;
+
+    IRulesEvents* events_ = nullptr;
+    IRulesEvents none_;
+    // The plan of the line clear under way, line by line as the board clears them.
+    LineClearPlan clearPlan_;
+    int clearLine_ = 0;
 
     User* user_ = nullptr;
     bool started_ = false;

@@ -9,6 +9,8 @@
 namespace tenfold {
 
 // What happens in a game, as it happens. Every handler does nothing unless overridden.
+// The live session (GameManagerImpl, GameManager) raises them too, at the moments it decides,
+// into its view (GameSessionView), which shows them.
 class IRulesEvents {
 public:
     virtual ~IRulesEvents() = default;
@@ -18,6 +20,9 @@ public:
     virtual void OnPiecePut(int /*slot*/, int /*blockCount*/) {}
     // A line of the put's clear, with the plan it belongs to (its cells' delays).
     virtual void OnLineCleared(const LineClearPlan::Line& /*line*/) {}
+    // The put's clear is over (the features of its lines went off, if any): its points
+    // follow. Raised for every put, `lines` 0 when it cleared none.
+    virtual void OnClearEnded(int /*lines*/) {}
     // A feature went off at `cell` (a board index).
     virtual void OnFeatureFired(CollectFeatureType /*type*/, int /*cell*/) {}
     // A feature box's feature landed on the block at `cell`.
@@ -35,6 +40,11 @@ public:
     virtual void OnSpareHint() {}
     virtual void OnForcedRotate() {}
     virtual void OnHelpOffered(int /*slot*/) {}
+    // The help offer stands no more (its piece was put, parked, replaced or made the bomb,
+    // nothing fits, the game is over); raised whenever the offer is looked at again.
+    virtual void OnHelpWithdrawn() {}
+    // The Rotate switch as it stands now: on or off, and whether the game forced it on.
+    virtual void OnRotateModeShown(bool /*on*/, bool /*forced*/) {}
     // No move is left: the continue offer or the game over follows BLOCKED_WAIT later.
     virtual void OnBlocked() {}
     virtual void OnContinueOffered(int /*offersMade*/) {}

@@ -1,0 +1,85 @@
+// What the player sees and hears of a game on the session's scene: the rules decide (the
+// session's turn loop today, GameRules later) and raise what happened as IRulesEvents; this
+// view shows each one with the scene's sounds, haptics, effects and widgets.
+//
+//     event                     what it shows
+//     OnTrayDealt               every dealt piece pops in
+//     OnPiecePut                the put sound, the put indicator and the slot's turned mark go
+//     OnLineCleared             a haptic pulse per line; the line-clear sound (for the put's
+//                               count of lines) LINE_CLEAR_SOUND_DELAY after the first line
+//     OnClearEnded              two lines or more: the camera shakes and the combo reaction plays
+//     OnScored                  the HUD refreshes (score, experience bar, item buttons) and the
+//                               points float up from where the piece was let go
+//     OnRotateModeShown         the item buttons show the Rotate switch
+//     OnSpareHint               the hand shows the way from the tray to the spare slot
+//     OnHelpOffered/-Withdrawn  the help-bomb mark over the offered slot, or none
+//     OnBoxHandedOut            an item box's icons fly from the experience bar to their button
+//     OnItemAdded               the item's button counts it up
+//     OnContinueBlast           the blast sound
+//     OnGameOver                the fail sound, the board greys cell by cell, the game-over popup
+//
+// The view reads what an event does not carry from the scene: where the put's piece is, the
+// markers and buttons an icon flies between. Besides the events it offers the session the
+// looks that no rule decides (the pickup's indicator stays on the session; the turned mark of
+// a slot, the end of the spare hint, a HUD refresh, a reward's flying items).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/Math.h"
+#include "game/IRulesEvents.h"
+
+namespace tenfold {
+
+class GameManager;
+
+class GameSessionView : public IRulesEvents {
+public:
+    // Shows the events on `session`'s scene (its board, HUD, item buttons, cursor, canvas).
+    explicit GameSessionView(GameManager& session);
+
+    // --- the rules' events ---
+    void OnTrayDealt(bool regen) override;
+    void OnPiecePut(int slot, int blockCount) override;
+    void OnLineCleared(const LineClearPlan::Line& line) override;
+    void OnClearEnded(int lines) override;
+    void OnScored(int points, int lines) override;
+    void OnRotateModeShown(bool on, bool forced) override;
+    void OnSpareHint() override;
+    void OnHelpOffered(int slot) override;
+    void OnHelpWithdrawn() override;
+    void OnBoxHandedOut(ItemBoxKind kind) override;
+    void OnItemAdded(ItemType item, int count) override;
+    void OnContinueBlast() override;
+    void OnGameOver() override;
+
+    // --- looks no rule decides ---
+    // The score, the experience bar and the item buttons show the profile and the game again.
+    void RefreshHud();
+    // The turned mark of a tray slot.
+    void ShowTurned(int slot, bool turned);
+    // The spare hint's hand goes (a piece picked up, the tray judged again).
+    void StopSpareHint();
+    // `count` icons of `item` fly from the middle of the screen to its button, `delay` seconds
+    // from now, at `speed`.
+    void FlyRewardItems(ItemType item, int count, float speed, float delay);
+    // The camera's short shake of a multi-line clear.
+    void ShakeCamera();
+    // Floats "+points" up from `position`, kept inside the playing area.
+    void ShowScoreText(int points, eng::Vec3 position);
+
+    // Where a flying item icon lands, the decision the live session still takes there: it
+    // adds the item to the profile (and raises OnItemAdded). A game whose rules add their
+    // items themselves leaves it empty.
+    std::function<void(ItemType)> onItemLanded;
+
+private:
+    GameManager& session_;
+    // Where the piece of the put under way was let go (the points float up from there).
+    eng::Vec3 putPosition_{};
+    // The lines of the clear under way, read by its delayed sound.
+    std::shared_ptr<int> clearLines_;
+};
+
+}  // namespace tenfold
