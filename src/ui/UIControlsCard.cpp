@@ -8,6 +8,7 @@
 #include "engine/UI.h"
 #include "engine/UIFocus.h"
 #include "engine/UIWidgets.h"
+#include "content/StringTable.h"
 #include "ui/UIKit.h"
 
 namespace tenfold {
@@ -88,24 +89,31 @@ UIControlsCard* UIControlsCard::Build(eng::GameObject* parent, float width, floa
     auto* scope = root->AddComponent<eng::FocusScope>();
     scope->cancelButton = close->gameObject();
 
+    eng::GameObject* head = nullptr;  // the column heads' row
     const float inner = width - 2.f * SIDE_MARGIN;
     const float left = -inner * 0.5f;
     const float columns[3] = {inner * ACTION_SHARE, inner * KEYS_SHARE, inner * (1.f - ACTION_SHARE - KEYS_SHARE)};
-    // A text from the table (`id`), or written as it stands.
+    // A text from the table (`id`), or written as it stands. The rows' cells are filled in
+    // when the card is shown (see Show); the column heads are plain labels.
     const auto cell = [&](eng::GameObject* row, const std::string& name, const char* id, const char* text, int column,
                           eng::Color color) {
         float x = left;
         for (int c = 0; c < column; ++c) x += columns[c];
         const eng::Vec2 at{x + columns[column] * 0.5f, 0.f};
         const eng::Vec2 box{columns[column] - 12.f, ROW_HEIGHT - 8.f};
-        eng::UIText* label = text ? UIKit::Text(row, name, text, at, box, UIKit::SMALL_SIZE, color)
-                                  : UIKit::Label(row, name, id, at, box, UIKit::SMALL_SIZE, color);
+        eng::UIText* label = nullptr;
+        if (row == head) {
+            label = UIKit::Label(row, name, id, at, box, UIKit::SMALL_SIZE, color);
+        } else {
+            label = UIKit::Text(row, name, text ? text : "", at, box, UIKit::SMALL_SIZE, color);
+            card->cells_.push_back({eng::Ref<eng::UIText>(label), id ? id : "", text ? text : "", box.x});
+        }
         label->alignment = column == 0 ? eng::TextAlignment::MiddleLeft : eng::TextAlignment::MiddleCenter;
         return label;
     };
 
     float y = UIKit::PanelWellTop(size) - 30.f - HEAD_HEIGHT * 0.5f;
-    eng::GameObject* head = UIKit::Node(panel, "Head", {0.f, y}, {inner, HEAD_HEIGHT});
+    head = UIKit::Node(panel, "Head", {0.f, y}, {inner, HEAD_HEIGHT});
     cell(head, "Keyboard", "controls_keyboard", nullptr, 1, UIKit::TEXT_MUTED)->bold = true;
     cell(head, "Gamepad", "controls_gamepad", nullptr, 2, UIKit::TEXT_MUTED)->bold = true;
     y -= HEAD_HEIGHT * 0.5f + ROW_HEIGHT * 0.5f;
@@ -121,7 +129,28 @@ UIControlsCard* UIControlsCard::Build(eng::GameObject* parent, float width, floa
     return card;
 }
 
-void UIControlsCard::Show() { gameObject()->SetActive(true); }
+std::string UIControlsCard::InTwoLines(const std::string& text, float fontSize, float width) {
+    const auto lines = [](const std::string& t) { return 1 + std::count(t.begin(), t.end(), '\n'); };
+    if (lines(UIKit::Wrap(text, fontSize, width)) == 1) return text;
+    // The narrowest measure that takes no more than two lines gives the most even break.
+    for (float w = width * 0.3f; w < width * 8.f; w *= 1.04f) {
+        std::string broken = UIKit::Wrap(text, fontSize, w);
+        if (lines(broken) <= 2) return broken;
+    }
+    return text;
+}
+
+void UIControlsCard::Show() {
+    for (const Cell& cell : cells_) {
+        eng::UIText* label = cell.label.get();
+        if (!label) continue;
+        const std::string text = cell.id.empty() ? cell.text
+                                 : StringTable::IsLoaded() ? StringTable::Get(cell.id)
+                                                           : label->text;
+        label->text = InTwoLines(text, label->fontSize, cell.width);
+    }
+    gameObject()->SetActive(true);
+}
 void UIControlsCard::Hide() { gameObject()->SetActive(false); }
 bool UIControlsCard::IsShown() const { return gameObject()->activeSelf(); }
 

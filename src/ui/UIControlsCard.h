@@ -6,12 +6,14 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
 
 namespace eng {
 class GameObject;
+class UIText;
 }
 
 namespace tenfold {
@@ -50,9 +52,24 @@ public:
     // Builds the card (hidden) over the options panel, in the panel's size.
     static UIControlsCard* Build(eng::GameObject* parent, float width, float height, const char* panelArt);
 
+    // `text` as it is when it fits `width` on one line at `fontSize`, else broken onto
+    // two lines as even as the words allow (a long cell shrinks far less that way): at spaces,
+    // or between CJK characters; as it is when it has nowhere to break.
+    static std::string InTwoLines(const std::string& text, float fontSize, float width);
+
+    // Shows the card, its cells in the language of the moment, long ones on two lines.
     void Show();
     void Hide();
     bool IsShown() const;
+
+private:
+    struct Cell {
+        eng::Ref<eng::UIText> label;
+        std::string id;    // its string id, or empty:
+        std::string text;  // written as it stands
+        float width = 0.f;
+    };
+    std::vector<Cell> cells_;
 };
 
 }  // namespace tenfold

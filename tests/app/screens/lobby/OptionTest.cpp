@@ -6,6 +6,9 @@
 #include "data/BuildSettings.h"
 #include "data/GameSettings.h"
 #include "app/screens/lobby/LobbyFixture.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "ui/UIControlsCard.h"
 
 namespace tenfold::testing {
 namespace {
@@ -145,6 +148,46 @@ TEST_F(OptionTest, UnknownMenuIndexOnlyClicks) {
     EXPECT_TRUE(recording->opened.empty());
     EXPECT_TRUE(GameSettings::se(prefs()) && GameSettings::bgm(prefs()) && GameSettings::push(prefs()) &&
                 GameSettings::haptic(prefs()));
+}
+
+// Cells too long for one line of the controls card go onto two (they would shrink to a
+// fraction of the card's letters on one); short ones and ones with no space stay on one.
+TEST_F(OptionTest, LongControlsCellsTakeTwoLines) {
+    StringTable::Reset();
+    StringTable::Parsing(R"json([{"id":"controls_turn","value":"Повернуть (режим поворота)"},
+        {"id":"controls_pad_move","value":"Крестовина или стик"},
+        {"id":"controls_put","value":"Put"},
+        {"id":"controls_keys_scroll","value":"ล้อเมาส์หรือปุ่มเลื่อนหน้าขึ้นลง"}])json");
+    Tap(UIControlsCard::OPEN_BUTTON);
+    engine->Advance(0.2);
+    eng::GameObject* card = engine->scene().Find(UIControlsCard::OBJECT_NAME);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->activeInHierarchy());
+    const auto text = [&](int row, const char* column) {
+        eng::GameObject* cell = card->Find("Panel/Row" + std::to_string(row) + "/" + column);
+        return cell ? cell->GetComponent<eng::UIText>()->text : std::string("<none>");
+    };
+    struct Case {
+        int row;
+        const char* column;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {3, "Action", "Повернуть (режим\nповорота)"},
+        {1, "Pad", "Крестовина\nили стик"},
+        {2, "Action", "Put"},
+        {2, "Keys", "Enter, Space"},
+        {7, "Keys", "ล้อเมาส์หรือปุ่มเลื่อนหน้าขึ้นลง"},  // no space to break at
+        {6, "Keys", "Tab \u2190\u2191\u2193\u2192,\nEnter, Esc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " " + c.column);
+        EXPECT_EQ(text(c.row, c.column), c.shown);
+    }
+    // Frames later (the cells' first frames included) they still read so.
+    engine->Advance(0.5);
+    EXPECT_EQ(text(1, "Pad"), "Крестовина\nили стик");
+    StringTable::Reset();
 }
 
 TEST_F(OptionTest, CloseButtonClosesTheView) {
