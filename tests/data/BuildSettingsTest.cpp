@@ -9,33 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "data/BuildSettings.h"
-#include "engine/Log.h"
 #include "engine/Platform.h"
+#include "support/LogCapture.h"
 
 namespace tenfold {
 namespace {
 
 const std::string kShippedFile = std::string(TENFOLD_SOURCE_DIR) + "/config/build_settings.json";
 
-// Collects the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::log::SetQuiet(true);
-        eng::log::SetSink([this](eng::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() {
-        eng::log::SetSink({});
-        eng::log::SetQuiet(false);
-    }
-    bool Mentions(const std::string& text) const {
-        for (const auto& l : lines) {
-            if (l.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using testing::LogCapture;
 
 nlohmann::json ShippedJson() {
     std::ifstream in(kShippedFile);
@@ -123,7 +105,7 @@ TEST(BuildSettings, UnusableMembersFallBackOneByOneWithALogLine) {
         json[nlohmann::json::json_pointer(c.pointer)] = c.value;
         LogCapture log;
         EXPECT_EQ(BuildSettings::Parse(json.dump(), "test"), BuildSettings::Defaults()) << c.what;
-        EXPECT_TRUE(log.Mentions(c.logged)) << c.what;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.what;
     }
 
     auto json = ShippedJson();
@@ -133,7 +115,7 @@ TEST(BuildSettings, UnusableMembersFallBackOneByOneWithALogLine) {
     const BuildSettings s = BuildSettings::Parse(json.dump(), "test");
     EXPECT_EQ(s.ads, BuildSettings::Defaults().ads);
     EXPECT_EQ(s.gameServices.leaderboardId, "kept");
-    EXPECT_TRUE(log.Mentions("ads"));
+    EXPECT_TRUE(log.Contains("ads"));
 }
 
 TEST(BuildSettings, UnreadableFilesGiveTheDefaults) {
@@ -146,7 +128,7 @@ TEST(BuildSettings, UnreadableFilesGiveTheDefaults) {
     for (const auto& path : {missing, broken, notObject}) {
         LogCapture log;
         EXPECT_EQ(BuildSettings::LoadFile(path), BuildSettings::Defaults()) << path;
-        EXPECT_TRUE(log.Mentions(path)) << path;
+        EXPECT_TRUE(log.Contains(path)) << path;
     }
 }
 
