@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <sstream>
+#include <tuple>
 #include <string>
 
 #include "data/ProfileRules.h"
@@ -163,21 +164,62 @@ GameState GameRules::Capture() const {
 
 // --- the clock --------------------------------------------------------------------------------
 
+GameRules::Phase GameRules::PhaseOf(TimerKind kind) {
+    switch (kind) {
+        // The banners and the continue's bomb are animations.
+        case TimerKind::Reaction:
+        case TimerKind::ContinueBlast: return Phase::Animation;
+        // The item icons' flights and the blast's growing circle are tweens.
+        case TimerKind::ItemLands:
+        case TimerKind::ContinueChecked: return Phase::Tween;
+        default: return Phase::Call;
+    }
+}
+
 void GameRules::At(double wait, TimerKind kind, int a, int b) {
-    const Timer timer{now_ + Ticks(wait), timerSeq_++, kind, a, b};
+    // Inside a frame, a wait whose part of the frame is still to run counts this frame too.
+    const bool countsThisFrame = phase_ != Phase::None && static_cast<int>(phase_) < static_cast<int>(PhaseOf(kind));
+    const Timer timer{(countsThisFrame ? frameStart_ : now_) + Ticks(wait), timerSeq_++, kind, a, b};
     if (timerCount_ == MAX_TIMERS) {
         // Never reached in play (a handful wait at any time); run it rather than lose it.
         RunTimer(timer);
         return;
     }
     timers_[static_cast<size_t>(timerCount_++)] = timer;
-    std::push_heap(timers_.begin(), timers_.begin() + timerCount_, [](const Timer& l, const Timer& r) { return Earlier(r, l); });
+}
+
+int GameRules::NextTimer(Phase phase, int64_t limit) const {
+    int best = -1;
+    for (int i = 0; i < timerCount_; ++i) {
+        const Timer& t = timers_[static_cast<size_t>(i)];
+        if (t.at > limit || (phase != Phase::None && PhaseOf(t.kind) != phase)) continue;
+        if (best < 0) {
+            best = i;
+            continue;
+        }
+        // In time order; at one moment, in the order a frame runs them, then as they were set.
+        const Timer& b = timers_[static_cast<size_t>(best)];
+        const auto key = [](const Timer& x) { return std::tuple(x.at, static_cast<int>(PhaseOf(x.kind)), x.seq); };
+        if (key(t) < key(b)) best = i;
+    }
+    return best;
+}
+
+GameRules::Timer GameRules::TakeTimer(int index) {
+    const Timer timer = timers_[static_cast<size_t>(index)];
+    timers_[static_cast<size_t>(index)] = timers_[static_cast<size_t>(--timerCount_)];
+    return timer;
+}
+
+double GameRules::nextEventTime() const {
+    const int next = NextTimer(Phase::None, std::numeric_limits<int64_t>::max());
+    return next < 0 ? NEVER : static_cast<double>(timers_[static_cast<size_t>(next)].at) / TICKS_PER_SECOND;
 }
 
 void GameRules::AdvanceToTick(int64_t time) {
-    while (timerCount_ > 0 && timers_[0].at <= time) {
-        std::pop_heap(timers_.begin(), timers_.begin() + timerCount_, [](const Timer& l, const Timer& r) { return Earlier(r, l); });
-        const Timer timer = timers_[static_cast<size_t>(--timerCount_)];
+    framed_ = false;
+    for (int next = NextTimer(Phase::None, time); next >= 0; next = NextTimer(Phase::None, time)) {
+        const Timer timer = TakeTimer(next);
         now_ = std::max(now_, timer.at);
         RunTimer(timer);
         TryOfferHelp();
@@ -185,14 +227,38 @@ void GameRules::AdvanceToTick(int64_t time) {
     now_ = std::max(now_, time);
 }
 
+void GameRules::AdvanceFrameToTick(int64_t end) {
+    framed_ = true;
+    // The frame's start: the session's own update makes a help offer the input was waiting for.
+    TryOfferHelp();
+    frameStart_ = now_;
+    now_ = std::max(now_, end);
+    for (const Phase phase : {Phase::Animation, Phase::Call, Phase::Tween}) {
+        phase_ = phase;
+        for (int next = NextTimer(phase, now_ + FRAME_SLACK); next >= 0; next = NextTimer(phase, now_ + FRAME_SLACK)) {
+            RunTimer(TakeTimer(next));
+        }
+    }
+    phase_ = Phase::None;
+}
+
 bool GameRules::AdvanceToNextEvent() {
-    if (timerCount_ == 0) return false;
-    AdvanceToTick(timers_[0].at);
-    return true;
+    bool ran = false;
+    while (true) {
+        const int next = NextTimer(Phase::None, std::numeric_limits<int64_t>::max());
+        if (next < 0) return ran;
+        // A step that only starts the next wait (a feature rising, an icon appearing) is no
+        // event of the game: the jump goes on to what it leads to.
+        const TimerKind kind = timers_[static_cast<size_t>(next)].kind;
+        AdvanceToTick(timers_[static_cast<size_t>(next)].at);
+        ran = true;
+        if (kind != TimerKind::FeaturesRise && kind != TimerKind::ItemsStart && kind != TimerKind::ItemAppears) return true;
+    }
 }
 
 void GameRules::RunTimer(const Timer& timer) {
     switch (timer.kind) {
+        case TimerKind::FeaturesRise: At(FEATURE_FIRE, TimerKind::FireFeatures); break;
         case TimerKind::FireFeatures:
             for (const uint8_t cell : pending_.featured) {
                 const CollectFeatureType type = state_.cells[cell].feature;
@@ -244,6 +310,10 @@ void GameRules::RunTimer(const Timer& timer) {
             Lock();
             events_->OnRewardOffered();
             break;
+        case TimerKind::ItemsStart:
+            for (int i = 0; i < timer.b; ++i) At(ICON_INTERVAL * i, TimerKind::ItemAppears, timer.a);
+            break;
+        case TimerKind::ItemAppears: At(ITEM_FLIGHT, TimerKind::ItemLands, timer.a, 1); break;
         case TimerKind::ItemLands:
             profile_.AddItem(static_cast<ItemType>(timer.a), timer.b);
             events_->OnItemAdded(static_cast<ItemType>(timer.a), timer.b);
@@ -449,6 +519,8 @@ void GameRules::TrayChecked(bool anyFit) {
     }
     if (state_.helpOffered || !anyFit || gameOver_) return;
     helpWanted_ = TrayRules::WantsHelp(occupied_, TraySlots(), anyFit);
+    // Made at once when the input is free, else as soon as it is.
+    TryOfferHelp();
 }
 
 void GameRules::TryOfferHelp() {
@@ -461,6 +533,11 @@ void GameRules::TryOfferHelp() {
     helpTray_ = dealtTrays_;
     state_.helpOffered = true;
     events_->OnHelpOffered(slot);
+}
+
+void GameRules::OfferHelpAfterMove() {
+    // A game run by frames makes it at the next frame's start, as the session does.
+    if (!framed_) TryOfferHelp();
 }
 
 void GameRules::WithdrawHelp() {
@@ -526,7 +603,7 @@ MoveResult GameRules::Put(int slot, int col, int row) {
     } else {
         ClearStep();
     }
-    TryOfferHelp();
+    OfferHelpAfterMove();
     return MoveResult::Taken();
 }
 
@@ -541,7 +618,7 @@ MoveResult GameRules::Turn(int slot) {
     s.turn = (s.turn + 1) & 3;
     state_.slots[static_cast<size_t>(slot)]->turn = s.turn;
     CheckTray(false);
-    TryOfferHelp();
+    OfferHelpAfterMove();
     return MoveResult::Taken();
 }
 
@@ -559,7 +636,7 @@ MoveResult GameRules::SetRotateMode(bool on) {
     } else {
         CancelRotateModeAll();
     }
-    TryOfferHelp();
+    OfferHelpAfterMove();
     return MoveResult::Taken();
 }
 
@@ -589,7 +666,7 @@ MoveResult GameRules::Park(int slot) {
         state_.rotateMode = false;
         state_.forcedRotate = false;
     }
-    TryOfferHelp();
+    OfferHelpAfterMove();
     return MoveResult::Taken();
 }
 
@@ -598,7 +675,7 @@ MoveResult GameRules::Regen() {
     if (profile_.regen < 1) return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Regen item");
     Deal(true);
     profile_.regen -= 1;
-    TryOfferHelp();
+    OfferHelpAfterMove();
     return MoveResult::Taken();
 }
 
@@ -644,10 +721,10 @@ MoveResult GameRules::AnswerContinue(bool accept) {
 
 bool GameRules::AnswerReward(bool ad) {
     if (!rewardOpen_) return false;
-    GiveItems(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE, REWARD_DELAY);
+    GiveRewardItems(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE);
     rewardOpen_ = false;
     UnLock();
-    TryOfferHelp();
+    OfferHelpAfterMove();
     return true;
 }
 
@@ -675,7 +752,7 @@ void GameRules::ClearStep() {
         occupied_.Reset(cell);
     }
     if (pending_.featured.count > 0) {
-        At(FEATURE_WAIT, TimerKind::FireFeatures);
+        At(FEATURE_RISE, TimerKind::FeaturesRise);
     } else {
         CompletePut();
     }
@@ -738,8 +815,13 @@ void GameRules::StartReaction() {
     At(REACTION_TIME, TimerKind::Reaction, static_cast<int>(++reactionSerial_));
 }
 
-void GameRules::GiveItems(ItemType item, int icons, double delay) {
-    for (int i = 0; i < icons; ++i) At(delay + ICON_INTERVAL * i + ITEM_FLIGHT, TimerKind::ItemLands, static_cast<int>(item), 1);
+void GameRules::GiveRewardItems(ItemType item, int icons) {
+    // The icons are counted out once the reward's delay has passed.
+    At(REWARD_DELAY, TimerKind::ItemsStart, static_cast<int>(item), icons);
+}
+
+void GameRules::GiveBoxItems(ItemType item) {
+    for (int i = 0; i < BOX_ICONS; ++i) At(BOX_DELAY + ICON_INTERVAL * i, TimerKind::ItemAppears, static_cast<int>(item));
 }
 
 void GameRules::UpdateBoxes() {
@@ -758,7 +840,7 @@ void GameRules::UpdateBoxes() {
         if (box.type == ItemBoxKind::CollectFeature || box.type == ItemBoxKind::CollectFeature1) {
             HandOutFeature(box.collectFeatureType);
         } else {
-            GiveItems(ItemOfBox(box.type), BOX_ICONS, BOX_DELAY);
+            GiveBoxItems(ItemOfBox(box.type));
         }
     });
 }

@@ -79,7 +79,9 @@ public:
     static constexpr double BOMB_BLAST_WAIT = 0.8;
     static constexpr double BOMB_UNLOCK_WAIT = 1.3;
     static constexpr int BOMB_CENTRE_INDEX = 4;
-    static constexpr double FEATURE_WAIT = LineClearPlan::FEATURE_TRIGGER_WAIT + LineClearPlan::FEATURE_FIRE_WAIT;
+    static constexpr double FEATURE_RISE = LineClearPlan::FEATURE_TRIGGER_WAIT;
+    static constexpr double FEATURE_FIRE = LineClearPlan::FEATURE_FIRE_WAIT;
+    static constexpr double FEATURE_WAIT = FEATURE_RISE + FEATURE_FIRE;
     // The continue: the bomb's blast moment, the growth of the blast, the input's unlock.
     static constexpr double CONTINUE_BLAST_AT = 0.8;
     static constexpr double CONTINUE_BLAST_GROWTH = 0.3;
@@ -87,8 +89,8 @@ public:
     // A level-up or new-feature banner holds the input this long before its reward popup.
     static constexpr double REACTION_TIME = 2.0;
     // Item flights: a box's three icons (BOX_ICONS), one every ICON_INTERVAL after BOX_DELAY,
-    // and a reward's icons after REWARD_DELAY; each lands ITEM_FLIGHT after it appears (when
-    // it starts to fly: a game with no screen has no item button for it to fly to).
+    // and a reward's icons one every ICON_INTERVAL after REWARD_DELAY; each lands ITEM_FLIGHT
+    // after it appears, when it starts to fly (its item is the player's from then on).
     static constexpr int BOX_ICONS = 3;
     static constexpr double BOX_DELAY = 0.25;
     static constexpr double REWARD_DELAY = 0.3;
@@ -135,15 +137,29 @@ public:
 
     // --- the game clock (kept in whole microseconds, so that a wait ends at the same moment
     // whenever it starts) ---
+    //
+    // Two ways to run it. AdvanceTo / Advance / AdvanceToNextEvent run every timer at its own
+    // moment (a game with no screen jumps from one event to the next). AdvanceFrameTo /
+    // AdvanceFrame run one frame of a live session: what falls due by the frame's end runs in
+    // the order a frame updates (the banners' and the bomb's animations, then the timed calls,
+    // then the tweens: the item flights, the blast's growth), a wait started by a timer in the
+    // frame starts at the frame's end — at its start when the part of the frame that runs it
+    // is still to come (a flight begun by a timed call moves in that same frame) — and a
+    // wait ends on the first frame that reaches it (to within FRAME_SLACK). A help offer that
+    // waits for free input is made at a frame's start. Moves come between frames.
     static constexpr double TICKS_PER_SECOND = 1e6;
+    static constexpr int64_t FRAME_SLACK = 10;  // ticks: frame lengths are floats and add up a little short
     double now() const { return static_cast<double>(now_) / TICKS_PER_SECOND; }
     // When the next timer runs (NEVER when none waits).
-    double nextEventTime() const { return timerCount_ > 0 ? static_cast<double>(timers_[0].at) / TICKS_PER_SECOND : NEVER; }
+    double nextEventTime() const;
     // Runs every timer due up to `time` in order, then sets the clock there.
     void AdvanceTo(double time) { AdvanceToTick(Ticks(time)); }
     void Advance(double seconds) { AdvanceToTick(now_ + Ticks(seconds)); }
     // Jumps to the next timer and runs every timer due then; false when none waits.
     bool AdvanceToNextEvent();
+    // One frame of a live session, from now() to `time` (or `seconds` long).
+    void AdvanceFrameTo(double time) { AdvanceFrameToTick(Ticks(time)); }
+    void AdvanceFrame(double seconds) { AdvanceFrameToTick(now_ + Ticks(seconds)); }
 
     // --- how the game stands ---
     const GameState& state() const { return state_; }
@@ -171,10 +187,15 @@ public:
 
 private:
     enum class TimerKind : uint8_t {
-        FireFeatures, BombBlast, Release, Blocked, ContinueBlast, ContinueChecked, Unlock, Reaction, ItemLands
+        FeaturesRise, FireFeatures, BombBlast, Release, Blocked, ContinueBlast, ContinueChecked, Unlock, Reaction,
+        ItemsStart, ItemAppears, ItemLands
     };
+    // The part of a frame that runs a timer: the animations' update, the timed calls, the tweens.
+    enum class Phase : uint8_t { Animation, Call, Tween, None };
+    static Phase PhaseOf(TimerKind kind);
     static int64_t Ticks(double seconds) { return static_cast<int64_t>(seconds * TICKS_PER_SECOND + (seconds < 0 ? -0.5 : 0.5)); }
     void AdvanceToTick(int64_t tick);
+    void AdvanceFrameToTick(int64_t tick);
 
     struct Timer {
         int64_t at = 0;
@@ -183,6 +204,9 @@ private:
         int a = 0;
         int b = 0;
     };
+    // The index of the first timer to run of `phase` (any: Phase::None) due by `limit`, or -1.
+    int NextTimer(Phase phase, int64_t limit) const;
+    Timer TakeTimer(int index);
     struct Slot {
         const Pattern* pattern = nullptr;
         const std::array<WalkMask, 4>* walks = nullptr;  // the pattern's, from the table
@@ -220,6 +244,7 @@ private:
     std::array<TrayRules::Slot, TrayRules::SLOTS> TraySlots() const;
     void TrayChecked(bool anyFit);
     void TryOfferHelp();
+    void OfferHelpAfterMove();
     void WithdrawHelp();
 
     void ClearStep();
@@ -233,7 +258,8 @@ private:
     void FillCell(int cell, int group);
     void StartReaction();
     void OpenNextReward();
-    void GiveItems(ItemType item, int icons, double delay);
+    void GiveRewardItems(ItemType item, int icons);
+    void GiveBoxItems(ItemType item);
     void GameOverSequence();
     void Lock();
     void UnLock();
@@ -262,8 +288,12 @@ private:
     int64_t now_ = 0;
     uint32_t timerSeq_ = 0;
     static constexpr int MAX_TIMERS = 64;
-    std::array<Timer, MAX_TIMERS> timers_{};  // a binary heap by (at, seq)
+    std::array<Timer, MAX_TIMERS> timers_{};  // unordered: a handful wait at any time
     int timerCount_ = 0;
+    // The frame being run (AdvanceFrameTo): its start, and the part of it running now.
+    int64_t frameStart_ = 0;
+    Phase phase_ = Phase::None;
+    bool framed_ = false;  // the clock runs by frames (help offers wait for a frame's start)
 
     PendingPut pending_;
     bool started_ = false;

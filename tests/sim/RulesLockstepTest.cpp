@@ -1,0 +1,436 @@
+// The rules on the plain state (GameRules) follow the live session move for move: a game is
+// played through the session (its scene's components, cli/SimHost) by a chooser over the
+// session's commands, and beside it on GameRules, given each move the session took at the
+// moment it took it and advanced frame by frame as the session is. At every frame the two
+// must agree on the input, the open offers and the profile's items and experience; at every
+// settled turn on the whole game state, the random generator's state included.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Bot.h"
+#include "cli/SimGame.h"
+#include "cli/SimHost.h"
+#include "cli/SimRecord.h"
+#include "cli/SimRules.h"
+#include "data/User.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "features/GameItemProvide.h"
+#include "game/GameCommands.h"
+#include "game/GameManager.h"
+#include "game/GameRules.h"
+#include "game/GameSave.h"
+#include "game/GameStateCapture.h"
+#include "game/IGameScreens.h"
+#include "game/IMoveObserver.h"
+#include "pieces/BlockSet.h"
+#include "pieces/BlockSetSpareController.h"
+#include "pieces/GameInput.h"
+
+namespace tenfold::cli {
+namespace {
+
+using Verb = ReplayCommand::Verb;
+
+std::string VerbText(const ReplayCommand& m) {
+    std::ostringstream out;
+    switch (m.verb) {
+        case Verb::Put: out << "put " << m.slot << " " << m.col << " " << m.row; break;
+        case Verb::Turn: out << "turn " << m.slot; break;
+        case Verb::RotateMode: out << "rotate-mode " << (m.yes ? "on" : "off"); break;
+        case Verb::Spare: out << "spare " << m.slot; break;
+        case Verb::Regen: out << "regen"; break;
+        case Verb::HelpBomb: out << "help-bomb " << m.slot; break;
+        case Verb::Continue: out << "continue " << (m.yes ? "accept" : "decline"); break;
+        case Verb::Reward: out << "reward " << (m.yes ? "ad" : "plain"); break;
+        case Verb::ItemAd: out << "item-ad " << static_cast<int>(m.item); break;
+    }
+    return out.str();
+}
+
+// Hears every move the session takes and makes it on the rules at the same moment.
+class Follower : public IMoveObserver {
+public:
+    GameRules* rules = nullptr;
+    double t0 = 0;
+    std::string firstRefusal;
+    std::vector<std::string> recent;
+    std::array<int, 9> taken{};  // moves taken, by verb
+
+    void OnMoveTaken(GameManager&, const ReplayCommand& m) override {
+        if (!rules) return;
+        recent.push_back(Describe(m));
+        ++taken[static_cast<size_t>(m.verb)];
+        if (recent.size() > 12) recent.erase(recent.begin());
+        MoveResult r;
+        switch (m.verb) {
+            case Verb::Put: r = rules->Put(m.slot, m.col, m.row); break;
+            case Verb::Turn: r = rules->Turn(m.slot); break;
+            case Verb::RotateMode: r = rules->SetRotateMode(m.yes); break;
+            case Verb::Spare: r = rules->Park(m.slot); break;
+            case Verb::Regen: r = rules->Regen(); break;
+            case Verb::HelpBomb: r = rules->TakeHelpBomb(m.slot); break;
+            case Verb::Continue: r = rules->AnswerContinue(m.yes); break;
+            case Verb::Reward:
+                if (!rules->AnswerReward(m.yes)) r = MoveResult::Refused(MoveRefusal::NoRewardOffer, "no reward popup is open");
+                break;
+            case Verb::ItemAd: r = MoveResult::Refused(MoveRefusal::NotPlaying, "not played here"); break;
+        }
+        if (!r.taken() && firstRefusal.empty()) {
+            firstRefusal = Describe(m) + ": the rules refused it (" + std::string(ToString(r.refusal)) + ": " + r.text + ")";
+        }
+    }
+
+    std::string Describe(const ReplayCommand& m) const {
+        std::ostringstream out;
+        out << "t=" << (m.time - t0) << " " << VerbText(m);
+        return out.str();
+    }
+};
+
+// What the rules raised, to show what a case went through.
+struct Happened : IRulesEvents {
+    int lines = 0, fired = 0, landed = 0, boxes = 0, items = 0, levels = 0, collected = 0, rewards = 0, hints = 0,
+        forced = 0, helps = 0, blocked = 0, blasts = 0;
+    void OnLineCleared(const LineClearPlan::Line&) override { ++lines; }
+    void OnFeatureFired(CollectFeatureType, int) override { ++fired; }
+    void OnFeatureLanded(CollectFeatureType, int) override { ++landed; }
+    void OnBoxHandedOut(ItemBoxKind) override { ++boxes; }
+    void OnItemAdded(ItemType, int) override { ++items; }
+    void OnLevelUp(int) override { ++levels; }
+    void OnFeatureCollected(CollectFeatureType) override { ++collected; }
+    void OnRewardOffered() override { ++rewards; }
+    void OnSpareHint() override { ++hints; }
+    void OnForcedRotate() override { ++forced; }
+    void OnHelpOffered(int) override { ++helps; }
+    void OnBlocked() override { ++blocked; }
+    void OnContinueBlast() override { ++blasts; }
+};
+
+enum class RewardAnswer { Plain, Ad, Alternate };
+
+struct LockstepCase {
+    const char* name;
+    uint64_t seed;
+    int hz;
+    int continues;         // continue offers accepted (the later ones declined)
+    RewardAnswer reward;
+    bool mixed;            // besides the bot's puts: Regen, rotate mode, turns, parks, the help bomb
+    int items;             // Rotate, Regen and Spare items the player holds at the start
+    bool restored;         // the game goes on from a state saved from another game
+};
+
+std::ostream& operator<<(std::ostream& out, const LockstepCase& c) { return out << c.name; }
+
+// The session's side of what the rules keep apart from the game state.
+struct Watched {
+    bool movable = false;
+    bool continueOffered = false;
+    bool rewardOpen = false;
+    bool gameOver = false;
+    int rotate = 0, regen = 0, spare = 0, exp = 0, level = 0;
+    uint64_t score = 0;
+    int helpSlot = -1;
+    bool rotateMode = false;
+    bool forced = false;
+    bool operator==(const Watched&) const = default;
+};
+
+std::string Text(const Watched& w) {
+    std::ostringstream out;
+    out << "movable " << w.movable << ", continue offered " << w.continueOffered << ", reward open " << w.rewardOpen
+        << ", over " << w.gameOver << ", items " << w.rotate << "/" << w.regen << "/" << w.spare << ", exp " << w.exp
+        << ", level " << w.level << ", score " << w.score << ", help slot " << w.helpSlot << ", rotate mode "
+        << w.rotateMode << (w.forced ? " (forced)" : "");
+    return out.str();
+}
+
+class Lockstep {
+public:
+    explicit Lockstep(const LockstepCase& c) : case_(c), choose_(c.seed * 7919 + 17) {
+        settings_.frame = 1.f / static_cast<float>(c.hz);
+        settings_.keepGame = c.restored;
+        SimGame::PrepareProcess(settings_);
+    }
+
+    // Plays up to `puts` puts (or to the game's end); an empty answer when the two agreed all along.
+    std::string Play(int puts) {
+        bot_ = Bot::Create("greedy");
+        std::optional<GameState> saved;
+        if (case_.restored) {
+            saved = PlayedState();
+            if (!saved) return "no settled state to save from the first game";
+        }
+        eng::Random::Seed(case_.seed);
+        bot_->NewGame(case_.seed);
+        const std::string savedText = saved ? saved->ToText() : std::string();
+        host_ = std::make_unique<SimHost>(settings_, *bot_, record_, [&](eng::PreferenceStore& store) {
+            if (!savedText.empty()) GameSave::Write(store, savedText);
+        });
+        GiveItems();
+        if (!host_->Start()) return "the session did not start";
+        GameManager& game = host_->game();
+        for (int i = 0; i < 10 * case_.hz && !GameStateCapture::Unsettled(game).empty(); ++i) host_->Step(settings_.frame);
+        if (!GameStateCapture::Unsettled(game).empty()) return "the session never settled";
+
+        const User& user = host_->user();
+        profile_.rotate = user.rotate();
+        profile_.spare = user.spare();
+        profile_.regen = user.regen();
+        profile_.exp = user.exp();
+        profile_.level = user.level();
+        profile_.bestScore = user.bestScore();
+        profile_.cumulativeScore = user.cumulativeScore();
+        profile_.owned = user.collect.OwnedMask();
+        profile_.boxLevel = profile_.level;
+        profile_.boxes = game.itemProvide()->createdData;
+        profile_.provided = game.itemProvide()->provided;
+        RulesConfig config;
+        config.levelType = settings_.levelType;
+        config.blockLevel5 = settings_.blockLevel5;
+        config.bonusCol = settings_.bonusCol;
+        rules_ = std::make_unique<GameRules>(SimRules::Table(settings_), profile_, 1, config, &happened_);
+        rules_->Restore(saved ? *saved : GameStateCapture::Capture(game));
+        follower_.rules = rules_.get();
+        follower_.t0 = host_->engine().time().time;
+        game.SetMoveObserver(&follower_);
+
+        std::string why;
+        const int maxFrames = 1200 * case_.hz;
+        for (int frame = 0; frame < maxFrames && why.empty(); ++frame) {
+            why = Compare(frame);
+            if (!why.empty() || game.gameOver() || record_.puts >= puts) break;
+            Move();
+            why = Compare(frame);
+            if (!why.empty()) break;
+            host_->Step(settings_.frame);
+            rules_->AdvanceFrameTo(host_->engine().time().time - follower_.t0);
+        }
+        game.SetMoveObserver(nullptr);
+        puts_ = record_.puts;
+        std::cerr << case_.name << ": " << puts_ << " puts, " << settled_ << " settled, t=" << rules_->now() << ", over " << game.gameOver() << ", moves";
+        for (int n : follower_.taken) std::cerr << " " << n;
+        std::cerr << ", items " << host_->user().rotate() << "/" << host_->user().regen() << "/" << host_->user().spare() << " level " << host_->user().level() << " score " << game.score;
+        const Happened& h = happened_;
+        std::cerr << "; lines " << h.lines << " fired " << h.fired << " landed " << h.landed << " boxes " << h.boxes << " items " << h.items << " levels " << h.levels << " collected " << h.collected << " rewards " << h.rewards << " hints " << h.hints << " forced " << h.forced << " helps " << h.helps << " blocked " << h.blocked << " blasts " << h.blasts << "\n";
+        return why;
+    }
+
+    int puts() const { return puts_; }
+    int settledTurns() const { return settled_; }
+
+private:
+    void GiveItems() {
+        if (case_.items <= 0) return;
+        host_->user().SetRotate(case_.items);
+        host_->user().SetRegen(case_.items);
+        host_->user().SetSpare(case_.items);
+    }
+
+    // A first game, played by the bot alone on the session, saved at a settled turn.
+    std::optional<GameState> PlayedState() {
+        SimRecord record;
+        eng::Random::Seed(case_.seed + 1000);
+        bot_->NewGame(case_.seed + 1000);
+        SimSettings settings = settings_;
+        settings.keepGame = false;
+        SimHost first(settings, *bot_, record);
+        if (!first.Start()) return std::nullopt;
+        std::optional<GameState> state;
+        while (first.AwaitTurn() && record.puts < 40) {
+            if (GameStateCapture::Unsettled(first.game()).empty()) state = GameStateCapture::Capture(first.game());
+            if (!first.Execute(bot_->Choose(first.game()))) break;
+            first.Step(settings.frame);
+        }
+        return state;
+    }
+
+    Watched SessionSide() {
+        GameManager& game = host_->game();
+        const User& user = host_->user();
+        Watched w;
+        w.movable = GameCommands(game).CanMove().taken();
+        w.continueOffered = game.continueOffered();
+        const IGameScreens* views = IGameScreens::current();
+        w.rewardOpen = views && views->IsOpen(GameManager::VIEW_REWARD);
+        w.gameOver = game.gameOver();
+        w.rotate = user.rotate();
+        w.regen = user.regen();
+        w.spare = user.spare();
+        w.exp = user.exp();
+        w.level = user.level();
+        w.score = game.score;
+        w.helpSlot = game.helpOfferSlot();
+        w.rotateMode = game.rotateMode;
+        w.forced = game.forcedRotateMode && game.rotateMode;
+        return w;
+    }
+
+    Watched RulesSide() const {
+        const GameRules& r = *rules_;
+        Watched w;
+        w.movable = r.movable();
+        w.continueOffered = r.continueOffered();
+        w.rewardOpen = r.rewardOffered();
+        w.gameOver = r.gameOver();
+        w.rotate = r.profile().rotate;
+        w.regen = r.profile().regen;
+        w.spare = r.profile().spare;
+        w.exp = r.profile().exp;
+        w.level = r.profile().level;
+        w.score = r.state().score;
+        w.helpSlot = r.helpOfferSlot();
+        w.rotateMode = r.rotateMode();
+        w.forced = r.forcedRotateMode() && r.rotateMode();
+        return w;
+    }
+
+    std::string Where(int frame) const {
+        std::ostringstream out;
+        out << case_.name << ", frame " << frame << " (t=" << rules_->now() << " s, " << record_.puts << " puts)";
+        if (!follower_.firstRefusal.empty()) out << "\n  first refused move: " << follower_.firstRefusal;
+        out << "\n  last moves:";
+        for (const std::string& m : follower_.recent) out << "\n    " << m;
+        return out.str();
+    }
+
+    std::string Compare(int frame) {
+        const Watched scene = SessionSide();
+        const Watched rules = RulesSide();
+        if (!(scene == rules)) {
+            return Where(frame) + "\n  session: " + Text(scene) + "\n  rules:   " + Text(rules);
+        }
+        GameManager& game = host_->game();
+        if (!GameStateCapture::Unsettled(game).empty()) return {};
+        const GameState a = GameStateCapture::Capture(game);
+        const GameState b = rules_->Capture();
+        if (a == b) {
+            ++settled_;
+            return {};
+        }
+        return Where(frame) + "\n  game state, session -> rules: " + nlohmann::json::diff(a.ToJson(), b.ToJson()).dump();
+    }
+
+    // One frame's moves, between frames (as a finger's land between two frames' updates).
+    void Move() {
+        GameManager& game = host_->game();
+        using V = Verb;
+        if (game.continueOffered()) {
+            ReplayCommand answer;
+            answer.verb = V::Continue;
+            answer.yes = continuesUsed_ < case_.continues;
+            continuesUsed_ += answer.yes ? 1 : 0;
+            host_->Apply(answer);
+            return;
+        }
+        if (const IGameScreens* views = IGameScreens::current(); views && views->IsOpen(GameManager::VIEW_REWARD)) {
+            ReplayCommand answer;
+            answer.verb = V::Reward;
+            answer.yes = case_.reward == RewardAnswer::Ad || (case_.reward == RewardAnswer::Alternate && rewards_ % 2 == 1);
+            ++rewards_;
+            host_->Apply(answer);
+            return;
+        }
+        if (!GameCommands(game).CanMove()) return;
+        if (case_.mixed && MixedMove()) return;
+        const BotMove move = bot_->Choose(game);
+        if (move.kind != BotMove::Kind::None) host_->Execute(move);
+    }
+
+    // Now and then one of the other moves, chosen among those the game has.
+    bool MixedMove() {
+        GameManager& game = host_->game();
+        const User& user = host_->user();
+        std::uniform_int_distribution<int> percent(0, 99);
+        ReplayCommand m;
+        if (game.helpOfferSlot() >= 0 && percent(choose_) < 60) {
+            m.verb = Verb::HelpBomb;
+            m.slot = game.helpOfferSlot();
+            return host_->Apply(m).empty();
+        }
+        const int roll = percent(choose_);
+        if (roll < 3 && user.regen() > 0) {
+            m.verb = Verb::Regen;
+            return host_->Apply(m).empty();
+        }
+        if (roll < 8 && !game.forcedRotateMode) {
+            m.verb = Verb::RotateMode;
+            m.yes = !game.rotateMode;
+            return host_->Apply(m).empty();
+        }
+        if (roll < 16 && game.rotateMode) {
+            m.verb = Verb::Turn;
+            m.slot = std::uniform_int_distribution<int>(0, 3)(choose_);
+            return host_->Apply(m).empty();
+        }
+        if (roll < 20 && game.blockSetSpare && game.blockSetSpare->isEmpty()) {
+            m.verb = Verb::Spare;
+            m.slot = std::uniform_int_distribution<int>(0, 2)(choose_);
+            return host_->Apply(m).empty();
+        }
+        return false;
+    }
+
+    LockstepCase case_;
+    std::mt19937 choose_;
+    SimSettings settings_;
+    SimRecord record_;
+    std::unique_ptr<Bot> bot_;
+    std::unique_ptr<SimHost> host_;
+    RulesProfile profile_;
+    std::unique_ptr<GameRules> rules_;
+    Follower follower_;
+    Happened happened_;
+    int continuesUsed_ = 0;
+    int rewards_ = 0;
+    int puts_ = 0;
+    int settled_ = 0;
+};
+
+class RulesLockstep : public ::testing::TestWithParam<LockstepCase> {
+protected:
+    void SetUp() override { eng::log::SetQuiet(true); }
+    void TearDown() override { eng::log::SetQuiet(false); }
+};
+
+TEST_P(RulesLockstep, TheRulesPlayTheSessionsGameMoveForMove) {
+    Lockstep game(GetParam());
+    const std::string difference = game.Play(400);
+    EXPECT_EQ(difference, "");
+    EXPECT_GT(game.puts(), 20);
+    EXPECT_GT(game.settledTurns(), game.puts() / 2);
+}
+
+const LockstepCase CASES[] = {
+    // name, seed, Hz, continues accepted, reward answer, mixed moves, items, restored
+    {"Seed5At60Hz", 5, 60, 0, RewardAnswer::Plain, false, 0, false},
+    {"Seed6At60Hz", 6, 60, 0, RewardAnswer::Plain, false, 0, false},
+    {"Seed7At60Hz", 7, 60, 0, RewardAnswer::Plain, false, 0, false},
+    {"Seed5At30Hz", 5, 30, 0, RewardAnswer::Plain, false, 0, false},
+    {"Seed6At144Hz", 6, 144, 0, RewardAnswer::Plain, false, 0, false},
+    {"TwoContinuesTakenAt60Hz", 8, 60, 2, RewardAnswer::Ad, false, 0, false},
+    {"OneContinueTakenOneDeclinedAt30Hz", 9, 30, 1, RewardAnswer::Alternate, false, 0, false},
+    {"ContinuesAndAdsAt144Hz", 10, 144, 2, RewardAnswer::Ad, false, 0, false},
+    {"MixedMovesAt60Hz", 11, 60, 1, RewardAnswer::Alternate, true, 4, false},
+    {"MixedMovesAt30Hz", 12, 30, 2, RewardAnswer::Plain, true, 2, false},
+    {"MixedMovesAt144Hz", 13, 144, 1, RewardAnswer::Ad, true, 6, false},
+    {"RestoredGameAt60Hz", 14, 60, 1, RewardAnswer::Plain, false, 0, true},
+    {"RestoredMixedAt144Hz", 15, 144, 2, RewardAnswer::Alternate, true, 3, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RulesLockstep, ::testing::ValuesIn(CASES),
+                         [](const ::testing::TestParamInfo<LockstepCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tenfold::cli
