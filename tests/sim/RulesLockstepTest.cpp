@@ -8,6 +8,7 @@
 
 #include <array>
 #include <iostream>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <random>
@@ -67,15 +68,23 @@ public:
     std::string firstRefusal;
     std::vector<std::string> recent;
     std::array<int, 9> taken{};  // moves taken, by verb
+    int bombsPut = 0;
 
     void OnMoveTaken(GameManager&, const ReplayCommand& m) override {
         if (!rules) return;
         recent.push_back(Describe(m));
+        if (std::getenv("LOCKSTEP_TRACE")) std::cerr << Describe(m) << " score " << rules->state().score << " exp " << rules->profile().exp << " level " << rules->profile().level << "\n";
         ++taken[static_cast<size_t>(m.verb)];
         if (recent.size() > 12) recent.erase(recent.begin());
         MoveResult r;
         switch (m.verb) {
-            case Verb::Put: r = rules->Put(m.slot, m.col, m.row); break;
+            case Verb::Put:
+                if (m.slot >= 0 && m.slot < 4 && rules->state().slots[static_cast<size_t>(m.slot)] &&
+                    rules->state().slots[static_cast<size_t>(m.slot)]->bomb) {
+                    ++bombsPut;
+                }
+                r = rules->Put(m.slot, m.col, m.row);
+                break;
             case Verb::Turn: r = rules->Turn(m.slot); break;
             case Verb::RotateMode: r = rules->SetRotateMode(m.yes); break;
             case Verb::Spare: r = rules->Park(m.slot); break;
@@ -120,6 +129,32 @@ struct Happened : IRulesEvents {
 
 enum class RewardAnswer { Plain, Ad, Alternate };
 
+// How the game begins: new, going on from a state saved from another game, or from a board
+// on which, once the single block is put, only a turned piece fits (the game turns the rotate
+// mode on by itself).
+enum class Start { New, Saved, TurnOnly };
+
+// A board whose free cells are the odd columns' top eight rows and the even columns' bottom
+// two: the single block and a vertical pair fit, a horizontal pair (the tray's second piece as
+// dealt) and a square do not, and no single block completes a line. The single block goes
+// first.
+GameState TurnOnlyState(uint64_t seed) {
+    GameState s;
+    for (int y = 0; y < 10; ++y) {
+        for (int x = y >= 8 ? 1 : 0; x < 10; x += 2) s.cell(x, y).group = 1 + (x + y) % 7;
+    }
+    s.slots[0] = GameState::Piece{"1", 0, 0, false};
+    s.slots[1] = GameState::Piece{"i2", 1, 0, false};
+    s.slots[2] = GameState::Piece{"o4", 0, 0, false};
+    s.remainBlock = 3;
+    s.generator.genIdx = 3;
+    std::mt19937_64 random(seed);
+    std::ostringstream text;
+    text << random;
+    s.generator.random = text.str();
+    return s;
+}
+
 struct LockstepCase {
     const char* name;
     uint64_t seed;
@@ -128,7 +163,8 @@ struct LockstepCase {
     RewardAnswer reward;
     bool mixed;            // besides the bot's puts: Regen, rotate mode, turns, parks, the help bomb
     int items;             // Rotate, Regen and Spare items the player holds at the start
-    bool restored;         // the game goes on from a state saved from another game
+    Start start;
+    uint64_t bestScore = 0;  // the player's best score before the game
 };
 
 std::ostream& operator<<(std::ostream& out, const LockstepCase& c) { return out << c.name; }
@@ -160,7 +196,7 @@ class Lockstep {
 public:
     explicit Lockstep(const LockstepCase& c) : case_(c), choose_(c.seed * 7919 + 17) {
         settings_.frame = 1.f / static_cast<float>(c.hz);
-        settings_.keepGame = c.restored;
+        settings_.keepGame = c.start != Start::New;
         SimGame::PrepareProcess(settings_);
     }
 
@@ -168,9 +204,11 @@ public:
     std::string Play(int puts) {
         bot_ = Bot::Create("greedy");
         std::optional<GameState> saved;
-        if (case_.restored) {
+        if (case_.start == Start::Saved) {
             saved = PlayedState();
             if (!saved) return "no settled state to save from the first game";
+        } else if (case_.start == Start::TurnOnly) {
+            saved = TurnOnlyState(case_.seed);
         }
         eng::Random::Seed(case_.seed);
         bot_->NewGame(case_.seed);
@@ -182,7 +220,7 @@ public:
         if (!host_->Start()) return "the session did not start";
         GameManager& game = host_->game();
         for (int i = 0; i < 10 * case_.hz && !GameStateCapture::Unsettled(game).empty(); ++i) host_->Step(settings_.frame);
-        if (!GameStateCapture::Unsettled(game).empty()) return "the session never settled";
+        if (!GameStateCapture::Unsettled(game).empty()) return "the session never settled: " + GameStateCapture::Unsettled(game) + " " + Text(SessionSide()) + " holds " + std::to_string(game.gameInput()->holds()) + " lock " + std::to_string(game.gameInput()->inputLock) + " board row0 " + std::to_string(game.score);
 
         const User& user = host_->user();
         profile_.rotate = user.rotate();
@@ -223,15 +261,17 @@ public:
         for (int n : follower_.taken) std::cerr << " " << n;
         std::cerr << ", items " << host_->user().rotate() << "/" << host_->user().regen() << "/" << host_->user().spare() << " level " << host_->user().level() << " score " << game.score;
         const Happened& h = happened_;
-        std::cerr << "; lines " << h.lines << " fired " << h.fired << " landed " << h.landed << " boxes " << h.boxes << " items " << h.items << " levels " << h.levels << " collected " << h.collected << " rewards " << h.rewards << " hints " << h.hints << " forced " << h.forced << " helps " << h.helps << " blocked " << h.blocked << " blasts " << h.blasts << "\n";
+        std::cerr << "; bombs " << follower_.bombsPut << " lines " << h.lines << " fired " << h.fired << " landed " << h.landed << " boxes " << h.boxes << " items " << h.items << " levels " << h.levels << " collected " << h.collected << " rewards " << h.rewards << " hints " << h.hints << " forced " << h.forced << " helps " << h.helps << " blocked " << h.blocked << " blasts " << h.blasts << "\n";
         return why;
     }
 
     int puts() const { return puts_; }
+    const Happened& happened() const { return happened_; }
     int settledTurns() const { return settled_; }
 
 private:
     void GiveItems() {
+        if (case_.bestScore > 0) host_->user().SetBestScore(case_.bestScore);
         if (case_.items <= 0) return;
         host_->user().SetRotate(case_.items);
         host_->user().SetRegen(case_.items);
@@ -343,9 +383,33 @@ private:
             return;
         }
         if (!GameCommands(game).CanMove()) return;
+        if (case_.start == Start::TurnOnly && record_.puts == 0) {
+            // The single block first: what is left fits only turned.
+            ReplayCommand put;
+            put.verb = V::Put;
+            put.col = 1;
+            host_->Apply(put);
+            return;
+        }
         if (case_.mixed && MixedMove()) return;
         const BotMove move = bot_->Choose(game);
-        if (move.kind != BotMove::Kind::None) host_->Execute(move);
+        if (move.kind != BotMove::Kind::None) {
+            host_->Execute(move);
+            return;
+        }
+        // The bot has nothing (it leaves the bomb piece alone): a piece at the first cell it
+        // takes, from a random one on.
+        const int from = std::uniform_int_distribution<int>(0, 99)(choose_);
+        for (int slot = 0; slot < 4; ++slot) {
+            for (int k = 0; k < 100; ++k) {
+                ReplayCommand put;
+                put.verb = V::Put;
+                put.slot = slot;
+                put.col = (from + k) % 10;
+                put.row = (from + k) / 10 % 10;
+                if (host_->Apply(put).empty()) return;
+            }
+        }
     }
 
     // Now and then one of the other moves, chosen among those the game has.
@@ -410,24 +474,53 @@ TEST_P(RulesLockstep, TheRulesPlayTheSessionsGameMoveForMove) {
     EXPECT_EQ(difference, "");
     EXPECT_GT(game.puts(), 20);
     EXPECT_GT(game.settledTurns(), game.puts() / 2);
+    if (GetParam().start == Start::TurnOnly) {
+        EXPECT_EQ(game.happened().forced, 1);
+    }
 }
 
 const LockstepCase CASES[] = {
-    // name, seed, Hz, continues accepted, reward answer, mixed moves, items, restored
-    {"Seed5At60Hz", 5, 60, 0, RewardAnswer::Plain, false, 0, false},
-    {"Seed6At60Hz", 6, 60, 0, RewardAnswer::Plain, false, 0, false},
-    {"Seed7At60Hz", 7, 60, 0, RewardAnswer::Plain, false, 0, false},
-    {"Seed5At30Hz", 5, 30, 0, RewardAnswer::Plain, false, 0, false},
-    {"Seed6At144Hz", 6, 144, 0, RewardAnswer::Plain, false, 0, false},
-    {"TwoContinuesTakenAt60Hz", 8, 60, 2, RewardAnswer::Ad, false, 0, false},
-    {"OneContinueTakenOneDeclinedAt30Hz", 9, 30, 1, RewardAnswer::Alternate, false, 0, false},
-    {"ContinuesAndAdsAt144Hz", 10, 144, 2, RewardAnswer::Ad, false, 0, false},
-    {"MixedMovesAt60Hz", 11, 60, 1, RewardAnswer::Alternate, true, 4, false},
-    {"MixedMovesAt30Hz", 12, 30, 2, RewardAnswer::Plain, true, 2, false},
-    {"MixedMovesAt144Hz", 13, 144, 1, RewardAnswer::Ad, true, 6, false},
-    {"RestoredGameAt60Hz", 14, 60, 1, RewardAnswer::Plain, false, 0, true},
-    {"RestoredMixedAt144Hz", 15, 144, 2, RewardAnswer::Alternate, true, 3, true},
+    // name, seed, Hz, continues accepted, reward answer, mixed moves, items, start, best score
+    {"Seed5At60Hz", 5, 60, 0, RewardAnswer::Plain, false, 0, Start::New},
+    {"Seed6At60Hz", 6, 60, 0, RewardAnswer::Plain, false, 0, Start::New},
+    {"Seed7At60Hz", 7, 60, 0, RewardAnswer::Plain, false, 0, Start::New},
+    {"Seed5At30Hz", 5, 30, 0, RewardAnswer::Plain, false, 0, Start::New},
+    {"Seed6At144Hz", 6, 144, 0, RewardAnswer::Plain, false, 0, Start::New},
+    {"Seed7At10Hz", 7, 10, 0, RewardAnswer::Plain, false, 0, Start::New},
+    {"TwoContinuesTakenAt60Hz", 8, 60, 2, RewardAnswer::Ad, false, 0, Start::New},
+    {"OneContinueTakenOneDeclinedAt30Hz", 9, 30, 1, RewardAnswer::Alternate, false, 0, Start::New},
+    {"ContinuesAndAdsAt144Hz", 10, 144, 2, RewardAnswer::Ad, false, 0, Start::New},
+    {"MixedMovesAt60Hz", 11, 60, 1, RewardAnswer::Alternate, true, 4, Start::New},
+    {"MixedMovesAt30Hz", 12, 30, 2, RewardAnswer::Plain, true, 2, Start::New},
+    {"MixedMovesAt144Hz", 13, 144, 1, RewardAnswer::Ad, true, 6, Start::New},
+    {"MixedMovesAt10Hz", 16, 10, 2, RewardAnswer::Alternate, true, 3, Start::New},
+    {"BestScoreToBeatAt60Hz", 6, 60, 1, RewardAnswer::Plain, false, 0, Start::New, 300},
+    {"BestScoreBeatenByTheLevelUpPutAt144Hz", 10, 144, 2, RewardAnswer::Ad, false, 0, Start::New, 999},
+    {"BestScoreToBeatMixedAt30Hz", 12, 30, 2, RewardAnswer::Plain, true, 2, Start::New, 1000},
+    {"RestoredGameAt60Hz", 14, 60, 1, RewardAnswer::Plain, false, 0, Start::Saved},
+    {"RestoredMixedAt144Hz", 15, 144, 2, RewardAnswer::Alternate, true, 3, Start::Saved},
+    {"ForcedRotateAt60Hz", 19, 60, 1, RewardAnswer::Plain, false, 2, Start::TurnOnly},
+    {"ForcedRotateMixedAt30Hz", 20, 30, 2, RewardAnswer::Ad, true, 2, Start::TurnOnly},
 };
+
+TEST(RulesLockstepSweep, Sweep) {
+    const char* env = std::getenv("LOCKSTEP_SWEEP");
+    if (!env) GTEST_SKIP();
+    const int n = std::atoi(env);
+    int failed = 0;
+    for (int seed = 100; seed < 100 + n; ++seed) {
+        for (int hz : {10, 30, 60, 144}) {
+            LockstepCase c{"sweep", static_cast<uint64_t>(seed), hz, seed % 3, static_cast<RewardAnswer>(seed % 3), seed % 2 == 0, seed % 5, seed % 7 == 0 ? Start::Saved : seed % 11 == 0 ? Start::TurnOnly : Start::New, static_cast<uint64_t>(seed % 4 == 1 ? 400 + seed : 0)};
+            Lockstep game(c);
+            const std::string d = game.Play(400);
+            if (!d.empty()) {
+                ++failed;
+                std::cout << "seed " << seed << " hz " << hz << ":\n" << d << "\n";
+            }
+        }
+    }
+    EXPECT_EQ(failed, 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Cases, RulesLockstep, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<LockstepCase>& info) { return std::string(info.param.name); });
