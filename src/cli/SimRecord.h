@@ -31,7 +31,7 @@ struct SimRecord {
     // sizesDealt[level - 1][size - 1]: pieces of that size dealt while at that level.
     std::array<std::array<int, MAX_PIECE_SIZE>, LEVELS> sizesDealt{};
     double gameSeconds = 0.0;  // game time the session ran for
-    int frames = 0;  // engine frames stepped (through the scene), or jumps of the clock (on the rules)
+    int frames = 0;  // frames of game time (through the scene: engine frames stepped, the entrance's too)
     // Faults the statistics must show: a game that ended although a piece still fitted or a
     // rescue applied, or one that stopped moving and was given up.
     bool endedWithFit = false;

@@ -57,32 +57,27 @@ public:
 
     void Run() {
         rules_.Start();
-        double idle = 0;
+        float idle = 0.f;
         while (AwaitTurn()) {
             const BotMove move = bot_.Choose(rules_);
             if (move.kind == BotMove::Kind::None || !Execute(move)) {
-                // Nothing to do and nothing the game waits for: the scene's simulation would
-                // step on until its stall time; the result is the same.
-                if (!rules_.AdvanceToNextEvent()) {
-                    rules_.Advance(settings_.stallTime - idle);
-                    idle = settings_.stallTime;
-                } else {
-                    idle += settings_.frame;
-                }
+                // Asked again next frame, as the scene's simulation does, until its stall time.
+                StepFrame(settings_.frame);
+                idle += settings_.frame;
                 if (idle >= settings_.stallTime) {
                     record_.stalled = true;
                     break;
                 }
                 continue;
             }
-            idle = 0;
-            rules_.Advance(std::max(settings_.moveTime, settings_.frame));
+            idle = 0.f;
+            Step(std::max(settings_.moveTime, settings_.frame));
         }
         record_.score = rules_.state().score;
         record_.playerLevel = profile_.level;
         record_.forcedRotateTrays = rules_.forcedRotates();
         record_.gameSeconds = rules_.now();
-        record_.frames = jumps_;
+        record_.frames = frames_;
     }
 
 private:
@@ -94,9 +89,10 @@ private:
         return config;
     }
 
-    // As SimHost::AwaitTurn: answers the popups and waits while the game holds the input.
+    // As SimHost::AwaitTurn: answers the popups (a frame passes after each answer) and waits
+    // while the game holds the input.
     bool AwaitTurn() {
-        const double waitStart = rules_.now();
+        float held = 0.f;
         while (true) {
             if (rules_.gameOver()) {
                 CheckBlocked();
@@ -110,24 +106,64 @@ private:
                     blockedChecked_ = false;
                 }
                 rules_.AnswerContinue(yes);
-                continue;
-            }
-            if (rules_.rewardOffered()) {
+                StepFrame(settings_.frame);
+                held += settings_.frame;
+            } else if (rules_.rewardOffered()) {
                 rules_.AnswerReward(false);
-                continue;
-            }
-            if (rules_.movable()) {
+                StepFrame(settings_.frame);
+                held += settings_.frame;
+            } else if (rules_.movable()) {
                 if (!leaveRotateMode_) return true;
                 leaveRotateMode_ = false;
                 if (rules_.rotateMode() && !rules_.forcedRotateMode()) rules_.SetRotateMode(false);
                 continue;
+            } else {
+                Wait(held);
             }
-            ++jumps_;
-            if (!rules_.AdvanceToNextEvent() || rules_.now() - waitStart >= settings_.stallTime) {
+            // A game that never gives the input back would hold the run forever.
+            if (held >= settings_.stallTime) {
                 record_.stalled = true;
                 return false;
             }
         }
+    }
+
+    // One frame, `seconds` long, as a frame of the live session runs (GameRules::AdvanceFrameTo);
+    // the clock adds the frames up as the engine does.
+    void StepFrame(float seconds) {
+        clock_ += seconds;
+        rules_.AdvanceFrameTo(clock_);
+        ++frames_;
+    }
+
+    // Frames of `seconds` in the settings' frames, a last, shorter one landing on it (as the
+    // scene's Step).
+    void Step(float seconds) {
+        double left = seconds;
+        while (left > 1e-9) {
+            const float dt = left < settings_.frame ? static_cast<float>(left) : settings_.frame;
+            StepFrame(dt);
+            left -= dt;
+        }
+    }
+
+    // The frames the held input waits through, up to the next one in which a timer of the
+    // rules falls due (or to the stall time), counted into `held`. The frames before it change
+    // nothing (the input stays held: no help offer is made at their start), so the clock
+    // jumps over them: the run still leaps from one event to the next.
+    void Wait(float& held) {
+        constexpr double NOT_DUE = 2e-5;  // beyond the rules' slack at a frame's end
+        const double next = rules_.nextEventTime();
+        int skipped = 0;
+        while (held + settings_.frame < settings_.stallTime && clock_ + settings_.frame + NOT_DUE < next) {
+            clock_ += settings_.frame;
+            held += settings_.frame;
+            ++skipped;
+        }
+        if (skipped > 0) rules_.AdvanceFrameTo(clock_);
+        frames_ += skipped;
+        StepFrame(settings_.frame);
+        held += settings_.frame;
     }
 
     bool Execute(const BotMove& move) {
@@ -178,7 +214,8 @@ private:
     bool blockedChecked_ = false;
     int rotateAtPut_ = 0;
     int spareAtPut_ = 0;
-    int jumps_ = 0;
+    int frames_ = 0;
+    double clock_ = 0;  // game time as the engine adds its frames up (float lengths in a double)
 };
 
 }  // namespace

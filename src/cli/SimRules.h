@@ -1,8 +1,9 @@
 // One complete bot game on the game's rules alone (GameRules): no engine, no scene, no store.
 // The bot's moves go through the rules' commands as they would through the session's; the
 // popups are answered as SimHost answers them (the first `continues` continue offers taken,
-// the plain reward of every reward popup); the clock jumps from one event of the rules to the
-// next, and each move takes one frame of game time, as a move of the scene's simulation does.
+// the plain reward of every reward popup); the game runs in the scene simulation's frames, one
+// after each move and each answer, then on while the input is held, jumping over the frames in
+// which nothing falls due: the same game as through the scene for the same seed.
 // Games share nothing but the read-only pattern table, so any number run on threads at once.
 #pragma once
 

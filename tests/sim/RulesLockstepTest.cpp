@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <iostream>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <random>
@@ -73,7 +71,6 @@ public:
     void OnMoveTaken(GameManager&, const ReplayCommand& m) override {
         if (!rules) return;
         recent.push_back(Describe(m));
-        if (std::getenv("LOCKSTEP_TRACE")) std::cerr << Describe(m) << " score " << rules->state().score << " exp " << rules->profile().exp << " level " << rules->profile().level << "\n";
         ++taken[static_cast<size_t>(m.verb)];
         if (recent.size() > 12) recent.erase(recent.begin());
         MoveResult r;
@@ -165,6 +162,9 @@ struct LockstepCase {
     int items;             // Rotate, Regen and Spare items the player holds at the start
     Start start;
     uint64_t bestScore = 0;  // the player's best score before the game
+    // Besides what the settings above bring about: "bomb" (the help bomb taken and put),
+    // "feature" (a feature went off).
+    const char* shows = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const LockstepCase& c) { return out << c.name; }
@@ -257,15 +257,13 @@ public:
         }
         game.SetMoveObserver(nullptr);
         puts_ = record_.puts;
-        std::cerr << case_.name << ": " << puts_ << " puts, " << settled_ << " settled, t=" << rules_->now() << ", over " << game.gameOver() << ", moves";
-        for (int n : follower_.taken) std::cerr << " " << n;
-        std::cerr << ", items " << host_->user().rotate() << "/" << host_->user().regen() << "/" << host_->user().spare() << " level " << host_->user().level() << " score " << game.score;
-        const Happened& h = happened_;
-        std::cerr << "; bombs " << follower_.bombsPut << " lines " << h.lines << " fired " << h.fired << " landed " << h.landed << " boxes " << h.boxes << " items " << h.items << " levels " << h.levels << " collected " << h.collected << " rewards " << h.rewards << " hints " << h.hints << " forced " << h.forced << " helps " << h.helps << " blocked " << h.blocked << " blasts " << h.blasts << "\n";
         return why;
     }
 
     int puts() const { return puts_; }
+    int taken(Verb verb) const { return follower_.taken[static_cast<size_t>(verb)]; }
+    int bombsPut() const { return follower_.bombsPut; }
+    int adsWatched() const { return adsWatched_; }
     const Happened& happened() const { return happened_; }
     int settledTurns() const { return settled_; }
 
@@ -377,8 +375,9 @@ private:
         if (const IGameScreens* views = IGameScreens::current(); views && views->IsOpen(GameManager::VIEW_REWARD)) {
             ReplayCommand answer;
             answer.verb = V::Reward;
-            answer.yes = case_.reward == RewardAnswer::Ad || (case_.reward == RewardAnswer::Alternate && rewards_ % 2 == 1);
+            answer.yes = case_.reward == RewardAnswer::Ad || (case_.reward == RewardAnswer::Alternate && rewards_ % 2 == 0);
             ++rewards_;
+            adsWatched_ += answer.yes ? 1 : 0;
             host_->Apply(answer);
             return;
         }
@@ -458,6 +457,7 @@ private:
     Happened happened_;
     int continuesUsed_ = 0;
     int rewards_ = 0;
+    int adsWatched_ = 0;
     int puts_ = 0;
     int settled_ = 0;
 };
@@ -469,20 +469,40 @@ protected:
 };
 
 TEST_P(RulesLockstep, TheRulesPlayTheSessionsGameMoveForMove) {
-    Lockstep game(GetParam());
+    const LockstepCase& c = GetParam();
+    Lockstep game(c);
     const std::string difference = game.Play(400);
     EXPECT_EQ(difference, "");
     EXPECT_GT(game.puts(), 20);
     EXPECT_GT(game.settledTurns(), game.puts() / 2);
-    if (GetParam().start == Start::TurnOnly) {
-        EXPECT_EQ(game.happened().forced, 1);
+
+    // The case went where it was meant to.
+    const Happened& h = game.happened();
+    EXPECT_GE(h.boxes, c.start == Start::Saved ? 0 : 1);
+    EXPECT_EQ(h.blasts > 0, c.continues > 0);
+    EXPECT_EQ(h.forced, c.start == Start::TurnOnly ? 1 : 0);
+    if (c.reward != RewardAnswer::Plain && h.rewards > 0) {
+        EXPECT_GT(game.adsWatched(), 0);
+    }
+    if (c.mixed) {
+        for (const Verb verb : {Verb::Turn, Verb::RotateMode, Verb::Spare, Verb::Regen}) {
+            EXPECT_GT(game.taken(verb), 0) << VerbText(ReplayCommand{0.0, verb});
+        }
+    }
+    const std::string shows = c.shows;
+    if (shows.find("bomb") != std::string::npos) {
+        EXPECT_GT(game.taken(Verb::HelpBomb), 0);
+        EXPECT_GT(game.bombsPut(), 0);
+    }
+    if (shows.find("feature") != std::string::npos) {
+        EXPECT_GT(h.fired, 0);
     }
 }
 
 const LockstepCase CASES[] = {
-    // name, seed, Hz, continues accepted, reward answer, mixed moves, items, start, best score
+    // name, seed, Hz, continues accepted, reward answer, mixed moves, items, start, best score, shows
     {"Seed5At60Hz", 5, 60, 0, RewardAnswer::Plain, false, 0, Start::New},
-    {"Seed6At60Hz", 6, 60, 0, RewardAnswer::Plain, false, 0, Start::New},
+    {"Seed6At60Hz", 6, 60, 0, RewardAnswer::Plain, false, 0, Start::New, 0, "feature"},
     {"Seed7At60Hz", 7, 60, 0, RewardAnswer::Plain, false, 0, Start::New},
     {"Seed5At30Hz", 5, 30, 0, RewardAnswer::Plain, false, 0, Start::New},
     {"Seed6At144Hz", 6, 144, 0, RewardAnswer::Plain, false, 0, Start::New},
@@ -490,37 +510,18 @@ const LockstepCase CASES[] = {
     {"TwoContinuesTakenAt60Hz", 8, 60, 2, RewardAnswer::Ad, false, 0, Start::New},
     {"OneContinueTakenOneDeclinedAt30Hz", 9, 30, 1, RewardAnswer::Alternate, false, 0, Start::New},
     {"ContinuesAndAdsAt144Hz", 10, 144, 2, RewardAnswer::Ad, false, 0, Start::New},
-    {"MixedMovesAt60Hz", 11, 60, 1, RewardAnswer::Alternate, true, 4, Start::New},
+    {"MixedMovesAt60Hz", 11, 60, 1, RewardAnswer::Alternate, true, 4, Start::New, 0, "bomb feature"},
     {"MixedMovesAt30Hz", 12, 30, 2, RewardAnswer::Plain, true, 2, Start::New},
     {"MixedMovesAt144Hz", 13, 144, 1, RewardAnswer::Ad, true, 6, Start::New},
-    {"MixedMovesAt10Hz", 16, 10, 2, RewardAnswer::Alternate, true, 3, Start::New},
+    {"MixedMovesAt10Hz", 16, 10, 2, RewardAnswer::Alternate, true, 3, Start::New, 0, "bomb feature"},
     {"BestScoreToBeatAt60Hz", 6, 60, 1, RewardAnswer::Plain, false, 0, Start::New, 300},
     {"BestScoreBeatenByTheLevelUpPutAt144Hz", 10, 144, 2, RewardAnswer::Ad, false, 0, Start::New, 999},
     {"BestScoreToBeatMixedAt30Hz", 12, 30, 2, RewardAnswer::Plain, true, 2, Start::New, 1000},
     {"RestoredGameAt60Hz", 14, 60, 1, RewardAnswer::Plain, false, 0, Start::Saved},
-    {"RestoredMixedAt144Hz", 15, 144, 2, RewardAnswer::Alternate, true, 3, Start::Saved},
+    {"RestoredMixedAt144Hz", 15, 144, 2, RewardAnswer::Alternate, true, 3, Start::Saved, 0, "bomb feature"},
     {"ForcedRotateAt60Hz", 19, 60, 1, RewardAnswer::Plain, false, 2, Start::TurnOnly},
     {"ForcedRotateMixedAt30Hz", 20, 30, 2, RewardAnswer::Ad, true, 2, Start::TurnOnly},
 };
-
-TEST(RulesLockstepSweep, Sweep) {
-    const char* env = std::getenv("LOCKSTEP_SWEEP");
-    if (!env) GTEST_SKIP();
-    const int n = std::atoi(env);
-    int failed = 0;
-    for (int seed = 100; seed < 100 + n; ++seed) {
-        for (int hz : {10, 30, 60, 144}) {
-            LockstepCase c{"sweep", static_cast<uint64_t>(seed), hz, seed % 3, static_cast<RewardAnswer>(seed % 3), seed % 2 == 0, seed % 5, seed % 7 == 0 ? Start::Saved : seed % 11 == 0 ? Start::TurnOnly : Start::New, static_cast<uint64_t>(seed % 4 == 1 ? 400 + seed : 0)};
-            Lockstep game(c);
-            const std::string d = game.Play(400);
-            if (!d.empty()) {
-                ++failed;
-                std::cout << "seed " << seed << " hz " << hz << ":\n" << d << "\n";
-            }
-        }
-    }
-    EXPECT_EQ(failed, 0);
-}
 
 INSTANTIATE_TEST_SUITE_P(Cases, RulesLockstep, ::testing::ValuesIn(CASES),
                          [](const ::testing::TestParamInfo<LockstepCase>& info) { return std::string(info.param.name); });

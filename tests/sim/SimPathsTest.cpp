@@ -1,14 +1,19 @@
-// The games on the rules alone are the games through the scene: the same distributions of
-// score and puts per game, within the sampling error of the seeded runs compared (single
-// games differ: the scene's effects draw from the deal's random generator, the rules' games
-// from a generator of their own).
+// The games on the rules alone are the games through the scene: the same game for the same
+// seed, move for move, at any frame length; and, over many seeded games, the same
+// distributions of score and puts per game.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "cli/Bot.h"
+#include "cli/SimGame.h"
+#include "cli/SimRules.h"
 #include "cli/SimRunner.h"
 #include "engine/Log.h"
+#include "pieces/DealTable.h"
 
 namespace tenfold::cli {
 namespace {
@@ -66,6 +71,50 @@ TEST(SimPathsTest, RulesAndSceneGiveTheSameStatistics) {
         EXPECT_FALSE(r.endedWithFit) << r.index;
     }
 }
+
+struct SameGameCase {
+    const char* name;
+    float frame;
+    float moveTime;
+    int continues;
+};
+
+class SimPathsSameGame : public ::testing::TestWithParam<SameGameCase> {};
+
+// Each game's record on both paths, but for the scene's entrance (its clock and frames).
+TEST_P(SimPathsSameGame, TheRulesPlayTheScenesGameForTheSameSeed) {
+    const SameGameCase& c = GetParam();
+    eng::log::SetQuiet(true);
+    SimSettings settings;
+    settings.frame = c.frame;
+    settings.moveTime = c.moveTime;
+    settings.continues = c.continues;
+    SimGame::PrepareProcess(settings);
+    const DealTable& table = SimRules::Table(settings);
+    for (uint64_t index = 0; index < 8; ++index) {
+        std::unique_ptr<Bot> sceneBot = Bot::Create("greedy");
+        std::unique_ptr<Bot> rulesBot = Bot::Create("greedy");
+        nlohmann::json scene = ToJson(SimGame::Play(settings, *sceneBot, 31, index));
+        nlohmann::json rules = ToJson(SimRules::Play(settings, table, *rulesBot, 31, index));
+        for (nlohmann::json* record : {&scene, &rules}) {
+            record->erase("gameSeconds");
+            record->erase("frames");
+        }
+        EXPECT_EQ(scene, rules) << "game " << index << ", scene -> rules: " << nlohmann::json::diff(scene, rules).dump();
+    }
+    eng::log::SetQuiet(false);
+}
+
+const SameGameCase SAME_GAME_CASES[] = {
+    {"TenthSecondFrames", 0.1f, 0.f, 1},
+    {"SixtyFramesASecondNoContinue", 1.f / 60.f, 0.f, 0},
+    {"SixtyFramesAQuarterSecondPerMove", 1.f / 60.f, 0.25f, 2},
+    {"ThirtyFramesTwoContinues", 1.f / 30.f, 0.f, 2},
+    {"FramesOf144Hz", 1.f / 144.f, 0.f, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Frames, SimPathsSameGame, ::testing::ValuesIn(SAME_GAME_CASES),
+                         [](const ::testing::TestParamInfo<SameGameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tenfold::cli
