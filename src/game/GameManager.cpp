@@ -192,7 +192,9 @@ bool GameManager::ContinueSavedGame() {
     savedText_ = saved->ToText();
     eng::log::Info("game continued: score " + std::to_string(score) + ", " + std::to_string(putCount) + " puts");
     // A game saved as it was found blocked finds it again: the offer (or the end) comes back.
-    CheckPutTheBlockAvailable(true);
+    // A game in the rotate mode the game holds on (its one rescue by a turn, under way or
+    // just granted by the restore's own check) is not blocked: a turn saves its tray.
+    if (!forcedRotateMode) CheckPutTheBlockAvailable(true);
     return true;
 }
 

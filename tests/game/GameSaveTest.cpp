@@ -3,6 +3,7 @@
 // a log line when it cannot be read.
 #include <gtest/gtest.h>
 
+#include "game/GameCommands.h"
 #include "game/GameSave.h"
 #include "game/SessionFixture.h"
 #include "game/GameStateCapture.h"
@@ -92,6 +93,55 @@ TEST_F(GameSaveTest, GameOverAndANewGameLeaveNothingWaiting) {
     continueView->Close();
     session->DeclineContinue();
     EXPECT_FALSE(GameSave::HasSavedGame(engine.prefs()));
+}
+
+// A tray that fits only turned, kept in the store: killed in the rotate mode the game held on
+// for its one rescue by a turn, or found blocked before the player had a Rotate item and
+// continued with one. Either way the next session judges the tray once, as after a move, and
+// goes on with the rotate mode forced on: the turn still saves the tray.
+TEST_F(GameSaveTest, AContinuedTrayThatFitsTurnedGoesOnInTheForcedRotateMode) {
+    struct Case {
+        const char* what;
+        int rotateWhenSaved;
+        bool forcedWhenSaved;
+    };
+    const Case cases[] = {
+        {"killed in the forced rotate mode", 2, true},
+        {"found blocked, continued with a Rotate item", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AddViews();
+        StartKept();
+        user->SetRotate(c.rotateWhenSaved);
+        // Only a horizontal run of three is free: the vertical i3 fits after a quarter turn.
+        FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
+        SetTray({"i3", "o9", "o9"});
+        session->CheckPutTheBlockAvailable(true);
+        ASSERT_EQ(session->forcedRotateMode, c.forcedWhenSaved);
+        engine.Advance(kFrame, kFrame);
+        const GameState saved = GameState::FromText(Saved());
+        EXPECT_EQ(saved.forcedRotate, c.forcedWhenSaved);
+        EXPECT_EQ(saved.forceRotateCount, c.forcedWhenSaved ? 1 : 0);
+
+        EndSession();
+        user->SetRotate(1);
+        AddViews();
+        StartKept();
+        engine.Advance(1.0, kFrame);
+        EXPECT_FALSE(continueView->IsOpen());
+        EXPECT_FALSE(session->gameOver());
+        EXPECT_EQ(session->tryContinueCount, 0);
+        EXPECT_TRUE(session->forcedRotateMode);
+        EXPECT_EQ(session->forceRotateCount, 1);
+        GameCommands moves(*session);
+        ASSERT_TRUE(moves.Turn(0).taken());
+        bool put = false;
+        for (int col = 0; col < 3 && !put; ++col) put = moves.Put(0, col, 0).taken();
+        EXPECT_TRUE(put) << "the turned i3 fills the free run";
+        EndSession();
+        engine.prefs().SetString(GameSave::KEY, "");
+    }
 }
 
 TEST_F(GameSaveTest, ASavedGameThatCannotBeReadIsSetAsideAndANewGameStarts) {

@@ -255,6 +255,7 @@ protected:
         piece->gameObject()->SetLocalRotation(0.f);
         piece->SetPattern(pattern);
         piece->ConfirmCurrentRotateToDefault();
+        piece->dealtTurns = 0;  // as the table has it: a capture of the tray must say so too
         piece->Init();
     }
     void SetTray(const std::vector<std::string>& ids) {
