@@ -150,7 +150,9 @@ void GameRules::Restore(const GameState& settled) {
     const std::span<const int> weights = GameLevel::WeightsFor(state_.generator.level, config_.blockLevel5);
     if (!weights.empty()) weights_ = weights;
     started_ = true;
-    CheckTray(true);
+    // Judged as after a move; a game kept in the rotate mode the game holds on (its one rescue
+    // by a turn is under way) is not blocked: a turn saves its tray.
+    CheckTray(!state_.forcedRotate);
     TryOfferHelp();
 }
 

@@ -213,6 +213,19 @@ TEST_F(GameRulesTest, TheRescuesComeBeforeTheBlock) {
         EXPECT_EQ(events.log.back(), "forced rotate");
         EXPECT_TRUE(game.forcedRotateMode());
         EXPECT_EQ(game.SetRotateMode(false).refusal, R::RotateModeForced);
+        {
+            // Kept in the forced rotate mode and laid into a fresh game (a continued game):
+            // the rescue is under way, so the game goes on in it rather than ending.
+            RulesProfile keptProfile = profile;
+            Recorder keptEvents;
+            GameRules kept(testing::ShippedTable(), keptProfile, 1, RulesConfig{}, &keptEvents);
+            kept.Restore(game.Capture());
+            EXPECT_TRUE(kept.forcedRotateMode());
+            EXPECT_FALSE(kept.inputLocked());
+            EXPECT_TRUE(kept.CanMove());
+            ASSERT_TRUE(kept.Turn(0));
+            EXPECT_TRUE(kept.Put(0, 0, 1));
+        }
         ASSERT_TRUE(game.Turn(0));
         ASSERT_TRUE(game.Put(0, 0, 1));  // turned twice from as designed: up from its pivot
         EXPECT_FALSE(game.forcedRotateMode());
