@@ -372,6 +372,7 @@ void GameManager::OpenRewardPopup(const std::string& title, std::function<void()
     }
     // From here the view holds the input; closing it gives it back.
     reactionLock_ = false;
+    events().OnRewardOffered();
     views->Open(VIEW_REWARD);
 }
 

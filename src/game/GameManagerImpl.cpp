@@ -3,7 +3,6 @@
 #include "board/BlockAni.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
-#include "content/SoundManager.h"
 #include "data/User.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -24,10 +23,6 @@
 #include "pieces/GameLevel.h"
 
 namespace tenfold {
-
-namespace {
-SoundManager* Sound() { return SoundManager::instance(); }
-}  // namespace
 
 GameManagerImpl::GameManagerImpl() = default;
 GameManagerImpl::~GameManagerImpl() = default;
@@ -420,8 +415,9 @@ void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCel
         if (effect && centre) effect->SetPosition(centre->gameObject()->position());
     }
 
-    ExecuteAfter(BOMB_BLAST_WAIT, [this, centreRef, onStart, onFinish] {
-        if (SoundManager* sound = Sound()) sound->Blast();
+    const int centreIndex = centre ? Bitboard::Index(centre->x, centre->y) : -1;
+    ExecuteAfter(BOMB_BLAST_WAIT, [this, centreRef, centreIndex, onStart, onFinish] {
+        events().OnBombBlast(centreIndex);
         if (onStart) onStart();
         if (BoardCell* m = centreRef.get(); m && board) {
             BlockSpecialFeature* feature = board->GetSpecialFeature();
@@ -468,6 +464,7 @@ void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {
     if (!cell) return;
     if (!uiExp) {
         // No experience bar to fly it: the feature lands on its block at once.
+        events().OnFeatureLanded(type, Bitboard::Index(cell->x, cell->y));
         cell->AttachSpecialFeature(type);
         return;
     }
@@ -475,8 +472,11 @@ void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {
     // meanwhile (the continue offer on a board judged blocked) stays with its owner.
     if (input) input->Hold();
     eng::Ref<GameManagerImpl> self(this);
-    uiExp->onFinishTriggingCollectFeature = [self] {
-        if (self && self->input) self->input->Release();
+    const int index = Bitboard::Index(cell->x, cell->y);
+    uiExp->onFinishTriggingCollectFeature = [self, type, index] {
+        if (!self) return;
+        self->events().OnFeatureLanded(type, index);
+        if (self->input) self->input->Release();
     };
     uiExp->TriggingCollectFeature(type, cell);
 }

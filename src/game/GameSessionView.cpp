@@ -243,6 +243,10 @@ void GameSessionView::OnItemAdded(ItemType item, int count) {
 
 // --- the continue and the end -----------------------------------------------------------------
 
+void GameSessionView::OnBombBlast(int /*cell*/) {
+    if (SoundManager* sound = Sound()) sound->Blast();
+}
+
 void GameSessionView::OnContinueBlast() {
     if (SoundManager* sound = Sound()) sound->Blast();
 }

@@ -15,6 +15,7 @@
 //     OnHelpOffered/-Withdrawn  the help-bomb mark over the offered slot, or none
 //     OnBoxHandedOut            an item box's icons fly from the experience bar to their button
 //     OnItemAdded               the item's button counts it up
+//     OnBombBlast               the blast sound (the bomb piece's)
 //     OnContinueBlast           the blast sound
 //     OnGameOver                the fail sound, the board greys cell by cell, the game-over popup
 //
@@ -51,6 +52,7 @@ public:
     void OnHelpWithdrawn() override;
     void OnBoxHandedOut(ItemBoxKind kind) override;
     void OnItemAdded(ItemType item, int count) override;
+    void OnBombBlast(int cell) override;
     void OnContinueBlast() override;
     void OnGameOver() override;
 

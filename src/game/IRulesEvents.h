@@ -23,6 +23,9 @@ public:
     // The put's clear is over (the features of its lines went off, if any): its points
     // follow. Raised for every put, `lines` 0 when it cleared none.
     virtual void OnClearEnded(int /*lines*/) {}
+    // The bomb piece goes off around `cell` (a board index, -1 when it has none): its lines
+    // clear first, then its square.
+    virtual void OnBombBlast(int /*cell*/) {}
     // A feature went off at `cell` (a board index).
     virtual void OnFeatureFired(CollectFeatureType /*type*/, int /*cell*/) {}
     // A feature box's feature landed on the block at `cell`.

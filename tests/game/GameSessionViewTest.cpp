@@ -74,6 +74,14 @@ public:
         Write("game-over");
         if (next_) next_->OnGameOver();
     }
+    void OnRewardOffered() override {
+        Write("reward-offered");
+        if (next_) next_->OnRewardOffered();
+    }
+    void OnFeatureLanded(CollectFeatureType type, int cell) override {
+        Write("feature-landed", static_cast<int>(type), cell);
+        if (next_) next_->OnFeatureLanded(type, cell);
+    }
     // Passed on, not written down (the rules do not raise them yet).
     void OnClearEnded(int lines) override {
         if (next_) next_->OnClearEnded(lines);
@@ -83,6 +91,9 @@ public:
     }
     void OnHelpWithdrawn() override {
         if (next_) next_->OnHelpWithdrawn();
+    }
+    void OnBombBlast(int cell) override {
+        if (next_) next_->OnBombBlast(cell);
     }
     void OnBoxHandedOut(ItemBoxKind kind) override {
         if (next_) next_->OnBoxHandedOut(kind);
@@ -192,8 +203,9 @@ TEST_F(GameSessionViewTest, AGameOnTheRulesIsShownOnTheSessionsScene) {
     EXPECT_EQ(texts.back(), "+" + std::to_string(rules.state().score));
 }
 
-// The rules' tray marks on the session's item buttons: the help-bomb mark over the offered
-// slot, the forced Rotate switch, and the icon of an item handed to the player.
+// The rules' tray marks on the session's item buttons (the help-bomb mark over the offered
+// slot, the forced Rotate switch, the icon of an item handed to the player), the blasts'
+// sound and the game over's.
 TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     StartGame();
     GameSessionView& view = *session->view();
@@ -207,6 +219,10 @@ TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     const int increases = blockGen.increases;
     view.OnItemAdded(ItemType::Rotate, 3);
     EXPECT_EQ(blockGen.increases, increases + 3);
+    // The bomb piece's blast and the continue's blast sound alike.
+    view.OnBombBlast(44);
+    view.OnContinueBlast();
+    EXPECT_EQ(Played(sound->blast), 2);
     // The game over: the fail sound and the sweep (the session's own flow is not touched).
     view.OnGameOver();
     EXPECT_EQ(Played(sound->fail), 1);
@@ -227,6 +243,7 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         int rotate = 0;
         std::vector<Move> moves;
         const char* marks;  // an event the moves must raise
+        bool nearLevelUp = false;  // the player's experience a point short of the next level
     };
     const std::vector<std::string> rowAndColumn = {
         "#########.", ".........#", ".........#", ".........#", ".........#",
@@ -250,6 +267,8 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         {"nothing fits: blocked, then the continue offer", almostFull, {"1", "o9", ""}, 0, 0, {{0, 0, 9}}, "continue-offered 0"},
         {"only the spare slot helps", almostFull, {"1", "o9", ""}, 1, 0, {{0, 0, 9}}, "spare-hint"},
         {"only a turn helps: the forced rotate mode", onlyTurned, {"1", "i3", ""}, 0, 2, {{0, 5, 5}}, "forced-rotate"},
+        {"a level up: its banner, then its reward popup", {"#########."}, {"1", "1", "1"}, 0, 0, {{0, 9, 0}},
+         "reward-offered", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +277,7 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         StartGame();
         user->SetSpare(c.spare);
         user->SetRotate(c.rotate);
+        if (c.nearLevelUp) user->AddExp(user->GetMaxExp() - user->exp() - 1);
         FillPicture(c.board);
         SetTray(c.tray);
         ASSERT_TRUE(session->CheckPutTheBlockAvailable(true));
@@ -275,8 +295,9 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         for (const Move& m : c.moves) {
             ASSERT_TRUE(GameCommands(*session).Put(m.slot, m.col, m.row).taken());
             ASSERT_TRUE(rules.Put(m.slot, m.col, m.row).taken());
-            engine.Advance(1.f, kFrame);
-            rules.Advance(1.0);
+            // Long enough for a reward banner to end.
+            engine.Advance(2.5f, kFrame);
+            rules.Advance(2.5);
         }
         EXPECT_EQ(live.log, ruled.log);
         EXPECT_NE(std::find(live.log.begin(), live.log.end(), c.marks), live.log.end()) << c.marks;
