@@ -287,7 +287,7 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
     if (!profile) return;
     if (currentScore > profile->bestScore()) {
         profile->SetBestScore(currentScore);
-        if (uiTopHud) uiTopHud->UpdateTopScore(true);
+        events().OnBestScore(currentScore);
         if (!bestScoreBreaking && reactionEffect) {
             // The banner may replace a level-up reaction of this very put: the level's reward
             // popup then opens when this banner ends (and takes the input lock over). Any other

@@ -120,6 +120,10 @@ void GameSessionView::OnScored(int points, int /*lines*/) {
     ShowScoreText(points, putPosition_);
 }
 
+void GameSessionView::OnBestScore(uint64_t /*score*/) {
+    if (session_.uiTopHud) session_.uiTopHud->UpdateTopScore(true);
+}
+
 void GameSessionView::RefreshHud() {
     if (session_.uiTopHud) session_.uiTopHud->UpdateScore(session_.score);
     if (session_.uiExp) session_.uiExp->UpdateUI();

@@ -10,6 +10,7 @@
 //     OnClearEnded              two lines or more: the camera shakes and the combo reaction plays
 //     OnScored                  the HUD refreshes (score, experience bar, item buttons) and the
 //                               points float up from where the piece was let go
+//     OnBestScore               the top bar counts the best score up
 //     OnRotateModeShown         the item buttons show the Rotate switch
 //     OnSpareHint               the hand shows the way from the tray to the spare slot
 //     OnHelpOffered/-Withdrawn  the help-bomb mark over the offered slot, or none
@@ -46,6 +47,7 @@ public:
     void OnLineCleared(const LineClearPlan::Line& line) override;
     void OnClearEnded(int lines) override;
     void OnScored(int points, int lines) override;
+    void OnBestScore(uint64_t score) override;
     void OnRotateModeShown(bool on, bool forced) override;
     void OnSpareHint() override;
     void OnHelpOffered(int slot) override;

@@ -2,6 +2,8 @@
 // view of a session shows them, a game with no screen may listen to a few or none.
 #pragma once
 
+#include <cstdint>
+
 #include "board/LineRules.h"
 #include "core/GameTypes.h"
 #include "features/ItemProvideData.h"
@@ -36,6 +38,8 @@ public:
     virtual void OnItemAdded(ItemType /*item*/, int /*count*/) {}
     // The put's points, with the lines it cleared.
     virtual void OnScored(int /*points*/, int /*lines*/) {}
+    // The game's score went past the player's best score: it is the best now.
+    virtual void OnBestScore(uint64_t /*score*/) {}
     virtual void OnLevelUp(int /*level*/) {}
     virtual void OnFeatureCollected(CollectFeatureType /*type*/) {}
     // A reward popup (level-up or new feature) waits for its answer (AnswerReward).

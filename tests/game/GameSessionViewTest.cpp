@@ -95,6 +95,9 @@ public:
     void OnBombBlast(int cell) override {
         if (next_) next_->OnBombBlast(cell);
     }
+    void OnBestScore(uint64_t score) override {
+        if (next_) next_->OnBestScore(score);
+    }
     void OnBoxHandedOut(ItemBoxKind kind) override {
         if (next_) next_->OnBoxHandedOut(kind);
     }
@@ -219,6 +222,8 @@ TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     const int increases = blockGen.increases;
     view.OnItemAdded(ItemType::Rotate, 3);
     EXPECT_EQ(blockGen.increases, increases + 3);
+    view.OnBestScore(120);
+    EXPECT_EQ(topHud.topScoreCounts, 1);
     // The bomb piece's blast and the continue's blast sound alike.
     view.OnBombBlast(44);
     view.OnContinueBlast();
