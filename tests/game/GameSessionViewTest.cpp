@@ -14,6 +14,7 @@
 #include "game/GameRules.h"
 #include "game/GameSessionView.h"
 #include "game/GameStateCapture.h"
+#include "game/IGameExp.h"
 #include "pieces/DealTable.h"
 #include "services/HapticFeedback.h"
 
@@ -232,6 +233,41 @@ TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     view.OnGameOver();
     EXPECT_EQ(Played(sound->fail), 1);
     EXPECT_FALSE(session->gameOver());
+}
+
+// A feature box's feature is raised as landed where it lands: at once with no experience bar
+// to fly it, and at the flight's end with one.
+TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlock) {
+    StartGame();
+    EventLog log(session->view());
+    session->SetRulesEvents(&log);
+    Cell(4, 4)->Put(2);
+    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    EXPECT_EQ(log.log, std::vector<std::string>{"feature-landed 1 44"});
+    EXPECT_TRUE(Cell(4, 4)->isFeatured());
+
+    struct FlyingBar : IGameExp {
+        void Init() override {}
+        void UpdateUI() override {}
+        eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
+        void TriggingCollectFeature(CollectFeatureType type, BoardCell* target) override {
+            flying = type;
+            cell = target;
+        }
+        CollectFeatureType flying = CollectFeatureType::None;
+        BoardCell* cell = nullptr;
+    } bar;
+    session->uiExp = &bar;
+    log.log.clear();
+    Cell(2, 7)->Put(3);
+    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    ASSERT_NE(bar.cell, nullptr);
+    EXPECT_TRUE(log.log.empty()) << "raised while the feature flies";
+    bar.cell->AttachSpecialFeature(bar.flying);
+    bar.onFinishTriggingCollectFeature();
+    EXPECT_EQ(log.log, std::vector<std::string>{"feature-landed 1 72"});
+    session->uiExp = nullptr;
+    session->SetRulesEvents(nullptr);
 }
 
 // The live session and a game on the rules, laid out alike and given the same moves, raise
