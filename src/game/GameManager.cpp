@@ -305,36 +305,28 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
     const CollectFeatureType feature = profile->collect.CheckCollectEnableByScore(profile->cumulativeScore());
     if (feature == CollectFeatureType::None) return;
     profile->collect.Add(feature);
-    events().OnFeatureCollected(feature);
     HoldReactionLock();
     const int number = static_cast<int>(feature);
-    auto onEnd = [self = eng::Ref<GameManager>(this), number] {
+    // The new animal's banner (the view's) ends in its reward popup.
+    view_->nextBannerEnd = [self = eng::Ref<GameManager>(this), number] {
         if (!self) return;
         self->OpenRewardPopup(StringTable::Get(NEW_COLLECT_TITLE),
                               [] { LogEvent::CustomEvent("a01_gamereward_newcollect_ad_click"); });
         LogEvent::ScreenEvent("a01_gamereward_newcollect_view_" + std::to_string(number));
     };
-    if (reactionEffect) {
-        reactionEffect->ShowNewAnimalReaction(feature, onEnd);
-    } else {
-        onEnd();
-    }
+    events().OnFeatureCollected(feature);
 }
 
 void GameManager::OnLevelUp(int32_t level) {
-    events().OnLevelUp(level);
     HoldReactionLock();
-    auto onEnd = [self = eng::Ref<GameManager>(this)] {
+    // The level's banner (the view's) ends in its reward popup.
+    view_->nextBannerEnd = [self = eng::Ref<GameManager>(this)] {
         if (!self) return;
         self->OpenRewardPopup(StringTable::Get(LEVEL_UP_TITLE),
                               [] { LogEvent::CustomEvent("a01_gamereward_levelup_ad_click"); });
         LogEvent::ScreenEvent("a01_gamereward_levelup_view");
     };
-    if (reactionEffect) {
-        reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::LevelUp, onEnd);
-    } else {
-        onEnd();
-    }
+    events().OnLevelUp(level);
 }
 
 void GameManager::HoldReactionLock() {

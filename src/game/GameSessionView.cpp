@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "board/Board.h"
 #include "board/BoardCell.h"
@@ -122,6 +123,24 @@ void GameSessionView::OnScored(int points, int /*lines*/) {
 
 void GameSessionView::OnBestScore(uint64_t /*score*/) {
     if (session_.uiTopHud) session_.uiTopHud->UpdateTopScore(true);
+}
+
+void GameSessionView::OnLevelUp(int /*level*/) {
+    std::function<void()> end = std::exchange(nextBannerEnd, nullptr);
+    if (session_.reactionEffect) {
+        session_.reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::LevelUp, std::move(end));
+    } else if (end) {
+        end();
+    }
+}
+
+void GameSessionView::OnFeatureCollected(CollectFeatureType type) {
+    std::function<void()> end = std::exchange(nextBannerEnd, nullptr);
+    if (session_.reactionEffect) {
+        session_.reactionEffect->ShowNewAnimalReaction(type, std::move(end));
+    } else if (end) {
+        end();
+    }
 }
 
 void GameSessionView::RefreshHud() {

@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "game/GameCommands.h"
 #include "game/GameReactionEffect.h"
+#include "game/GoalReactionEffect.h"
 #include "game/GameRules.h"
 #include "game/GameSessionView.h"
 #include "game/GameStateCapture.h"
@@ -208,8 +209,8 @@ TEST_F(GameSessionViewTest, AGameOnTheRulesIsShownOnTheSessionsScene) {
 }
 
 // The rules' tray marks on the session's item buttons (the help-bomb mark over the offered
-// slot, the forced Rotate switch, the icon of an item handed to the player), the blasts'
-// sound and the game over's.
+// slot, the forced Rotate switch, the icon of an item handed to the player), the goal
+// banners, the blasts' sound and the game over's.
 TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     StartGame();
     GameSessionView& view = *session->view();
@@ -225,6 +226,14 @@ TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     EXPECT_EQ(blockGen.increases, increases + 3);
     view.OnBestScore(120);
     EXPECT_EQ(topHud.topScoreCounts, 1);
+    // The goal banners: shown, with nothing of the session's flow behind them.
+    GoalReactionEffect* goal = session->reactionEffect->goalReaction;
+    ASSERT_NE(goal, nullptr);
+    view.OnLevelUp(2);
+    EXPECT_EQ(goal->reactionType(), GoalReactionEffect::ReactionType::LevelUp);
+    view.OnFeatureCollected(CollectFeatureType::Feature2);
+    EXPECT_EQ(goal->reactionType(), GoalReactionEffect::ReactionType::NewAnimal);
+    EXPECT_FALSE(session->reactionLockHeld());
     // The bomb piece's blast and the continue's blast sound alike.
     view.OnBombBlast(44);
     view.OnContinueBlast();
