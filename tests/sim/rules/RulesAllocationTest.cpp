@@ -74,5 +74,38 @@ TEST_F(RulesAllocationTest, PutsTurnsAndTheBotsSearchAllocateNothing) {
     EXPECT_GT(quiet, 300);
 }
 
+// The same, on a clock run frame by frame as a live session runs it (60 frames a second).
+TEST_F(RulesAllocationTest, FramesOfALiveSessionAllocateNothing) {
+    constexpr double FRAME = 1.0 / 60.0;
+    cli::BotGreedy bot;
+    int puts = 0;
+    int quiet = 0;
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        profile = {};
+        GameRules& game = Game(seed);
+        game.Start();
+        for (int frame = 0; frame < 100000 && !game.gameOver(); ++frame) {
+            if (game.continueOffered()) {
+                game.AnswerContinue(game.state().continueCount == 0);
+            } else if (game.rewardOffered()) {
+                game.AnswerReward(false);
+            }
+            const int level = profile.level;
+            allocations = 0;
+            counting = true;
+            const bool taken = game.movable() && BotMove(game, bot);
+            game.AdvanceFrame(FRAME);
+            counting = false;
+            if (!taken) continue;
+            ++puts;
+            if (profile.level == level) {
+                ++quiet;
+                EXPECT_EQ(allocations.load(), 0) << "seed " << seed << ", move " << puts;
+            }
+        }
+    }
+    EXPECT_GT(quiet, 300);
+}
+
 }  // namespace
 }  // namespace tenfold
