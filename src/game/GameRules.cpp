@@ -374,7 +374,7 @@ const WalkMask& GameRules::walk(int slot, int more) const {
 }
 
 bool GameRules::spareSlotFree() const {
-    return config_.spareSlot && profile_.spare > 0 && slots_[SPARE_SLOT].pattern == nullptr;
+    return config_.spareSlot && !parking_ && profile_.spare > 0 && slots_[SPARE_SLOT].pattern == nullptr;
 }
 
 // --- dealing ----------------------------------------------------------------------------------
@@ -652,10 +652,14 @@ MoveResult GameRules::Park(int slot) {
     if (slots_[SPARE_SLOT].pattern) return MoveResult::Refused(MoveRefusal::SpareSlotTaken, "the spare slot holds a piece");
     if (profile_.spare <= 0) return MoveResult::Refused(MoveRefusal::NoItem, "the player has no Spare item");
 
-    // A piece in rotate mode goes in as dealt, still in rotate mode.
+    // A piece in rotate mode goes in as dealt, still in rotate mode; the tray is judged on the
+    // way with the spare slot already holding it (the piece still in its slot, the item not
+    // spent yet), as the session's spare slot takes it first.
     if (slots_[static_cast<size_t>(slot)].rotateMode) {
+        parking_ = true;
         PieceRotateMode(slot, false);
         PieceRotateMode(slot, true);
+        parking_ = false;
     }
     profile_.spare -= 1;
     slots_[SPARE_SLOT] = slots_[static_cast<size_t>(slot)];
@@ -663,11 +667,12 @@ MoveResult GameRules::Park(int slot) {
     ClearSlot(slot);
     state_.remainBlock -= 1;
     if (state_.remainBlock <= 0) Deal(false);
-    UpdateBoxes();
+    // The refresh after a park: no rotate mode without Rotate items, then the boxes.
     if (state_.rotateMode && profile_.rotate <= 0) {
         state_.rotateMode = false;
         state_.forcedRotate = false;
     }
+    UpdateBoxes();
     OfferHelpAfterMove();
     return MoveResult::Taken();
 }
@@ -766,6 +771,7 @@ void GameRules::CompletePut() {
         pending_.held = false;
         Release();
     }
+    events_->OnClearEnded(lines);
     state_.streak = ScoreRules::StreakScored(state_.streak, lines);
     ScorePut(lines, pending_.blockCount);
 }
@@ -798,8 +804,10 @@ void GameRules::AddScore(int points, int lines) {
         state_.rotateMode = false;
         state_.forcedRotate = false;
     }
-    UpdateBoxes();
+    // The points are shown, then the boxes the experience passes are handed out (as the
+    // session's experience bar does on the refresh the points bring).
     events_->OnScored(points, lines);
+    UpdateBoxes();
 
     if (state_.score > profile_.bestScore) {
         profile_.bestScore = state_.score;

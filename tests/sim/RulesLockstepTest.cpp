@@ -30,6 +30,7 @@
 #include "game/GameManager.h"
 #include "game/GameRules.h"
 #include "game/GameSave.h"
+#include "game/GameSessionView.h"
 #include "game/GameStateCapture.h"
 #include "game/IGameScreens.h"
 #include "game/IMoveObserver.h"
@@ -124,6 +125,107 @@ struct Happened : IRulesEvents {
     void OnContinueBlast() override { ++blasts; }
 };
 
+// The events a game raises, as the session and the rules both raise them, written down in the
+// order raised and passed on (the session's to its view, which flies the items and shows the
+// rest). Not written: what only the rules raise yet (a feature landing or going off, a reward
+// popup opening, a feature box handed out) and the Rotate switch's and help mark's refreshes.
+class Trail : public IRulesEvents {
+public:
+    explicit Trail(IRulesEvents* next = nullptr) : next_(next) {}
+    std::vector<std::string> log;
+
+    void OnTrayDealt(bool regen) override {
+        Note("dealt", regen);
+        if (next_) next_->OnTrayDealt(regen);
+    }
+    void OnPiecePut(int slot, int blocks) override {
+        Note("put", slot, blocks);
+        if (next_) next_->OnPiecePut(slot, blocks);
+    }
+    void OnLineCleared(const LineClearPlan::Line& line) override {
+        Note(line.row ? "row" : "column", line.index, line.origin);
+        if (next_) next_->OnLineCleared(line);
+    }
+    void OnClearEnded(int lines) override {
+        Note("clear-ended", lines);
+        if (next_) next_->OnClearEnded(lines);
+    }
+    void OnFeatureFired(CollectFeatureType type, int cell) override {
+        if (next_) next_->OnFeatureFired(type, cell);
+    }
+    void OnFeatureLanded(CollectFeatureType type, int cell) override {
+        if (next_) next_->OnFeatureLanded(type, cell);
+    }
+    void OnBoxHandedOut(ItemBoxKind kind) override {
+        if (kind != ItemBoxKind::CollectFeature && kind != ItemBoxKind::CollectFeature1) Note("box", static_cast<int>(kind));
+        if (next_) next_->OnBoxHandedOut(kind);
+    }
+    void OnItemAdded(ItemType item, int count) override {
+        Note("item", static_cast<int>(item), count);
+        if (next_) next_->OnItemAdded(item, count);
+    }
+    void OnScored(int points, int lines) override {
+        Note("scored", points, lines);
+        if (next_) next_->OnScored(points, lines);
+    }
+    void OnLevelUp(int level) override {
+        Note("level", level);
+        if (next_) next_->OnLevelUp(level);
+    }
+    void OnFeatureCollected(CollectFeatureType type) override {
+        Note("collected", static_cast<int>(type));
+        if (next_) next_->OnFeatureCollected(type);
+    }
+    void OnRewardOffered() override {
+        if (next_) next_->OnRewardOffered();
+    }
+    void OnSpareHint() override {
+        Note("spare-hint");
+        if (next_) next_->OnSpareHint();
+    }
+    void OnForcedRotate() override {
+        Note("forced-rotate");
+        if (next_) next_->OnForcedRotate();
+    }
+    void OnHelpOffered(int slot) override {
+        Note("help", slot);
+        if (next_) next_->OnHelpOffered(slot);
+    }
+    void OnHelpWithdrawn() override {
+        if (next_) next_->OnHelpWithdrawn();
+    }
+    void OnRotateModeShown(bool on, bool forced) override {
+        if (next_) next_->OnRotateModeShown(on, forced);
+    }
+    void OnBlocked() override {
+        Note("blocked");
+        if (next_) next_->OnBlocked();
+    }
+    void OnContinueOffered(int offers) override {
+        Note("continue-offered", offers);
+        if (next_) next_->OnContinueOffered(offers);
+    }
+    void OnContinueBlast() override {
+        Note("continue-blast");
+        if (next_) next_->OnContinueBlast();
+    }
+    void OnGameOver() override {
+        Note("game-over");
+        if (next_) next_->OnGameOver();
+    }
+
+private:
+    template <typename... Values>
+    void Note(const char* name, Values... values) {
+        std::ostringstream line;
+        line << name;
+        ((line << ' ' << values), ...);
+        log.push_back(line.str());
+    }
+
+    IRulesEvents* next_;
+};
+
 enum class RewardAnswer { Plain, Ad, Alternate };
 
 // How the game begins: new, going on from a state saved from another game, or from a board
@@ -192,6 +294,12 @@ std::string Text(const Watched& w) {
     return out.str();
 }
 
+std::string Joined(const std::vector<std::string>& events) {
+    std::string out;
+    for (const std::string& e : events) out += (out.empty() ? "" : ", ") + e;
+    return out.empty() ? "(nothing)" : out;
+}
+
 class Lockstep {
 public:
     explicit Lockstep(const LockstepCase& c) : case_(c), choose_(c.seed * 7919 + 17) {
@@ -238,11 +346,14 @@ public:
         config.levelType = settings_.levelType;
         config.blockLevel5 = settings_.blockLevel5;
         config.bonusCol = settings_.bonusCol;
-        rules_ = std::make_unique<GameRules>(SimRules::Table(settings_), profile_, 1, config, &happened_);
+        rules_ = std::make_unique<GameRules>(SimRules::Table(settings_), profile_, 1, config, &rulesTrail_);
         rules_->Restore(saved ? *saved : GameStateCapture::Capture(game));
         follower_.rules = rules_.get();
         follower_.t0 = host_->engine().time().time;
         game.SetMoveObserver(&follower_);
+        sessionTrail_.emplace(game.view());
+        game.SetRulesEvents(&*sessionTrail_);
+        rulesTrail_.log.clear();  // what its restore raised the session raised before it was heard
 
         std::string why;
         const int maxFrames = 1200 * case_.hz;
@@ -256,6 +367,7 @@ public:
             rules_->AdvanceFrameTo(host_->engine().time().time - follower_.t0);
         }
         game.SetMoveObserver(nullptr);
+        game.SetRulesEvents(nullptr);
         puts_ = record_.puts;
         return why;
     }
@@ -349,6 +461,12 @@ private:
         if (!(scene == rules)) {
             return Where(frame) + "\n  session: " + Text(scene) + "\n  rules:   " + Text(rules);
         }
+        // What was raised since the last look, in the order raised.
+        if (sessionTrail_->log != rulesTrail_.log) {
+            return Where(frame) + "\n  session raised: " + Joined(sessionTrail_->log) + "\n  rules raised:   " + Joined(rulesTrail_.log);
+        }
+        sessionTrail_->log.clear();
+        rulesTrail_.log.clear();
         GameManager& game = host_->game();
         if (!GameStateCapture::Unsettled(game).empty()) return {};
         const GameState a = GameStateCapture::Capture(game);
@@ -455,6 +573,8 @@ private:
     std::unique_ptr<GameRules> rules_;
     Follower follower_;
     Happened happened_;
+    Trail rulesTrail_{&happened_};
+    std::optional<Trail> sessionTrail_;
     int continuesUsed_ = 0;
     int rewards_ = 0;
     int adsWatched_ = 0;
