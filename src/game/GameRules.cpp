@@ -121,6 +121,9 @@ void GameRules::Restore(const GameState& settled) {
     }
 
     state_ = settled;
+    // No rotate mode without Rotate items (the profile may have spent them since).
+    state_.rotateMode = state_.rotateMode && profile_.rotate > 0;
+    state_.forcedRotate = state_.rotateMode && state_.forcedRotate;
     random_ = random;
     occupied_ = {};
     featured_ = {};
@@ -150,6 +153,7 @@ void GameRules::Restore(const GameState& settled) {
     const std::span<const int> weights = GameLevel::WeightsFor(state_.generator.level, config_.blockLevel5);
     if (!weights.empty()) weights_ = weights;
     started_ = true;
+    ShowRotateMode();
     // Judged as after a move; a game kept in the rotate mode the game holds on (its one rescue
     // by a turn is under way) is not blocked: a turn saves its tray.
     CheckTray(!state_.forcedRotate);
@@ -463,6 +467,16 @@ void GameRules::SpendRotate(int slot) {
     state_.rotateMode = false;
     state_.forcedRotate = false;
     for (int i = 0; i < TrayRules::SLOTS; ++i) PieceRotateMode(i, false);
+    ShowRotateMode();
+}
+
+void GameRules::ShowRotateMode() { events_->OnRotateModeShown(state_.rotateMode, state_.forcedRotate); }
+
+void GameRules::DropRotateModeWithoutItems() {
+    if (!state_.rotateMode || profile_.rotate > 0) return;
+    state_.rotateMode = false;
+    state_.forcedRotate = false;
+    ShowRotateMode();
 }
 
 // --- the tray's judgement ---------------------------------------------------------------------
@@ -497,6 +511,7 @@ bool GameRules::CheckTray(bool mayEnd) {
             EnterRotateModeAll(false);
             const bool was = state_.forcedRotate;
             state_.forcedRotate = state_.rotateMode;
+            ShowRotateMode();
             if (state_.forcedRotate && !was) {
                 forcedRotates_ += 1;
                 events_->OnForcedRotate();
@@ -528,6 +543,8 @@ void GameRules::TrayChecked(bool anyFit) {
 void GameRules::TryOfferHelp() {
     if (!helpWanted_ || state_.helpOffered || gameOver_ || !started_ || inputLocked() || rewardOpen_) return;
     helpWanted_ = false;
+    // Every offer made takes the marks away first.
+    WithdrawHelp();
     const int slot = TrayRules::HelpSlot(occupied_, TraySlots(), state_.puts);
     if (slot < 0) return;
     state_.helpBombSlot = slot;
@@ -545,6 +562,7 @@ void GameRules::OfferHelpAfterMove() {
 void GameRules::WithdrawHelp() {
     state_.helpBombSlot = -1;
     helpSerial_ = 0;
+    events_->OnHelpWithdrawn();
 }
 
 // --- moves ------------------------------------------------------------------------------------
@@ -587,7 +605,10 @@ MoveResult GameRules::Put(int slot, int col, int row) {
     }
     events_->OnPiecePut(slot, blockCount);
 
-    if (state_.forceRotateCount > 0 && state_.forcedRotate) state_.forcedRotate = false;
+    if (state_.forceRotateCount > 0 && state_.forcedRotate) {
+        state_.forcedRotate = false;
+        ShowRotateMode();
+    }
     if (s.rotateMode) SpendRotate(slot);
     if (slot != SPARE_SLOT) state_.remainBlock -= 1;
     state_.puts += 1;
@@ -638,6 +659,7 @@ MoveResult GameRules::SetRotateMode(bool on) {
     } else {
         CancelRotateModeAll();
     }
+    ShowRotateMode();
     OfferHelpAfterMove();
     return MoveResult::Taken();
 }
@@ -668,10 +690,7 @@ MoveResult GameRules::Park(int slot) {
     state_.remainBlock -= 1;
     if (state_.remainBlock <= 0) Deal(false);
     // The refresh after a park: no rotate mode without Rotate items, then the boxes.
-    if (state_.rotateMode && profile_.rotate <= 0) {
-        state_.rotateMode = false;
-        state_.forcedRotate = false;
-    }
+    DropRotateModeWithoutItems();
     UpdateBoxes();
     OfferHelpAfterMove();
     return MoveResult::Taken();
@@ -800,10 +819,7 @@ void GameRules::AddScore(int points, int lines) {
         StartReaction();
     }
     // Without Rotate items there is no rotate mode.
-    if (state_.rotateMode && profile_.rotate <= 0) {
-        state_.rotateMode = false;
-        state_.forcedRotate = false;
-    }
+    DropRotateModeWithoutItems();
     // The points are shown, then the boxes the experience passes are handed out (as the
     // session's experience bar does on the refresh the points bring).
     events_->OnScored(points, lines);
@@ -880,7 +896,9 @@ void GameRules::FireFeature(CollectFeatureType type, int cell) {
 void GameRules::GameOverSequence() {
     if (gameOver_) return;
     gameOver_ = true;
-    WithdrawHelp();
+    // The offer went with the check that found no move; nothing is shown for it again.
+    state_.helpBombSlot = -1;
+    helpSerial_ = 0;
     Lock();
     events_->OnGameOver();
 }

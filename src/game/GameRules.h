@@ -236,6 +236,7 @@ private:
     void CancelRotateModeAll();
     void PieceRotateMode(int slot, bool on);
     void ShowRotateMode();
+    void DropRotateModeWithoutItems();
     void SpendRotate(int slot);
     void UpdatePatternLevel();
 

@@ -128,7 +128,7 @@ struct Happened : IRulesEvents {
 // The events a game raises, as the session and the rules both raise them, written down in the
 // order raised and passed on (the session's to its view, which flies the items and shows the
 // rest). Not written: what only the rules raise yet (a feature landing or going off, a reward
-// popup opening, a feature box handed out) and the Rotate switch's and help mark's refreshes.
+// popup opening, a feature box handed out).
 class Trail : public IRulesEvents {
 public:
     explicit Trail(IRulesEvents* next = nullptr) : next_(next) {}
@@ -192,9 +192,11 @@ public:
         if (next_) next_->OnHelpOffered(slot);
     }
     void OnHelpWithdrawn() override {
+        Note("help-withdrawn");
         if (next_) next_->OnHelpWithdrawn();
     }
     void OnRotateModeShown(bool on, bool forced) override {
+        Note("rotate-mode", on, forced);
         if (next_) next_->OnRotateModeShown(on, forced);
     }
     void OnBlocked() override {
