@@ -186,6 +186,11 @@ void GameRules::At(double wait, TimerKind kind, int a, int b) {
     // Inside a frame, a wait whose part of the frame is still to run counts this frame too.
     const bool countsThisFrame = phase_ != Phase::None && static_cast<int>(phase_) < static_cast<int>(PhaseOf(kind));
     const Timer timer{(countsThisFrame ? frameStart_ : now_) + Ticks(wait), timerSeq_++, kind, a, b};
+    if (Ticks(wait) <= FRAME_SLACK) {
+        // A wait of nothing runs at once, as the engine's timed calls do.
+        RunTimer(timer);
+        return;
+    }
     if (timerCount_ == MAX_TIMERS) {
         // Never reached in play (a handful wait at any time); run it rather than lose it.
         RunTimer(timer);
@@ -203,9 +208,13 @@ int GameRules::NextTimer(Phase phase, int64_t limit) const {
             best = i;
             continue;
         }
-        // In time order; at one moment, in the order a frame runs them, then as they were set.
+        // In time order, at one moment in the order a frame runs them, then as they were set;
+        // inside a frame's part, as they were set (the engine runs its timed calls and its
+        // tweens in the order they began, whenever each falls due in the frame).
         const Timer& b = timers_[static_cast<size_t>(best)];
-        const auto key = [](const Timer& x) { return std::tuple(x.at, static_cast<int>(PhaseOf(x.kind)), x.seq); };
+        const auto key = [phase](const Timer& x) {
+            return phase == Phase::None ? std::tuple(x.at, static_cast<int>(PhaseOf(x.kind)), x.seq) : std::tuple(int64_t{0}, 0, x.seq);
+        };
         if (key(t) < key(b)) best = i;
     }
     return best;
@@ -747,11 +756,17 @@ MoveResult GameRules::AnswerContinue(bool accept) {
 
 bool GameRules::AnswerReward(bool ad) {
     if (!rewardOpen_) return false;
-    GiveRewardItems(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE);
+    GiveFlyingItems(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE, REWARD_DELAY);
     rewardOpen_ = false;
     UnLock();
     OfferHelpAfterMove();
     return true;
+}
+
+MoveResult GameRules::TakeAdItems(ItemType item) {
+    if (!started_) return MoveResult::Refused(MoveRefusal::NotPlaying, "the game has not dealt its first tray");
+    GiveFlyingItems(item, AD_ITEM_COUNT, AD_ITEM_DELAY);
+    return MoveResult::Taken();
 }
 
 // --- a put's clear and score ------------------------------------------------------------------
@@ -841,9 +856,9 @@ void GameRules::StartReaction() {
     At(REACTION_TIME, TimerKind::Reaction, static_cast<int>(++reactionSerial_));
 }
 
-void GameRules::GiveRewardItems(ItemType item, int icons) {
-    // The icons are counted out once the reward's delay has passed.
-    At(REWARD_DELAY, TimerKind::ItemsStart, static_cast<int>(item), icons);
+void GameRules::GiveFlyingItems(ItemType item, int icons, double delay) {
+    // The icons are counted out once the delay has passed.
+    At(delay, TimerKind::ItemsStart, static_cast<int>(item), icons);
 }
 
 void GameRules::GiveBoxItems(ItemType item) {

@@ -98,6 +98,9 @@ public:
     static constexpr double ITEM_FLIGHT = 0.4;
     static constexpr int AD_REWARD_ROTATE = 3;
     static constexpr int PLAIN_REWARD_ROTATE = 1;
+    // An ad watched from an empty item button: its items, and their delay.
+    static constexpr int AD_ITEM_COUNT = 2;
+    static constexpr double AD_ITEM_DELAY = 0.3;
     static constexpr double NEVER = std::numeric_limits<double>::infinity();
 
     using Config = RulesConfig;
@@ -134,6 +137,9 @@ public:
     // Answers the open reward popup: with the ad watched (three Rotate items) or without (one).
     // False when none is open.
     bool AnswerReward(bool ad);
+    // An ad watched to its end from an empty item button: AD_ITEM_COUNT of `item`, flying in
+    // as a reward's do (taken whenever the game is going, the input held or not).
+    MoveResult TakeAdItems(ItemType item);
 
     // --- the game clock (kept in whole microseconds, so that a wait ends at the same moment
     // whenever it starts) ---
@@ -259,7 +265,7 @@ private:
     void FillCell(int cell, int group);
     void StartReaction();
     void OpenNextReward();
-    void GiveRewardItems(ItemType item, int icons);
+    void GiveFlyingItems(ItemType item, int icons, double delay);
     void GiveBoxItems(ItemType item);
     void GameOverSequence();
     void Lock();

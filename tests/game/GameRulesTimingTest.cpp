@@ -32,6 +32,8 @@ TEST(GameRulesTimingTest, TheRulesWaitAsTheSessionAndItsEffectsDo) {
     EXPECT_FLOAT_EQ(GameRules::ITEM_FLIGHT, GetRewardItemEffect::FLY_START);
     EXPECT_EQ(GameRules::AD_REWARD_ROTATE, GameManager::AD_REWARD_ROTATE);
     EXPECT_EQ(GameRules::PLAIN_REWARD_ROTATE, GameManager::PLAIN_REWARD_ROTATE);
+    EXPECT_EQ(GameRules::AD_ITEM_COUNT, GameManager::AD_ITEM_COUNT);
+    EXPECT_FLOAT_EQ(GameRules::AD_ITEM_DELAY, GameManager::AD_ITEM_DELAY);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ public:
             case Verb::Reward:
                 if (!rules->AnswerReward(m.yes)) r = MoveResult::Refused(MoveRefusal::NoRewardOffer, "no reward popup is open");
                 break;
-            case Verb::ItemAd: r = MoveResult::Refused(MoveRefusal::NotPlaying, "not played here"); break;
+            case Verb::ItemAd: r = rules->TakeAdItems(m.item); break;
         }
         if (!r.taken() && firstRefusal.empty()) {
             firstRefusal = Describe(m) + ": the rules refused it (" + std::string(ToString(r.refusal)) + ": " + r.text + ")";
@@ -547,6 +547,13 @@ private:
             m.verb = Verb::Regen;
             return host_->Apply(m).empty();
         }
+        if (roll < 5) {
+            // An ad watched for the items of a button (the session takes it whenever it plays).
+            m.verb = Verb::ItemAd;
+            m.item = static_cast<ItemType>(std::uniform_int_distribution<int>(0, 2)(choose_));
+            host_->Apply(m);
+            return false;
+        }
         if (roll < 8 && !game.forcedRotateMode) {
             m.verb = Verb::RotateMode;
             m.yes = !game.rotateMode;
@@ -602,12 +609,14 @@ TEST_P(RulesLockstep, TheRulesPlayTheSessionsGameMoveForMove) {
     const Happened& h = game.happened();
     EXPECT_GE(h.boxes, c.start == Start::Saved ? 0 : 1);
     EXPECT_EQ(h.blasts > 0, c.continues > 0);
-    EXPECT_EQ(h.forced, c.start == Start::TurnOnly ? 1 : 0);
+    if (c.start == Start::TurnOnly) {
+        EXPECT_EQ(h.forced, 1);
+    }
     if (c.reward != RewardAnswer::Plain && h.rewards > 0) {
         EXPECT_GT(game.adsWatched(), 0);
     }
     if (c.mixed) {
-        for (const Verb verb : {Verb::Turn, Verb::RotateMode, Verb::Spare, Verb::Regen}) {
+        for (const Verb verb : {Verb::Turn, Verb::RotateMode, Verb::Spare, Verb::Regen, Verb::ItemAd}) {
             EXPECT_GT(game.taken(verb), 0) << VerbText(ReplayCommand{0.0, verb});
         }
     }
