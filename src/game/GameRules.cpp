@@ -285,6 +285,7 @@ void GameRules::RunTimer(const Timer& timer) {
             break;
         case TimerKind::BombBlast: {
             // The lines first (the bomb's blocks count in them), then the square around its middle.
+            events_->OnBombBlast(timer.a);
             ClearStep();
             CellList square;
             FeatureRules::Square3Cells(timer.a % N, timer.a / N, square);
@@ -842,6 +843,7 @@ void GameRules::AddScore(int points, int lines) {
 
     if (state_.score > profile_.bestScore) {
         profile_.bestScore = state_.score;
+        events_->OnBestScore(state_.score);
         state_.bestScoreBreaking = true;
     }
     const CollectFeatureType feature = FeatureRules::UnlockedByScore(profile_.owned, profile_.cumulativeScore);

@@ -127,8 +127,8 @@ struct Happened : IRulesEvents {
 
 // The events a game raises, as the session and the rules both raise them, written down in the
 // order raised and passed on (the session's to its view, which flies the items and shows the
-// rest). Not written: what only the rules raise yet (a feature landing or going off, a reward
-// popup opening, a feature box handed out).
+// rest). Not written: what only the rules raise yet (a feature going off, a feature box
+// handed out).
 class Trail : public IRulesEvents {
 public:
     explicit Trail(IRulesEvents* next = nullptr) : next_(next) {}
@@ -154,7 +154,16 @@ public:
         if (next_) next_->OnFeatureFired(type, cell);
     }
     void OnFeatureLanded(CollectFeatureType type, int cell) override {
+        Note("feature-landed", static_cast<int>(type), cell);
         if (next_) next_->OnFeatureLanded(type, cell);
+    }
+    void OnBombBlast(int cell) override {
+        Note("bomb-blast", cell);
+        if (next_) next_->OnBombBlast(cell);
+    }
+    void OnBestScore(uint64_t score) override {
+        Note("best-score", score);
+        if (next_) next_->OnBestScore(score);
     }
     void OnBoxHandedOut(ItemBoxKind kind) override {
         if (kind != ItemBoxKind::CollectFeature && kind != ItemBoxKind::CollectFeature1) Note("box", static_cast<int>(kind));
@@ -177,6 +186,7 @@ public:
         if (next_) next_->OnFeatureCollected(type);
     }
     void OnRewardOffered() override {
+        Note("reward-offered");
         if (next_) next_->OnRewardOffered();
     }
     void OnSpareHint() override {
