@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "cli/PlayScene.h"
 #include "cli/ScreenshotCommand.h"
@@ -143,6 +144,16 @@ TEST_F(ScreenshotTest, CommandLineWritesThePngAndRejectsBadArguments) {
     EXPECT_EQ(image_->w, 360);
     EXPECT_EQ(image_->h, 780);
     EXPECT_FALSE(fs::is_empty(dir_ / "cache" / "tenfold" / "art")) << "the art's rasters are kept for the next start";
+    // Smaller than a window may be dragged to, narrow or flat: the image has the size asked for.
+    for (const auto& [w, h] : {std::pair(120, 260), std::pair(64, 64), std::pair(1200, 100)}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        EXPECT_EQ(run(base + "--window " + std::to_string(w) + "x" + std::to_string(h)), 0);
+        SDL_FreeSurface(image_);
+        image_ = nullptr;
+        Load(file);
+        EXPECT_EQ(image_->w, w);
+        EXPECT_EQ(image_->h, h);
+    }
 
     EXPECT_EQ(run(base + "--window 12x5"), 2);
     EXPECT_EQ(run(base + "--window wide"), 2);

@@ -155,7 +155,9 @@ bool SdlApp::Open(std::string* error) {
         Fail(error, std::string("window: cannot open a window: ") + SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    // A player's window keeps a size the screens can be used at; an offscreen one (a
+    // screenshot) has exactly the size asked for.
+    if (!settings_.offscreen) SDL_SetWindowMinimumSize(window_, 180, 320);
     SetIcon();
 
     if (settings_.offscreen) {
