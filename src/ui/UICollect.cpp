@@ -46,7 +46,7 @@ UICollect* UICollect::Build(eng::Scene& scene, eng::GameObject* parent) {
     view->scrollRect = scroll;
 
     const int rows = (COLLECT_FEATURE_COUNT + COLUMNS - 1) / COLUMNS;
-    const float height = CELL_STEP_Y * static_cast<float>(rows) + LIST_PADDING;
+    const float height = CELL_STEP_Y * static_cast<float>(rows) + LIST_PADDING + UIKit::AD_STRIP_ROOM;
     eng::GameObject* content = UIKit::Node(viewport, "Cells", {0.f, -height * 0.5f}, {CELL_STEP_X * COLUMNS, height});
     auto* contentRect = content->GetComponent<eng::RectTransform>();
     contentRect->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});

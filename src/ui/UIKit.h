@@ -60,6 +60,9 @@ public:
     static constexpr float PANEL_HEADER = 170.f;
     static constexpr float PANEL_INSET = 36.f;
     static constexpr float PANEL_SHADOW = 16.f;
+    // The banner ad's strip lies over every screen along the bottom edge (about this high);
+    // a full-screen list leaves that much room under its last row so it can be scrolled clear.
+    static constexpr float AD_STRIP_ROOM = 170.f;
 
     // Art.
     static constexpr const char* BACKGROUND = "Img/UI/Background";

@@ -17,6 +17,9 @@
 #include "ui/UIViewManager.h"
 #include "ui/ViewRegistry.h"
 #include "app/ViewSceneFixture.h"
+#include "app/ads/HouseAdNetwork.h"
+#include "engine/Scene.h"
+#include "engine/ScrollRect.h"
 
 namespace tenfold::testing {
 namespace {
@@ -61,6 +64,31 @@ protected:
     UICollect* collect = nullptr;
     UICollectToastMessage* toast = nullptr;
 };
+
+// Scrolled to its end, the list's last row stands clear of the ad strip along the screen's
+// bottom edge, on a tall phone, a short one and a wide window.
+TEST_F(CollectTest, TheLastRowScrollsClearOfTheAdStrip) {
+    HouseAdNetwork ads(engine.get());
+    ads.CreateBanner("banner", eng::Color{0.f, 0.f, 0.f, 1.f});
+    ads.ShowBanner("banner");
+    StartScene();
+    OpenCollect();
+    engine->Advance(1.0);  // the screen's entrance plays out
+    for (const eng::Vec2 screen : {eng::Vec2{1080.f, 1920.f}, eng::Vec2{1080.f, 2340.f}, eng::Vec2{1600.f, 1000.f}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+        engine->ui().SetScreenSize(screen);
+        collect->scrollRect->SetVerticalNormalizedPosition(0.f);  // the end of the list
+        Frame();
+        eng::GameObject* strip = engine->scene().Find(std::string(HouseAdNetwork::BANNER_VIEW) + ".strip");
+        ASSERT_NE(strip, nullptr);
+        const float stripTop = strip->GetComponent<eng::RectTransform>()->GetWorldRect().yMin();  // y down
+        EXPECT_LT(stripTop, screen.y);
+        for (const int feature : {COLLECT_FEATURE_COUNT - 1, COLLECT_FEATURE_COUNT}) {
+            const eng::Rect card = Card(feature).gameObject()->GetComponent<eng::RectTransform>()->GetWorldRect();
+            EXPECT_LE(card.yMax(), stripTop) << "card " << feature;
+        }
+    }
+}
 
 TEST_F(CollectTest, AdFeatureCardFollowsTheAdsWatched) {
     const struct {
