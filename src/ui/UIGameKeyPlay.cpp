@@ -7,6 +7,7 @@
 #include "board/BoardCell.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/UIFocus.h"
 #include "engine/UISystem.h"
 #include "engine/UIWidgets.h"
 #include "game/GameCommands.h"
@@ -264,10 +265,15 @@ void UIGameKeyPlay::Update() {
     if (held_ && (pointerDown || UIGameScreen::InputLocked() || UIGameScreen::IsGameOver())) LetGo();
     if (held_ && !Held()) Drop();  // put, parked or disposed meanwhile
 
+    int inFront = -1;  // whether the game screen is the front-most screen; found at the first press
     for (eng::ButtonPress& press : input.FramePresses()) {
         if (press.used) continue;
         const Action action = ActionOf(press);
         if (action == Action::None) continue;
+        // A screen over the game (a popup, the store) takes the keys, even where the game's
+        // input was let go under it (a popup opened from another closed again).
+        if (inFront < 0) inFront = InFront() ? 1 : 0;
+        if (inFront == 0) break;
         press.used = true;
         Do(action);
     }
@@ -279,6 +285,11 @@ void UIGameKeyPlay::Update() {
             piece->ShowFit(fit);
         }
     }
+}
+
+bool UIGameKeyPlay::InFront() {
+    const eng::FocusScope* front = engine().ui().focus().FrontScope();
+    return !front || front->gameObject() == gameObject();
 }
 
 void UIGameKeyPlay::OnDestroy() { Drop(); }

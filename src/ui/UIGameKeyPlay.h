@@ -96,6 +96,8 @@ private:
     bool Park();
     bool PressButton(std::string_view name);
     void Drop();  // forgets the hold (the piece is put, parked or gone)
+    // Whether the game screen is the front-most screen (no popup or store over it).
+    bool InFront();
 
     GameManager* session_ = nullptr;
     eng::Ref<BlockSet> held_;

@@ -393,6 +393,33 @@ TEST_F(DriveKeysTest, EveryPlayBindingDoesWhatItsButtonOrGestureDoes) {
     }
 }
 
+// The play keys are for the game only while nothing is in front of it: the pause popup
+// (also after the collection it opened has closed again) and the store over the game keep
+// them, and a piece is not taken up behind them.
+TEST_F(DriveKeysTest, PlayKeysDoNothingWhileAScreenIsInFrontOfTheGame) {
+    const std::string game = std::string(kOpenLobby) + kNewGame + "set-tray i2 o4 l4\n";
+    struct Case {
+        const char* what;
+        std::string open;
+    };
+    const Case cases[] = {
+        {"pause", "tap game.pause\nstep 1\n"},
+        {"pause after the collection", "tap game.pause\nstep 1\ntap pause.collect\nstep 1.5\nkey escape\nstep 1.5\n"},
+        {"store", "tap game.store\nstep 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DriveRun run = Drive(game + c.open + "state\nkey 1\nkey 2\nkey r\nstate\n");
+        ASSERT_EQ(run.status, 0) << run.raw;
+        const json& before = run.answers[run.answers.size() - 5];
+        const json& after = run.answers.back();
+        EXPECT_FALSE(before["views"].empty()) << before.dump();
+        EXPECT_EQ(after["views"], before["views"]);
+        EXPECT_TRUE(Piece(after).is_null()) << after["keyPiece"].dump();
+        EXPECT_EQ(after["tray"], before["tray"]);
+    }
+}
+
 TEST_F(DriveKeysTest, AWholeGameIsPlayedByKeysAlone) {
     // Tab chooses the next piece (its ghost where it fits nearest the centre), Enter puts it,
     // R turns it when the game forces rotate mode. No ads are ready, so the continue offer
