@@ -68,11 +68,13 @@ public:
     std::vector<std::string> recent;
     std::array<int, 9> taken{};  // moves taken, by verb
     int bombsPut = 0;
+    std::optional<Verb> first;  // the first move taken
 
     void OnMoveTaken(GameManager&, const ReplayCommand& m) override {
         if (!rules) return;
         recent.push_back(Describe(m));
         ++taken[static_cast<size_t>(m.verb)];
+        if (!first) first = m.verb;
         if (recent.size() > 12) recent.erase(recent.begin());
         MoveResult r;
         switch (m.verb) {
@@ -240,10 +242,11 @@ private:
 
 enum class RewardAnswer { Plain, Ad, Alternate };
 
-// How the game begins: new, going on from a state saved from another game, or from a board
-// on which, once the single block is put, only a turned piece fits (the game turns the rotate
-// mode on by itself).
-enum class Start { New, Saved, TurnOnly };
+// How the game begins: new; going on from a state saved from another game; from a board on
+// which, once the single block is put, only a turned piece fits (the game turns the rotate mode
+// on by itself); going on from that board after the put (the rotate mode is turned on as the
+// game goes on), or saved with the rotate mode already forced on.
+enum class Start { New, Saved, TurnOnly, TurnOnlySaved, ForcedSaved };
 
 // A board whose free cells are the odd columns' top eight rows and the even columns' bottom
 // two: the single block and a vertical pair fit, a horizontal pair (the tray's second piece as
@@ -327,8 +330,20 @@ public:
         if (case_.start == Start::Saved) {
             saved = PlayedState();
             if (!saved) return "no settled state to save from the first game";
-        } else if (case_.start == Start::TurnOnly) {
+        } else if (case_.start != Start::New) {
             saved = TurnOnlyState(case_.seed);
+            if (case_.start != Start::TurnOnly) {
+                // The single block put: what is left fits only turned.
+                saved->slots[0].reset();
+                saved->cell(1, 0).group = 2;
+                saved->remainBlock = 2;
+                saved->puts = 1;
+            }
+            if (case_.start == Start::ForcedSaved) {
+                saved->rotateMode = true;
+                saved->forcedRotate = true;
+                saved->forceRotateCount = 1;
+            }
         }
         eng::Random::Seed(case_.seed);
         bot_->NewGame(case_.seed);
@@ -387,6 +402,7 @@ public:
     int puts() const { return puts_; }
     int taken(Verb verb) const { return follower_.taken[static_cast<size_t>(verb)]; }
     int bombsPut() const { return follower_.bombsPut; }
+    std::optional<Verb> firstMove() const { return follower_.first; }
     int adsWatched() const { return adsWatched_; }
     const Happened& happened() const { return happened_; }
     int settledTurns() const { return settled_; }
@@ -622,6 +638,11 @@ TEST_P(RulesLockstep, TheRulesPlayTheSessionsGameMoveForMove) {
     if (c.start == Start::TurnOnly) {
         EXPECT_EQ(h.forced, 1);
     }
+    if (c.start == Start::TurnOnlySaved || c.start == Start::ForcedSaved) {
+        // Not found blocked as it goes on: the turn's rescue holds, and the first move is a turn.
+        EXPECT_EQ(h.forced, c.start == Start::TurnOnlySaved ? 1 : 0);
+        EXPECT_TRUE(game.firstMove() == Verb::Turn);
+    }
     if (c.reward != RewardAnswer::Plain && h.rewards > 0) {
         EXPECT_GT(game.adsWatched(), 0);
     }
@@ -661,6 +682,8 @@ const LockstepCase CASES[] = {
     {"RestoredGameAt60Hz", 14, 60, 1, RewardAnswer::Plain, false, 0, Start::Saved},
     {"RestoredMixedAt144Hz", 15, 144, 2, RewardAnswer::Alternate, true, 3, Start::Saved, 0, "bomb feature"},
     {"ForcedRotateAt60Hz", 19, 60, 1, RewardAnswer::Plain, false, 2, Start::TurnOnly},
+    {"ForcedRotateOnGoingOnAt60Hz", 21, 60, 1, RewardAnswer::Plain, false, 2, Start::TurnOnlySaved},
+    {"SavedInTheForcedRotateModeAt144Hz", 22, 144, 1, RewardAnswer::Plain, false, 2, Start::ForcedSaved},
     {"ForcedRotateMixedAt30Hz", 20, 30, 2, RewardAnswer::Ad, true, 2, Start::TurnOnly},
 };
 
