@@ -388,7 +388,7 @@ const WalkMask& GameRules::walk(int slot, int more) const {
 }
 
 bool GameRules::spareSlotFree() const {
-    return config_.spareSlot && !parking_ && profile_.spare > 0 && slots_[SPARE_SLOT].pattern == nullptr;
+    return config_.spareSlot && !parking_ && profile_.spare > 0 && (spareLetGo_ || slots_[SPARE_SLOT].pattern == nullptr);
 }
 
 // --- dealing ----------------------------------------------------------------------------------
@@ -619,7 +619,13 @@ MoveResult GameRules::Put(int slot, int col, int row) {
         state_.forcedRotate = false;
         ShowRotateMode();
     }
-    if (s.rotateMode) SpendRotate(slot);
+    if (s.rotateMode) {
+        // The spare slot has let its piece go already (the piece is still the slot's until the
+        // put is counted): the checks on the way see the spare slot free, as the session's do.
+        spareLetGo_ = slot == SPARE_SLOT;
+        SpendRotate(slot);
+        spareLetGo_ = false;
+    }
     if (slot != SPARE_SLOT) state_.remainBlock -= 1;
     state_.puts += 1;
     ClearSlot(slot);
@@ -697,6 +703,8 @@ MoveResult GameRules::Park(int slot) {
     slots_[SPARE_SLOT] = slots_[static_cast<size_t>(slot)];
     state_.slots[SPARE_SLOT] = std::move(state_.slots[static_cast<size_t>(slot)]);
     ClearSlot(slot);
+    // The help offer over the piece goes with it (it stands for that piece in the tray).
+    if (state_.helpBombSlot == slot) WithdrawHelp();
     state_.remainBlock -= 1;
     if (state_.remainBlock <= 0) Deal(false);
     // The refresh after a park: no rotate mode without Rotate items, then the boxes.
@@ -717,7 +725,8 @@ MoveResult GameRules::Regen() {
 
 MoveResult GameRules::TakeHelpBomb(int slot) {
     if (MoveResult r = CanMove(); !r) return r;
-    if (slot < 0 || slot >= TRAY_SIZE || state_.helpBombSlot != slot) {
+    // The offer stands for a piece: over a slot left empty there is none.
+    if (slot < 0 || slot >= TRAY_SIZE || state_.helpBombSlot != slot || !slots_[static_cast<size_t>(slot)].pattern) {
         return MoveResult::Refused(MoveRefusal::NoHelpOffer, "no help bomb is offered over " + SlotText(slot));
     }
     WithdrawHelp();

@@ -306,7 +306,8 @@ private:
     bool started_ = false;
     bool gameOver_ = false;
     bool dealing_ = false;
-    bool parking_ = false;  // a piece is on its way into the spare slot
+    bool parking_ = false;     // a piece is on its way into the spare slot
+    bool spareLetGo_ = false;  // the spare slot's piece is being put
     bool locked_ = false;
     uint32_t lockSerial_ = 0;  // a Lock or UnLock since a delayed unlock was asked cancels it
     int holds_ = 0;

@@ -305,6 +305,23 @@ TEST_F(GameRulesTest, TheHelpBombIsOfferedOverThePieceThatFitsNowhereAndBlastsIt
     EXPECT_TRUE(game.state().helpOffered);
 }
 
+TEST_F(GameRulesTest, TheHelpOfferGoesWithItsPieceIntoTheSpareSlot) {
+    profile.spare = 1;
+    GameRules& game = Game();
+    std::vector<std::string> gaps(9, "#.#.#.#.#.");
+    gaps.push_back("..........");
+    game.Restore(State(gaps, {{"1", 0}, {"o4", 0}, {"i3", 1}}));
+    ASSERT_EQ(game.helpOfferSlot(), 1);
+    ASSERT_TRUE(game.Park(1));
+    // No mark over the empty slot, and no bomb to take there.
+    EXPECT_EQ(game.helpOfferSlot(), -1);
+    EXPECT_EQ(game.TakeHelpBomb(1).refusal, R::NoHelpOffer);
+    EXPECT_FALSE(game.state().slots[1].has_value());
+    EXPECT_EQ(game.state().helpCount, 0);
+    // The offer was this game's one.
+    EXPECT_TRUE(game.state().helpOffered);
+}
+
 TEST_F(GameRulesTest, AGameIsItsSeedsAndGoesOnTheSameAfterCaptureAndRestore) {
     RulesProfile first;
     RulesProfile second;
