@@ -287,17 +287,14 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
     if (!profile) return;
     if (currentScore > profile->bestScore()) {
         profile->SetBestScore(currentScore);
+        const bool banner = !bestScoreBreaking;
+        // The banner (the view's) may replace a reaction holding the input: unless it takes
+        // over a replaced banner's end (a level-up's popup), it gives the input back at its end.
+        if (banner && reactionLock_) view_->nextBannerEnd = [self = eng::Ref<GameManager>(this)] {
+            if (self) self->ReleaseReactionLock();
+        };
         events().OnBestScore(currentScore);
-        if (!bestScoreBreaking && reactionEffect) {
-            // The banner may replace a level-up reaction of this very put: the level's reward
-            // popup then opens when this banner ends (and takes the input lock over). Any other
-            // lock of a reaction is given back at the banner's end.
-            std::function<void()> onEnd = reactionEffect->TakePendingGoalFinish();
-            if (!onEnd && reactionLock_) onEnd = [self = eng::Ref<GameManager>(this)] {
-                if (self) self->ReleaseReactionLock();
-            };
-            reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::BestScore, std::move(onEnd));
-        }
+        if (banner) events().OnBestScoreBanner();
         bestScoreBreaking = true;
         GameServices::instance().ReportScore(currentScore);
     }

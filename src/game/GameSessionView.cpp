@@ -125,6 +125,15 @@ void GameSessionView::OnBestScore(uint64_t /*score*/) {
     if (session_.uiTopHud) session_.uiTopHud->UpdateTopScore(true);
 }
 
+void GameSessionView::OnBestScoreBanner() {
+    std::function<void()> end = std::exchange(nextBannerEnd, nullptr);
+    GameReactionEffect* reaction = session_.reactionEffect;
+    if (!reaction) return;
+    // Replacing a level-up banner of this very put, this one ends in the level's reward popup.
+    if (std::function<void()> replaced = reaction->TakePendingGoalFinish()) end = std::move(replaced);
+    reaction->ShowGoalReaction(GameReactionEffect::ReactionType::BestScore, std::move(end));
+}
+
 void GameSessionView::OnLevelUp(int /*level*/) {
     std::function<void()> end = std::exchange(nextBannerEnd, nullptr);
     if (session_.reactionEffect) {

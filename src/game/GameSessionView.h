@@ -11,6 +11,8 @@
 //     OnScored                  the HUD refreshes (score, experience bar, item buttons) and the
 //                               points float up from where the piece was let go
 //     OnBestScore               the top bar counts the best score up
+//     OnBestScoreBanner         the record's banner (it takes over the end of a banner it
+//                               replaces)
 //     OnLevelUp                 the level-up banner
 //     OnFeatureCollected        the new animal's banner
 //     OnRotateModeShown         the item buttons show the Rotate switch
@@ -50,6 +52,7 @@ public:
     void OnClearEnded(int lines) override;
     void OnScored(int points, int lines) override;
     void OnBestScore(uint64_t score) override;
+    void OnBestScoreBanner() override;
     void OnLevelUp(int level) override;
     void OnFeatureCollected(CollectFeatureType type) override;
     void OnRotateModeShown(bool on, bool forced) override;
@@ -81,9 +84,10 @@ public:
     // adds the item to the profile (and raises OnItemAdded). A game whose rules add their
     // items themselves leaves it empty.
     std::function<void(ItemType)> onItemLanded;
-    // What follows the end of the next banner the view shows (OnLevelUp, OnFeatureCollected),
-    // taken by that banner: the live session's reward popup. With no banner to show it
-    // follows at once. Empty: the banner just ends (a game whose rules time the popup).
+    // What follows the end of the next banner the view shows (OnLevelUp, OnFeatureCollected,
+    // OnBestScoreBanner), taken by that banner: the live session's reward popup, or the input given
+    // back. With no level-up or new-animal banner to show it follows at once. Empty: the
+    // banner just ends (a game whose rules time the popup).
     std::function<void()> nextBannerEnd;
 
 private:

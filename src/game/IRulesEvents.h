@@ -40,6 +40,9 @@ public:
     virtual void OnScored(int /*points*/, int /*lines*/) {}
     // The game's score went past the player's best score: it is the best now.
     virtual void OnBestScore(uint64_t /*score*/) {}
+    // Right after the first OnBestScore of a game begun with a best score to beat: the
+    // record's banner.
+    virtual void OnBestScoreBanner() {}
     virtual void OnLevelUp(int /*level*/) {}
     virtual void OnFeatureCollected(CollectFeatureType /*type*/) {}
     // A reward popup (level-up or new feature) waits for its answer (AnswerReward).

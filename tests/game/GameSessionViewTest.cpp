@@ -100,6 +100,9 @@ public:
     void OnBestScore(uint64_t score) override {
         if (next_) next_->OnBestScore(score);
     }
+    void OnBestScoreBanner() override {
+        if (next_) next_->OnBestScoreBanner();
+    }
     void OnBoxHandedOut(ItemBoxKind kind) override {
         if (next_) next_->OnBoxHandedOut(kind);
     }
@@ -233,6 +236,10 @@ TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     EXPECT_EQ(goal->reactionType(), GoalReactionEffect::ReactionType::LevelUp);
     view.OnFeatureCollected(CollectFeatureType::Feature2);
     EXPECT_EQ(goal->reactionType(), GoalReactionEffect::ReactionType::NewAnimal);
+    view.OnBestScore(150);
+    view.OnBestScoreBanner();
+    EXPECT_EQ(goal->reactionType(), GoalReactionEffect::ReactionType::BestScore);
+    EXPECT_EQ(topHud.topScoreCounts, 2);
     EXPECT_FALSE(session->reactionLockHeld());
     // The bomb piece's blast and the continue's blast sound alike.
     view.OnBombBlast(44);
