@@ -3,7 +3,9 @@
 // moves as the session's commands (GameCommands), answered the same way, and raising what
 // happens as events (IRulesEvents). Its timers (the line clear's feature wait, the bomb's,
 // the blocked wait, the continue blast, the reward reactions, the item flights) run on its
-// own game clock in event order, so a game can jump from one event to the next.
+// own game clock in event order, so a game can jump from one event to the next; or frame by
+// frame, as a live session's frames run them (AdvanceFrameTo), the same game move for move
+// as the session's (tests/sim/RulesLockstepTest).
 //
 //     GameRules rules(table, profile, seed);
 //     rules.Start();
