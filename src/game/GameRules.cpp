@@ -853,6 +853,9 @@ void GameRules::AddScore(int points, int lines) {
     if (state_.score > profile_.bestScore) {
         profile_.bestScore = state_.score;
         events_->OnBestScore(state_.score);
+        // The record's banner, the first time a game begun with a best score to beat breaks it
+        // (it may take a level-up banner's place; the popup's moment stays the same).
+        if (!state_.bestScoreBreaking) events_->OnBestScoreBanner();
         state_.bestScoreBreaking = true;
     }
     const CollectFeatureType feature = FeatureRules::UnlockedByScore(profile_.owned, profile_.cumulativeScore);

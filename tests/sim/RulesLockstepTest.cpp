@@ -111,7 +111,8 @@ public:
 // What the rules raised, to show what a case went through.
 struct Happened : IRulesEvents {
     int lines = 0, fired = 0, landed = 0, boxes = 0, items = 0, levels = 0, collected = 0, rewards = 0, hints = 0,
-        forced = 0, helps = 0, blocked = 0, blasts = 0;
+        forced = 0, helps = 0, blocked = 0, blasts = 0, banners = 0;
+    uint64_t best = 0;
     void OnLineCleared(const LineClearPlan::Line&) override { ++lines; }
     void OnFeatureFired(CollectFeatureType, int) override { ++fired; }
     void OnFeatureLanded(CollectFeatureType, int) override { ++landed; }
@@ -125,6 +126,8 @@ struct Happened : IRulesEvents {
     void OnHelpOffered(int) override { ++helps; }
     void OnBlocked() override { ++blocked; }
     void OnContinueBlast() override { ++blasts; }
+    void OnBestScore(uint64_t score) override { best = score; }
+    void OnBestScoreBanner() override { ++banners; }
 };
 
 // The events a game raises, as the session and the rules both raise them, written down in the
@@ -166,6 +169,10 @@ public:
     void OnBestScore(uint64_t score) override {
         Note("best-score", score);
         if (next_) next_->OnBestScore(score);
+    }
+    void OnBestScoreBanner() override {
+        Note("best-score-banner");
+        if (next_) next_->OnBestScoreBanner();
     }
     void OnBoxHandedOut(ItemBoxKind kind) override {
         if (kind != ItemBoxKind::CollectFeature && kind != ItemBoxKind::CollectFeature1) Note("box", static_cast<int>(kind));
@@ -261,6 +268,7 @@ GameState TurnOnlyState(uint64_t seed) {
     s.slots[1] = GameState::Piece{"i2", 1, 0, false};
     s.slots[2] = GameState::Piece{"o4", 0, 0, false};
     s.remainBlock = 3;
+    s.bestScoreBreaking = true;  // a new player's game: no best score to beat
     s.generator.genIdx = 3;
     std::mt19937_64 random(seed);
     std::ostringstream text;
@@ -637,6 +645,11 @@ TEST_P(RulesLockstep, TheRulesPlayTheSessionsGameMoveForMove) {
     EXPECT_EQ(h.blasts > 0, c.continues > 0);
     if (c.start == Start::TurnOnly) {
         EXPECT_EQ(h.forced, 1);
+    }
+    // The record's banner once, when a best score to beat was beaten.
+    EXPECT_EQ(h.banners, c.bestScore > 0 && h.best > c.bestScore ? 1 : 0);
+    if (c.bestScore > 0) {
+        EXPECT_GT(h.best, c.bestScore);
     }
     if (c.start == Start::TurnOnlySaved || c.start == Start::ForcedSaved) {
         // Not found blocked as it goes on: the turn's rescue holds, and the first move is a turn.
