@@ -330,6 +330,14 @@ void GameRules::RunTimer(const Timer& timer) {
             for (int i = 0; i < timer.b; ++i) At(ICON_INTERVAL * i, TimerKind::ItemAppears, timer.a);
             break;
         case TimerKind::ItemAppears: At(ITEM_FLIGHT, TimerKind::ItemLands, timer.a, 1); break;
+        case TimerKind::FeatureLands: {
+            const auto type = static_cast<CollectFeatureType>(timer.a);
+            // A block emptied meanwhile (a continue's blast) takes nothing.
+            if (occupied_.Test(timer.b)) LandFeature(type, timer.b);
+            events_->OnFeatureLanded(type, timer.b);
+            Release();
+            break;
+        }
         case TimerKind::ItemLands:
             profile_.AddItem(static_cast<ItemType>(timer.a), timer.b);
             events_->OnItemAdded(static_cast<ItemType>(timer.a), timer.b);
@@ -904,8 +912,18 @@ void GameRules::HandOutFeature(CollectFeatureType type) {
     if (type == CollectFeatureType::None) return;
     const int cell = FeatureRules::SelectCarrier(occupied_, featured_, type, false, random_);
     if (cell < 0) return;
-    state_.cells[static_cast<size_t>(cell)].feature = type;
+    if (config_.featureFlight > 0) {
+        // Its block is chosen now; it flies there, holding the input, and lands at the end.
+        Hold();
+        At(config_.featureFlight, TimerKind::FeatureLands, static_cast<int>(type), cell);
+        return;
+    }
     events_->OnFeatureLanded(type, cell);
+    LandFeature(type, cell);
+}
+
+void GameRules::LandFeature(CollectFeatureType type, int cell) {
+    state_.cells[static_cast<size_t>(cell)].feature = type;
     if (FeatureRules::GoesOffOnLanding(type)) {
         FireFeature(type, cell);
         state_.cells[static_cast<size_t>(cell)].feature = CollectFeatureType::None;

@@ -68,6 +68,10 @@ struct RulesConfig {
     bool blockLevel5 = true;  // "block_lv5" (the table must have been loaded the same way)
     bool bonusCol = true;     // "bonus_col_block"
     bool spareSlot = true;    // the game has a spare slot
+    // How long a box's feature flies from the experience bar to its block, the input held,
+    // before it lands there (GameRules::HUD_FEATURE_FLIGHT with the game's HUD); 0: it lands
+    // at once (no bar on screen).
+    double featureFlight = 0;
 };
 
 class GameRules {
@@ -98,6 +102,8 @@ public:
     static constexpr double REWARD_DELAY = 0.3;
     static constexpr double ICON_INTERVAL = 0.15;
     static constexpr double ITEM_FLIGHT = 0.4;
+    // A feature's flight from the HUD's experience bar to its block (it rises, then moves).
+    static constexpr double HUD_FEATURE_FLIGHT = 1.4;
     static constexpr int AD_REWARD_ROTATE = 3;
     static constexpr int PLAIN_REWARD_ROTATE = 1;
     // An ad watched from an empty item button: its items, and their delay.
@@ -196,7 +202,7 @@ public:
 private:
     enum class TimerKind : uint8_t {
         FeaturesRise, FireFeatures, BombBlast, Release, Blocked, ContinueBlast, ContinueChecked, Unlock, Reaction,
-        ItemsStart, ItemAppears, ItemLands
+        ItemsStart, ItemAppears, ItemLands, FeatureLands
     };
     // The part of a frame that runs a timer: the animations' update, the timed calls, the tweens.
     enum class Phase : uint8_t { Animation, Call, Tween, None };
@@ -262,6 +268,7 @@ private:
     void AddScore(int points, int lines);
     void UpdateBoxes();
     void HandOutFeature(CollectFeatureType type);
+    void LandFeature(CollectFeatureType type, int cell);
     void FireFeature(CollectFeatureType type, int cell);
     void EmptyCell(int cell);
     void FillCell(int cell, int group);

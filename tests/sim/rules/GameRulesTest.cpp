@@ -322,6 +322,44 @@ TEST_F(GameRulesTest, TheHelpOfferGoesWithItsPieceIntoTheSpareSlot) {
     EXPECT_TRUE(game.state().helpOffered);
 }
 
+TEST_F(GameRulesTest, AFeatureBoxsFeatureFliesToItsBlockHoldingTheInputWithTheHud) {
+    struct Landed : IRulesEvents {
+        std::vector<int> cells;
+        void OnFeatureLanded(CollectFeatureType, int cell) override { cells.push_back(cell); }
+    };
+    for (const double flight : {0.0, GameRules::HUD_FEATURE_FLIGHT}) {
+        SCOPED_TRACE(flight);
+        Landed landed;
+        profile = {};
+        profile.boxLevel = 1;  // the level's boxes: one feature box, passed by the first points
+        profile.boxes.items = {Item{ItemBoxKind::CollectFeature, 0.f, CollectFeatureType::Feature2}};
+        RulesConfig config;
+        config.featureFlight = flight;
+        GameRules& game = Game(1, &landed, config);
+        game.Restore(State({"", "", "", "", "#####"}, {{"1", 0}, {"1", 0}, {"1", 0}}));
+        ASSERT_TRUE(game.Put(0, 9, 9));
+        const auto carriers = [&] {
+            int n = 0;
+            for (const GameState::Cell& c : game.state().cells) n += c.feature == CollectFeatureType::Feature2 ? 1 : 0;
+            return n;
+        };
+        if (flight > 0) {
+            // On its way: nothing on the board yet, the input held until it lands.
+            EXPECT_TRUE(landed.cells.empty());
+            EXPECT_EQ(carriers(), 0);
+            EXPECT_FALSE(game.movable());
+            game.Advance(flight - 0.01);
+            EXPECT_FALSE(game.movable());
+            game.Advance(0.01);
+        }
+        ASSERT_EQ(landed.cells.size(), 1u);
+        EXPECT_EQ(landed.cells[0] / 10, 4);  // on a block of the filled row
+        EXPECT_EQ(game.state().cells[static_cast<size_t>(landed.cells[0])].feature, CollectFeatureType::Feature2);
+        EXPECT_EQ(carriers(), 1);
+        EXPECT_TRUE(game.movable());
+    }
+}
+
 TEST_F(GameRulesTest, AGameIsItsSeedsAndGoesOnTheSameAfterCaptureAndRestore) {
     RulesProfile first;
     RulesProfile second;

@@ -28,8 +28,8 @@ inline const DealTable& ShippedTable() {
 
 class RulesFixture : public ::testing::Test {
 protected:
-    GameRules& Game(uint64_t seed = 1, IRulesEvents* events = nullptr) {
-        rules = std::make_unique<GameRules>(ShippedTable(), profile, seed, RulesConfig{}, events);
+    GameRules& Game(uint64_t seed = 1, IRulesEvents* events = nullptr, RulesConfig config = {}) {
+        rules = std::make_unique<GameRules>(ShippedTable(), profile, seed, config, events);
         return *rules;
     }
 
