@@ -84,22 +84,31 @@ public:
         Write("feature-landed", static_cast<int>(type), cell);
         if (next_) next_->OnFeatureLanded(type, cell);
     }
-    // Passed on, not written down (the rules do not raise them yet).
     void OnClearEnded(int lines) override {
+        Write("clear-ended", lines);
         if (next_) next_->OnClearEnded(lines);
     }
     void OnRotateModeShown(bool on, bool forced) override {
+        Write("rotate-mode", on, forced);
         if (next_) next_->OnRotateModeShown(on, forced);
     }
     void OnHelpWithdrawn() override {
+        Write("help-withdrawn");
         if (next_) next_->OnHelpWithdrawn();
     }
-    void OnBombBlast(int cell) override {
-        if (next_) next_->OnBombBlast(cell);
-    }
     void OnBestScore(uint64_t score) override {
+        Write("best", score);
         if (next_) next_->OnBestScore(score);
     }
+    void OnFeatureCollected(CollectFeatureType type) override {
+        Write("feature-collected", static_cast<int>(type));
+        if (next_) next_->OnFeatureCollected(type);
+    }
+    void OnBombBlast(int cell) override {
+        Write("bomb", cell);
+        if (next_) next_->OnBombBlast(cell);
+    }
+    // Passed on, not written down (the rules do not raise them yet).
     void OnBestScoreBanner() override {
         if (next_) next_->OnBestScoreBanner();
     }
@@ -291,6 +300,7 @@ TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlock) {
 TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
     struct Move {
         int slot, col, row;
+        bool helpBomb = false;  // the offered help bomb taken over the slot first
     };
     struct Case {
         const char* name;
@@ -323,6 +333,8 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         {"the tray used up deals the next", {}, {"1", "1", "1"}, 0, 0, {{0, 0, 0}, {1, 5, 5}, {2, 9, 9}}, "dealt 0"},
         {"nothing fits: blocked, then the continue offer", almostFull, {"1", "o9", ""}, 0, 0, {{0, 0, 9}}, "continue-offered 0"},
         {"only the spare slot helps", almostFull, {"1", "o9", ""}, 1, 0, {{0, 0, 9}}, "spare-hint"},
+        {"the help bomb over the piece that fits nowhere, put and blasted", almostFull, {"1", "o9", ""}, 0, 0,
+         {{1, 4, 4, true}}, "bomb 55"},
         {"only a turn helps: the forced rotate mode", onlyTurned, {"1", "i3", ""}, 0, 2, {{0, 5, 5}}, "forced-rotate"},
         {"a level up: its banner, then its reward popup", {"#########."}, {"1", "1", "1"}, 0, 0, {{0, 9, 0}},
          "reward-offered", true},
@@ -350,6 +362,10 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         ruled.log.clear();
 
         for (const Move& m : c.moves) {
+            if (m.helpBomb) {
+                ASSERT_TRUE(GameCommands(*session).TakeHelpBomb(m.slot).taken());
+                ASSERT_TRUE(rules.TakeHelpBomb(m.slot).taken());
+            }
             ASSERT_TRUE(GameCommands(*session).Put(m.slot, m.col, m.row).taken());
             ASSERT_TRUE(rules.Put(m.slot, m.col, m.row).taken());
             // Long enough for a reward banner to end.
