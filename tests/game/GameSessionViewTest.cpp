@@ -108,10 +108,11 @@ public:
         Write("bomb", cell);
         if (next_) next_->OnBombBlast(cell);
     }
-    // Passed on, not written down (the rules do not raise them yet).
     void OnBestScoreBanner() override {
+        Write("best-banner");
         if (next_) next_->OnBestScoreBanner();
     }
+    // Passed on, not written down (the rules do not raise them yet).
     void OnBoxHandedOut(ItemBoxKind kind) override {
         if (next_) next_->OnBoxHandedOut(kind);
     }
@@ -339,6 +340,8 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         {"a level up: its banner, then its reward popup", {"#########."}, {"1", "1", "1"}, 0, 0, {{0, 9, 0}},
          "reward-offered", true},
     };
+    // The cases share the engine's store, so the player's best score carries on: the later
+    // games beat a best they began with and show the record's banner.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
