@@ -227,7 +227,12 @@ TEST(GameKillTest, TheGameAfterAKillIsTheLastSettledOneAndNeverHalfAPut) {
     const fs::path file = dir.path() / "prefs.db";
     LogRecorder log;
     eng::log::SetQuiet(true);
-    std::mt19937 random(std::random_device{}());
+    // The kills fall at new moments on every run; a failure names the run's seed, and
+    // TENFOLD_KILL_SEED=<seed> plays that run again.
+    const char* seedText = std::getenv("TENFOLD_KILL_SEED");
+    const unsigned runSeed = seedText ? static_cast<unsigned>(std::strtoul(seedText, nullptr, 10)) : std::random_device{}();
+    SCOPED_TRACE("TENFOLD_KILL_SEED=" + std::to_string(runSeed));
+    std::mt19937 random(runSeed);
     // The kill comes after a number of confirmed writes (about a put each), then somewhere
     // within the next few milliseconds of play.
     std::uniform_int_distribution<int> writesBeforeKill(0, 120);
