@@ -1,12 +1,17 @@
-// A seeded random walk over the automation protocol: thousands of commands, most of them taps
-// on whatever buttons the screen shows (so the walk goes through every screen), the rest
-// moves, steps, grants, store reads, clock changes and malformed lines. Every command must be
-// answered by exactly one line of JSON with "ok", within a time limit; the driver must not
-// crash, hang or print anything else, and ends cleanly at "quit".
+// A seeded random walk over the automation protocol: thousands of commands, a third of them
+// anything the protocol has, the rest playing the screen in front (the menus' buttons, puts that
+// fit, boards crowded until the game is blocked, the continue offer, the game-over and reward
+// popups answered with each of their buttons), now and then a restart on the same data folder.
+// Every command must be answered by exactly one line of JSON with "ok", within a time limit;
+// the driver must not crash, hang or print anything else, and ends cleanly at every "quit". The
+// game must never hold its input with nothing on the screen, nor end without its popup, and a
+// walk must go through every screen and every step of the end of a game.
 //
 //   TENFOLD_WALK_COMMANDS  commands of the walk (default 3000)
 //   TENFOLD_WALK_SEED      the walk's seed (default 20261225); a failure names the seed and the
 //                          command it was at, and the commands so far are in the scratch folder
+//   TENFOLD_WALK_ERRORS    set: print the error answers by kind at the end
+//   TENFOLD_WALK_TRACE     TEXT: print the commands before each error answer containing TEXT
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -152,6 +158,12 @@ struct Seen {
     bool keyFits = false;
     int continueCount = -1;  // -1: no game
     double time = 0.0;
+    // The profile's progress, which only grows (-1: no profile).
+    int64_t best = -1;
+    int64_t cumulative = -1;
+    int64_t level = -1;
+    std::set<int> collected;
+    int64_t score = -1;  // the running game's
 
     bool Has(const std::string& view) const { return std::find(views.begin(), views.end(), view) != views.end(); }
     std::string Front() const { return views.empty() ? std::string() : views.back(); }
@@ -185,6 +197,18 @@ struct Seen {
         }
         if (state["continueCount"].is_number_integer()) s.continueCount = state["continueCount"].get<int>();
         if (state["time"].is_number()) s.time = state["time"].get<double>();
+        const auto number = [&state](const char* name) -> int64_t {
+            return state[name].is_number_integer() ? state[name].get<int64_t>() : -1;
+        };
+        s.best = number("bestScore");
+        s.cumulative = number("cumulativeScore");
+        s.level = number("level");
+        s.score = number("score");
+        if (state["collected"].is_array()) {
+            for (const json& n : state["collected"]) {
+                if (n.is_number_integer()) s.collected.insert(n.get<int>());
+            }
+        }
         return s;
     }
 };
@@ -226,6 +250,13 @@ public:
 
     // The driver started again: nothing of the last run's screens is known.
     void Restarted() {
+        // The progress is kept across the restart; the rest of the last state is not.
+        Seen kept;
+        kept.best = seen_.best;
+        kept.cumulative = seen_.cumulative;
+        kept.level = seen_.level;
+        kept.collected = seen_.collected;
+        progress_ = kept;
         seen_ = Seen{};
         buttons_.clear();
         plan_.clear();
@@ -282,6 +313,24 @@ private:
     }
 
     void Watch(const Seen& now) {
+        if (!fault_.empty()) return;
+        // Progress never goes back, within a run or across a restart.
+        const Seen& was = seen_.valid ? seen_ : progress_;
+        const auto fell = [&](const char* what, int64_t before, int64_t after) {
+            if (before >= 0 && after >= 0 && after < before) {
+                fault_ = std::string(what) + " went down from " + std::to_string(before) + " to " + std::to_string(after);
+            }
+        };
+        fell("the best score", was.best, now.best);
+        fell("the cumulative score", was.cumulative, now.cumulative);
+        fell("the level", was.level, now.level);
+        for (int animal : was.collected) {
+            if (now.collected.empty() && now.best < 0) break;  // no profile to read
+            if (!now.collected.count(animal)) fault_ = "animal " + std::to_string(animal) + " left the collection";
+        }
+        if (now.score >= 0 && now.best >= 0 && now.score > now.best) {
+            fault_ = "the score " + std::to_string(now.score) + " is above the best score " + std::to_string(now.best);
+        }
         if (!fault_.empty()) return;
         const bool held = now.Bare() && now.playing && !now.over && now.locked;
         if (!held) lockedSince_.reset();
@@ -530,6 +579,7 @@ private:
     bool buttonsStale_ = true;  // the screen changed since the last `buttons`
     std::deque<std::string> plan_;
     Seen seen_;
+    Seen progress_;  // the progress before the last restart
     bool overShown_ = false;  // a game-over popup opened and no game or lobby followed it yet
     std::optional<double> lockedSince_;
     std::optional<double> overSince_;
@@ -576,6 +626,8 @@ TEST(DriveWalkTest, EveryCommandOfASeededWalkThroughTheScreensGetsOneJsonAnswer)
     ASSERT_TRUE(driver->started());
     Walker walker(seed);
     std::map<std::string, int> failures;  // error text -> count, for the summary
+    std::deque<std::string> recent;
+    const char* trace = std::getenv("TENFOLD_WALK_TRACE");
     for (uint64_t i = 0; i < commands; ++i) {
         const std::string command = walker.Next();
         record << command << '\n';
@@ -591,7 +643,16 @@ TEST(DriveWalkTest, EveryCommandOfASeededWalkThroughTheScreensGetsOneJsonAnswer)
         }
         json answer;
         ASSERT_TRUE(Exchange(*driver, command, where, &answer));
-        if (!answer["ok"].get<bool>()) ++failures[answer.value("error", std::string()).substr(0, 40)];
+        recent.push_back(command);
+        if (recent.size() > 40) recent.pop_front();
+        if (!answer["ok"].get<bool>()) {
+            const std::string error = answer.value("error", std::string());
+            ++failures[error.substr(0, error.find_first_of("'0123456789"))];
+            if (trace && error.find(trace) != std::string::npos) {
+                std::cout << "traced at " << where << ": " << error << "\n";
+                for (const std::string& c : recent) std::cout << "    " << c << "\n";
+            }
+        }
         walker.Saw(answer);
         // What the command led to, for the walk's next step.
         if (command != "state") {
