@@ -257,7 +257,11 @@ void GameManager::OnBlockSelected() {
     view_->StopSpareHint();
 }
 
-void GameManager::OnMovedSpare(BlockSet* blockSet) { GameManagerImpl::OnMovedSpare(blockSet); }
+void GameManager::OnMovedSpare(BlockSet* blockSet) {
+    // The help offer stands for its piece in the tray: parked, the piece takes it along.
+    if (helpSlot_ >= 0 && blockSet == helpPiece_ && generateBlocks[SPARE_SLOT] != blockSet) WithdrawHelpOffer();
+    GameManagerImpl::OnMovedSpare(blockSet);
+}
 
 // --- scoring ----------------------------------------------------------------------------------
 

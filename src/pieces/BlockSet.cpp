@@ -216,6 +216,9 @@ void BlockSet::ChangeBombBlock() {
     gameObject()->SetLocalRotation(0.f);
     bombBlock_ = true;  // set first so the blocks take the bomb skin
     dealtTurns = 0;
+    // The bomb is never turned: a piece in rotate mode gives its mode and its turn up.
+    isRotateMode_ = false;
+    rotateIdx = 0;
     SetPattern(BlockPattern::bombPattern);
     gameObject()->SetActive(true);
     if (helpBomb) helpBomb->SetActive(true);

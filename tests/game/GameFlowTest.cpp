@@ -4,6 +4,8 @@
 
 #include "content/StringTable.h"
 #include "data/GameConfig.h"
+#include "game/GameCommands.h"
+#include "game/GameStateCapture.h"
 #include "game/IGameExp.h"
 #include "game/GameReactionEffect.h"
 #include "game/GoalReactionEffect.h"
@@ -336,6 +338,46 @@ TEST_F(GameFlowTest, TakingTheOfferedHelpBombEndsTheOffer) {
     EXPECT_EQ(session->helpOfferSlot(), -1);
     EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
     EXPECT_EQ(session->helpCount, 1);
+}
+
+// The offer stands for its piece in the tray: parked in the spare slot, the piece takes it
+// along, and no bomb is taken over the slot it left. A piece turned in rotate mode becomes the
+// bomb as the bomb is: no rotate mode, no turn (the saved game says so too).
+TEST_F(GameFlowTest, TheHelpOfferGoesWithItsPieceAndTheBombIsNeverTurned) {
+    StartGame();
+    user->SetSpare(1);
+    user->SetRotate(2);
+    FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    SetTray({"i3", "v5", "1"});
+    session->CheckPutTheBlockAvailable(false);
+    ASSERT_EQ(session->helpOfferSlot(), 1);
+    GameCommands moves(*session);
+    ASSERT_TRUE(moves.Park(1).taken());
+    EXPECT_EQ(session->helpOfferSlot(), -1);
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
+    EXPECT_EQ(moves.TakeHelpBomb(1).refusal, MoveRefusal::NoHelpOffer);
+    EXPECT_EQ(session->helpCount, 0);
+    TearDown();
+    SetUp();
+
+    StartGame();
+    user->SetRotate(2);
+    FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
+    SetTray({"i3", "v5", "1"});
+    session->CheckPutTheBlockAvailable(false);
+    ASSERT_EQ(session->helpOfferSlot(), 1);
+    GameCommands turned(*session);
+    ASSERT_TRUE(turned.SetRotateMode(true).taken());
+    ASSERT_TRUE(turned.Turn(1).taken());
+    ASSERT_TRUE(turned.TakeHelpBomb(1).taken());
+    const BlockSet* bomb = session->generateBlocks[1];
+    ASSERT_TRUE(bomb->bombBlock());
+    EXPECT_FALSE(bomb->isRotateMode());
+    EXPECT_EQ(turned.Turn(1).refusal, MoveRefusal::NotInRotateMode);
+    const GameState kept = GameStateCapture::Capture(*session);
+    ASSERT_TRUE(kept.slots[1].has_value());
+    EXPECT_TRUE(kept.slots[1]->bomb);
+    EXPECT_EQ(kept.slots[1]->turn, 0);
 }
 
 TEST_F(GameFlowTest, SelectingTheHelpBombTurnsThePieceIntoTheBomb) {
