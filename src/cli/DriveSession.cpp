@@ -203,6 +203,13 @@ json DriveSession::SetTray(const DriveCommand& c) {
     if (!game->isStarted() || !game->IsPlaying()) {
         return Error("set-tray: the game is not dealing yet (its entrance is still playing); step first");
     }
+    // The game deals only when a move can follow: after a put, a Refresh or a continue. A deal
+    // by hand while the input is held (a clear under way, the tray found blocked with the
+    // continue offer or the end on their way, the offer open, the game over) would judge the
+    // tray once more and start a second offer or end behind the first.
+    if (game->gameOver() || game->continueOffered() || (game->gameInput() && game->gameInput()->isInputLock())) {
+        return Error("set-tray: the game's input is held (a line clear, the continue offer or the end of the game); step first");
+    }
     BlockGenerator* gen = game->blockGen;
     if (!gen) return Error("set-tray: the session has no piece generator");
     std::array<PatternPtr, GameManager::TRAY_SIZE> patterns;

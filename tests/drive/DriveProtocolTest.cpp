@@ -56,6 +56,51 @@ TEST_F(DriveProtocolTest, SetTrayDuringTheChangeFromLobbyToGameWaitsForTheDeal) 
     EXPECT_EQ(run.status, 0);
 }
 
+// Every row filled but for every other cell, shifted by one on the next row: no two holes
+// touch, so no piece of two or more blocks fits anywhere.
+std::string Checkerboard() {
+    std::string lines;
+    for (int row = 0; row < 10; ++row) {
+        lines += "fill-row " + std::to_string(row) + " 3";
+        for (int col = row % 2; col < 10; col += 2) lines += " " + std::to_string(col);
+        lines += "\n";
+    }
+    return lines;
+}
+
+TEST_F(DriveProtocolTest, SetTrayWaitsWhileTheBlockedGameIsOnItsWayToTheOfferOrTheEnd) {
+    // A deal by hand in each moment the game holds its input after a blocked tray: before the
+    // offer opens, while it is open, once it is declined and under the game-over popup. None
+    // may judge the tray again: one offer, then the game over alone.
+    const std::string blocked = std::string(kNewGame) + Checkerboard() + "set-tray o4 i2 l4\n";
+    const DriveRun run = Drive(blocked +
+                               "set-tray o4 i2 l4\n"  // 1: the offer on its way
+                               "step 1\nstate\n"
+                               "set-tray o4 i2 l4\n"  // 4: the offer open
+                               "tap continue.close\n"
+                               "set-tray o4 i2 l4\n"  // 6: declined, the game over on its way
+                               "step 4\nstate\n"
+                               "set-tray o4 i2 l4\n"  // 9: under the game-over popup
+                               "step 2\nstate\n");
+    ASSERT_GE(run.answers.size(), 12u) << run.raw;
+    const size_t first = run.answers.size() - 12;  // the tray that blocks the game
+    EXPECT_TRUE(run.answers[first]["ok"]) << run.answers[first].dump();
+    for (const size_t i : {1u, 4u, 6u, 9u}) {
+        EXPECT_FALSE(run.answers[first + i]["ok"]) << i << ": " << run.answers[first + i].dump();
+        EXPECT_NE(ErrorOf(run.answers[first + i]).find("step first"), std::string::npos) << run.answers[first + i].dump();
+    }
+    const json& offered = run.answers[first + 3];
+    EXPECT_EQ(offered["views"], json::array({"gameContinue"}));
+    EXPECT_EQ(offered["tryContinueCount"], 1);
+    for (const size_t i : {8u, 11u}) {
+        const json& over = run.answers[first + i];
+        EXPECT_EQ(over["views"], json::array({"gameOver"})) << i << ": no second offer with the game over";
+        EXPECT_TRUE(over["gameOver"]);
+        EXPECT_EQ(over["tryContinueCount"], 1);
+    }
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST_F(DriveProtocolTest, QuitAndEndOfInputBothEndWithStatusZero) {
     const DriveRun quit = Drive("state\nquit\nstate\nstep 1\n");
     EXPECT_EQ(quit.status, 0);

@@ -331,7 +331,10 @@ private:
         if (now.score >= 0 && now.best >= 0 && now.score > now.best) {
             fault_ = "the score " + std::to_string(now.score) + " is above the best score " + std::to_string(now.best);
         }
-        if (!fault_.empty()) return;
+        if (now.Has("gameContinue") && (now.Has("gameOver") || now.over)) {
+            fault_ = "the continue offer is open while the game is over";
+            return;
+        }
         const bool held = now.Bare() && now.playing && !now.over && now.locked;
         if (!held) lockedSince_.reset();
         if (held && !lockedSince_) lockedSince_ = now.time;
