@@ -32,6 +32,7 @@ class DriveSession {
 public:
     // Longest wait for a put's line clear, and for a new game's first tray.
     static constexpr double CLEAR_WAIT_LIMIT = 5.0;
+    static constexpr double KEY_RETURN_LIMIT = 1.0;
     static constexpr double NEW_GAME_WAIT_LIMIT = 10.0;
     // Longest wait (real time) for a running remote-configuration fetch.
     static constexpr std::chrono::milliseconds REMOTE_CONFIG_WAIT_LIMIT{15000};
@@ -97,6 +98,10 @@ private:
     // Where a finger can press the piece (a world point its touch area holds and no UI
     // covers), or nothing when all of it is covered.
     std::optional<eng::Vec2> PressPoint(GameManager& game, BlockSet& piece);
+    // A piece the keys hold is let go first, as a finger's first touch lets it go, and is
+    // back in its slot when this returns (at most KEY_RETURN_LIMIT of game time); false when
+    // the piece went away meanwhile.
+    bool LetGoOfKeys(GameManager& game, BlockSet& piece);
     // Presses at a world point, returning where the finger is (screen pixels).
     eng::Vec2 Press(eng::Vec2 world);
     // Moves the finger in frames until `tracked()` (a world point) reaches `target`.

@@ -19,6 +19,7 @@
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
 #include "pieces/GameInput.h"
+#include "ui/UIGameKeyPlay.h"
 
 namespace tenfold::cli {
 
@@ -101,6 +102,18 @@ std::optional<eng::Vec2> DriveSession::PressPoint(GameManager& game, BlockSet& p
         return world;
     }
     return std::nullopt;
+}
+
+bool DriveSession::LetGoOfKeys(GameManager& game, BlockSet& piece) {
+    std::vector<UIGameKeyPlay*> found;
+    game.gameObject()->GetComponentsInChildren(found, false);
+    UIGameKeyPlay* keys = found.empty() ? nullptr : found.front();
+    if (!keys || keys->heldSlot() < 0 || game.generateBlocks[static_cast<size_t>(keys->heldSlot())] != &piece) return true;
+    keys->LetGo();
+    eng::Ref<BlockSet> held(&piece);
+    const double until = engine_.time().time + KEY_RETURN_LIMIT;
+    while (held && !PressPoint(game, *held) && engine_.time().time < until) backend_.Step();
+    return static_cast<bool>(held);
 }
 
 eng::Vec2 DriveSession::Press(eng::Vec2 world) {
@@ -206,6 +219,7 @@ json DriveSession::Drag(const DriveCommand& c) {
         }
     }
 
+    if (!LetGoOfKeys(game, *piece)) return Error("drag: the piece went away as the keys let it go");
     const auto pressAt = PressPoint(game, *piece);
     if (!pressAt) return Error("drag: " + CoveredError(c.slot));
     eng::Ref<BlockSet> held(piece);
@@ -232,6 +246,7 @@ json DriveSession::TapPiece(const DriveCommand& c) {
     BlockSet* piece = TouchablePiece(c.slot, &error);
     if (!piece) return Error("tap-piece: " + error);
     GameManager& game = *GameManager::instance();
+    if (!LetGoOfKeys(game, *piece)) return Error("tap-piece: the piece went away as the keys let it go");
     const auto pressAt = PressPoint(game, *piece);
     if (!pressAt) return Error("tap-piece: " + CoveredError(c.slot));
     eng::Ref<BlockSet> held(piece);

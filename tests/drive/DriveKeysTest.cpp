@@ -378,6 +378,12 @@ TEST_F(DriveKeysTest, EveryPlayBindingDoesWhatItsButtonOrGestureDoes) {
              EXPECT_FALSE(tray(s, 0).is_null());  // the held piece went back
              EXPECT_TRUE(tray(s, 1).is_null());   // the dragged one was put
          }},
+        {"A touch on the held piece takes it from the keys", "key 2\ndrag 1 0 0\n",
+         [&](const json&, const json& s) {
+             EXPECT_TRUE(Piece(s).is_null());
+             EXPECT_TRUE(tray(s, 1).is_null());  // put where the drag took it
+             EXPECT_EQ(s["board"][0].get<std::string>().substr(0, 2), "66");
+         }},
     };
     const std::string game = std::string(kNewGame) + "set-tray i2 o4 l4\nstate\n";
     for (const Case& c : cases) {

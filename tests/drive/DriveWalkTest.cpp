@@ -378,17 +378,19 @@ private:
         if (front == "gameContinue") return AnswerContinue();
         if (front == "gameOver") return AnswerGameOver();
         if (front == "gameReward") return AnswerReward();
-        if (front == "gamePause") return Tap(Pick(std::vector<std::string>{"pause.close", "pause.x", "pause.retry",
-                                                                          "pause.lobby", "pause.close"}));
         // The menus: their buttons are walked as they are listed.
-        if (!front.empty() && front.rfind("game", 0) != 0 && buttonsStale_) return "buttons";
+        if (!front.empty() && buttonsStale_) return "buttons";
+        if (front == "gamePause") {
+            if (Int(0, 1) == 0 && !buttons_.empty()) return Tap(Pick(buttons_));
+            return Tap(Pick(std::vector<std::string>{"pause.close", "pause.x", "pause.retry", "pause.lobby"}));
+        }
         if (front == "lobby") {
             const int roll = Int(0, 9);
-            if (roll < 3) return "tap lobby.play";
-            if (roll < 9 && !buttons_.empty()) return Tap(Pick(buttons_));
+            if (roll < 1) return "tap lobby.play";
+            if (roll < 9 && !buttons_.empty()) return "tap " + Pick(buttons_);
             return Random();
         }
-        if (!front.empty() && Int(0, 1) == 0 && !buttons_.empty()) return Tap(Pick(buttons_));
+        if (!front.empty() && Int(0, 1) == 0 && !buttons_.empty()) return "tap " + Pick(buttons_);
         if (!front.empty()) {
             // Any other screen (store, options, collection, toast): back out of it mostly.
             for (const std::string& b : buttons_) {
@@ -432,7 +434,7 @@ private:
 
     std::string AnswerGameOver() {
         const int roll = Int(0, 99);
-        if (roll < 45) return Tap("gameover.play");
+        if (roll < 35) return Tap("gameover.play");
         if (roll < 70) return Tap("gameover.home");
         if (roll < 80) return Tap("gameover.store");
         if (roll < 85) return Int(0, 1) == 0 ? "key enter" : "pad a";
