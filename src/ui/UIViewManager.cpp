@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UI.h"
+#include "game/GameManager.h"
 #include "game/IGameContinueView.h"
 #include "game/IGameOverView.h"
 #include "game/IGameRewardView.h"
@@ -200,6 +201,10 @@ void UIViewManager::OnOpenView() {
 }
 
 void UIViewManager::OnCloseView() {
+    // A finished game keeps its input held: a screen closed over it (the store opened from the
+    // game-over popup, a reward popup left open behind the declined offer) gives nothing back.
+    const GameManager* session = GameManager::instance();
+    if (session && session->gameOver()) return;
     if (GameInput* input = CurrentGameInput()) input->UnLock();
 }
 

@@ -101,6 +101,25 @@ TEST_F(DriveProtocolTest, SetTrayWaitsWhileTheBlockedGameIsOnItsWayToTheOfferOrT
     EXPECT_EQ(run.status, 0);
 }
 
+TEST_F(DriveProtocolTest, AScreenClosedOverAFinishedGameLeavesItsInputHeld) {
+    // The game-over popup opens the store over it; closing the store must not give the
+    // finished game its input back (a popup closed after the decline, such as a reward popup
+    // that was open behind the offer, let the pause open over the finished game).
+    const DriveRun run = Drive(std::string(kNewGame) + Checkerboard() +
+                               "set-tray o4 i2 l4\nstep 1\ntap continue.close\nstep 4\nstate\n"
+                               "tap gameover.store\nstep 1\ntap store.close\nstep 1\nstate\n"
+                               "key escape\nstate\n");
+    ASSERT_GE(run.answers.size(), 8u) << run.raw;
+    const json& over = run.answers[run.answers.size() - 8];
+    EXPECT_EQ(over["views"], json::array({"gameOver"}));
+    const json& closed = run.answers[run.answers.size() - 3];
+    EXPECT_TRUE(run.answers[run.answers.size() - 5]["ok"]) << run.answers[run.answers.size() - 5].dump();
+    EXPECT_EQ(closed["views"], json::array({"gameOver"}));
+    EXPECT_TRUE(closed["gameOver"]);
+    EXPECT_TRUE(closed["inputLocked"]) << "the finished game got its input back";
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST_F(DriveProtocolTest, QuitAndEndOfInputBothEndWithStatusZero) {
     const DriveRun quit = Drive("state\nquit\nstate\nstep 1\n");
     EXPECT_EQ(quit.status, 0);
