@@ -331,6 +331,10 @@ private:
         if (now.score >= 0 && now.best >= 0 && now.score > now.best) {
             fault_ = "the score " + std::to_string(now.score) + " is above the best score " + std::to_string(now.best);
         }
+        if (now.valid && now.scene == "game" && now.over && !now.locked) {
+            fault_ = "the finished game has its input back";
+            return;
+        }
         if (now.Has("gameContinue") && (now.Has("gameOver") || now.over)) {
             fault_ = "the continue offer is open while the game is over";
             return;
