@@ -1,31 +1,28 @@
-// The experience bar of a game with no screen. It does what the bar's logic does for the
-// game — moves the item-box provider along with the profile's experience, so that boxes hand
-// out items and features — and lands a collected feature on its block at once instead of
-// flying it there.
+// The experience bar of a game with no screen: nothing to show (the session hands the item
+// boxes out itself); it gives the session's item-box provider the simulator's five-box switch
+// and lands a collected feature on its block at once instead of flying it there.
 #pragma once
 
 #include "game/IGameExp.h"
 
 namespace tenfold {
 class GameManagerImpl;
-class User;
 }  // namespace tenfold
 
 namespace tenfold::cli {
 
 class SimExpBar : public IGameExp {
 public:
-    // The session and the profile must outlive the bar. `bonusCol` is the five-box switch
-    // the session's item-box provider is given when the bar takes it over.
-    void Bind(GameManagerImpl* game, User* user, bool bonusCol) {
+    // The session must outlive the bar. `bonusCol` is the five-box switch the session's
+    // item-box provider is given when the bar takes it over.
+    void Bind(GameManagerImpl* game, bool bonusCol) {
         game_ = game;
-        user_ = user;
         bonusCol_ = bonusCol;
     }
 
-    // Takes the item-box provider of the running game and refreshes.
+    // Gives the item-box provider of the running game the five-box switch.
     void Init() override;
-    void UpdateUI() override;
+    void UpdateUI() override {}
     eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
     void TriggingCollectFeature(CollectFeatureType featureType, BoardCell* target) override;
 
@@ -33,9 +30,7 @@ public:
 
 private:
     GameManagerImpl* game_ = nullptr;
-    User* user_ = nullptr;
     bool bonusCol_ = true;
-    int level_ = 0;
 };
 
 }  // namespace tenfold::cli

@@ -97,7 +97,7 @@ bool SimHost::Start() {
     game_->SetUser(&user_);
     game_->uiBlockGen = &panel_;
     game_->uiExp = &bar_;
-    bar_.Bind(game_, &user_, settings_.bonusCol);
+    bar_.Bind(game_, settings_.bonusCol);
     if (settings_.keepGame) game_->KeepGameWaiting();
     game_->AutoPlayEntranceAni();
     for (float t = 0.f; !game_->IsPlaying() && t < ENTRANCE_LIMIT; t += settings_.frame) Step(settings_.frame);

@@ -147,8 +147,8 @@ void GameManager::PlayEntranceAni() {
         return;
     }
     LogEvent::ScreenEvent("a01_play_view");
-    // Told before the entrance draws anything: the level's item boxes are laid out as the
-    // experience bar starts.
+    // Told before the entrance draws anything: the level's item boxes are laid out as they
+    // open, below.
     if (moveObserver_ && !observedBegin_) {
         observedBegin_ = true;
         moveObserver_->OnGameBegun(*this);
@@ -156,6 +156,7 @@ void GameManager::PlayEntranceAni() {
     gameObject()->SetActive(true);
     UpdateHudUI();
     if (uiExp) uiExp->Init();
+    OpenItemBoxes();
     if (animator && animator->HasClip(STATE_ENTRANCE)) {
         animator->Play(STATE_ENTRANCE);
     } else {
@@ -270,7 +271,7 @@ void GameManager::AddScore(int value, int lines) {
     score = User::SaturatedScore(score, points);
     {
         // The put's progress reaches the store together or not at all: the cumulative score,
-        // the experience and level, and the item boxes the experience bar passes.
+        // the experience and level, and the item boxes the experience passes.
         User* profile = user();
         eng::PreferenceTransaction put(profile ? profile->store() : engine().prefs());
         if (profile) {
@@ -278,9 +279,10 @@ void GameManager::AddScore(int value, int lines) {
             profile->AddExp(value);
         }
         DropRotateModeWithoutItems();
-        // Shown: the HUD refresh (whose experience bar hands out the boxes it passes) and
-        // the floating points.
+        // The points are shown (the HUD refresh and the floating points), then the boxes the
+        // experience has passed are handed out.
         events().OnScored(value, lines);
+        HandOutBoxes();
         put.Commit();
     }
     OnChangedScore(score);

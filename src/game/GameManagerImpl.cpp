@@ -92,6 +92,7 @@ void GameManagerImpl::DropRotateModeWithoutItems() {
 
 void GameManagerImpl::UpdateHudUI() {
     DropRotateModeWithoutItems();
+    HandOutBoxes();
     if (view_) view_->RefreshHud();
 }
 
@@ -451,6 +452,30 @@ void GameManagerImpl::OnClearOneLine(int /*lineCount*/) {
     // The board clears the lines in the order of the plan taken just before its clear.
     if (clearLine_ >= clearPlan_.count) return;
     events().OnLineCleared(clearPlan_.lines[static_cast<size_t>(clearLine_++)]);
+}
+
+void GameManagerImpl::OpenItemBoxes() {
+    boxesOpen_ = true;
+    HandOutBoxes();
+}
+
+void GameManagerImpl::HandOutBoxes() {
+    User* profile = user();
+    GameItemProvide* provide = _itemProvide.get();
+    if (!boxesOpen_ || !profile || !provide) return;
+    if (profile->level() != boxLevel_) {
+        // A new level lays out a new set of boxes (or takes up the stored one of this level),
+        // shown on the bar before any of them flies from its marker.
+        boxLevel_ = profile->level();
+        provide->Get(boxLevel_);
+        if (view_) view_->ShowItemBoxes();
+    }
+    const int32_t maxExp = profile->GetMaxExp();
+    if (maxExp <= 0) return;
+    const std::array<int, ITEM_BOX_KIND_COUNT> before = provide->provided;
+    provide->UpdateProgressValue(static_cast<float>(profile->exp()) / static_cast<float>(maxExp));
+    // The bar hides the markers of the boxes just handed out.
+    if (provide->provided != before && view_) view_->ShowItemBoxes();
 }
 
 void GameManagerImpl::OnProvideItem(ItemBoxKind provideType) {

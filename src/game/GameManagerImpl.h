@@ -197,6 +197,15 @@ protected:
     void ScorePut(int combo, int blockCount);
     // The rule under the HUD refresh: without Rotate items there is no rotate mode.
     void DropRotateModeWithoutItems();
+    // From the game's entrance on, its item boxes are handed out (HandOutBoxes). Before it
+    // nothing is laid out: a new level's set draws from the deal's generator, which a
+    // recorder seeds as the game begins.
+    void OpenItemBoxes();
+    // Lays out the level's set of item boxes when the level has changed, then hands out, in
+    // box order, every box the profile's experience has passed (an item box's icons fly to
+    // their button, a feature box's feature to a block). The experience bar only shows the
+    // fill and the boxes still to come.
+    void HandOutBoxes();
 
     std::unique_ptr<GameItemProvide> _itemProvide;
     std::unique_ptr<GameSessionView> view_;
@@ -213,6 +222,9 @@ private:
 
     User* user_ = nullptr;
     bool started_ = false;
+    // The item boxes: handed out from the entrance on; the level whose set is laid out.
+    bool boxesOpen_ = false;
+    int32_t boxLevel_ = 0;
     eng::SubscriptionId provideItemSub_ = 0;
     eng::SubscriptionId provideFeatureSub_ = 0;
 };

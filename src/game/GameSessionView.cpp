@@ -158,6 +158,10 @@ void GameSessionView::RefreshHud() {
     if (session_.uiBlockGen) session_.uiBlockGen->UpdateUI();
 }
 
+void GameSessionView::ShowItemBoxes() {
+    if (session_.uiExp) session_.uiExp->UpdateUI();
+}
+
 void GameSessionView::ShowScoreText(int points, eng::Vec3 position) {
     if (!session_.resScoreText) session_.resScoreText = GameResLoader::LoadScoreText();
     if (!session_.resScoreText) return;

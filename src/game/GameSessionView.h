@@ -27,7 +27,8 @@
 // The view reads what an event does not carry from the scene: where the put's piece is, the
 // markers and buttons an icon flies between. Besides the events it offers the session the
 // looks that no rule decides (the pickup's indicator stays on the session; the turned mark of
-// a slot, the end of the spare hint, a HUD refresh, a reward's flying items).
+// a slot, the end of the spare hint, a HUD refresh, the item boxes on the experience bar, a
+// reward's flying items).
 #pragma once
 
 #include <functional>
@@ -68,6 +69,9 @@ public:
     // --- looks no rule decides ---
     // The score, the experience bar and the item buttons show the profile and the game again.
     void RefreshHud();
+    // The experience bar shows the level's item boxes as they stand now (a new set laid out,
+    // boxes just handed out).
+    void ShowItemBoxes();
     // The turned mark of a tray slot.
     void ShowTurned(int slot, bool turned);
     // The spare hint's hand goes (a piece picked up, the tray judged again).

@@ -119,7 +119,8 @@ eng::UIImage* UIGameExp::Marker(int index) const {
 
 void UIGameExp::UpdateMarkers() {
     if (!itemProvide || !user) return;
-    itemProvideData = itemProvide->Get(user->level());
+    // The set the session has laid out for the level (it lays out and hands out; the bar shows).
+    itemProvideData = itemProvide->createdData.items;
     const int count = static_cast<int>(itemProvideData.size());
     for (int i = 0; i < count && i < MARKER_COUNT; ++i) {
         const Item& item = itemProvideData[static_cast<size_t>(i)];
@@ -168,10 +169,6 @@ void UIGameExp::UpdateUI() {
         const float width = progress * progressBarWidth;
         rect->sizeDelta.x = width;
         rect->anchoredPosition.x = (width - progressBarWidth) * 0.5f;
-    }
-    if (itemProvide) {
-        itemProvide->UpdateProgressValue(progress);
-        UpdateMarkers();
     }
     if (eng::UIText* level = txtLevel.get()) level->text = "Lv." + std::to_string(user->level());
 }

@@ -1,6 +1,7 @@
 // The experience bar under the top bar: the level, the fill and the item-box markers laid
 // along the bar where the item provider put them (hidden once handed out), and the flight
-// that carries a feature from its marker onto a board cell.
+// that carries a feature from its marker onto a board cell. It shows the boxes; the session
+// lays them out and hands them out.
 #pragma once
 
 #include <array>

@@ -2,6 +2,10 @@
 // no piece fits any more.
 #include "SessionFixture.h"
 
+#include "features/GameItemProvide.h"
+#include "game/GameSessionView.h"
+#include "game/IGameExp.h"
+
 namespace tenfold::testing {
 namespace {
 
@@ -113,6 +117,107 @@ TEST_F(GameScoringTest, APutWritesItsProgressInOneTransaction) {
         EXPECT_NE(std::find(inTransaction.begin(), inTransaction.end(), key), inTransaction.end()) << key;
     }
     EXPECT_EQ(store.transactionDepth(), 0);
+}
+
+// What the session raises about points, item boxes and items, in order, with the
+// experience bar's refreshes (and whether the box then shown was handed out yet) in between;
+// every event is passed on to the view.
+class BoxTrail : public IRulesEvents {
+public:
+    BoxTrail(IRulesEvents* next, const eng::PreferenceStore& store) : next_(next), store_(store) {}
+    void OnScored(int points, int lines) override {
+        log.push_back("scored " + std::to_string(points));
+        next_->OnScored(points, lines);
+    }
+    void OnBoxHandedOut(ItemBoxKind kind) override {
+        log.push_back("box " + std::to_string(static_cast<int>(kind)));
+        boxTransactions.push_back(store_.transactionDepth());
+        next_->OnBoxHandedOut(kind);
+    }
+    void OnItemAdded(ItemType item, int count) override {
+        log.push_back("item " + std::to_string(static_cast<int>(item)) + " " + std::to_string(count));
+        next_->OnItemAdded(item, count);
+    }
+    std::vector<std::string> log;
+    std::vector<int> boxTransactions;  // store transactions open as each box was handed out
+
+private:
+    IRulesEvents* next_;
+    const eng::PreferenceStore& store_;
+};
+
+// An experience bar that only notes its refreshes into the trail.
+class NotingBar : public IGameExp {
+public:
+    NotingBar(BoxTrail& trail, const GameItemProvide& provide, ItemBoxKind watched)
+        : trail_(trail), provide_(provide), watched_(watched) {}
+    void Init() override {}
+    void UpdateUI() override {
+        trail_.log.push_back(provide_.IsProvided(watched_) ? "bar: handed out" : "bar: still to come");
+    }
+    eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
+    void TriggingCollectFeature(CollectFeatureType type, BoardCell* target) override {
+        if (target) target->AttachSpecialFeature(type);
+        if (onFinishTriggingCollectFeature) onFinishTriggingCollectFeature();
+    }
+
+private:
+    BoxTrail& trail_;
+    const GameItemProvide& provide_;
+    ItemBoxKind watched_;
+};
+
+// Takes the profile's experience to one point short of `pos` on the bar.
+void ExpJustShortOf(User& user, float pos) {
+    const int32_t max = user.GetMaxExp();
+    int32_t reach = 0;
+    while (static_cast<float>(reach) / static_cast<float>(max) < pos) ++reach;
+    user.AddExp(reach - 1 - user.exp());
+}
+
+TEST_F(GameScoringTest, TheSessionHandsOutTheItemBoxesInThePutsScoringBarOrNoBar) {
+    StartGame();
+    ASSERT_EQ(session->uiExp, nullptr);
+    GameItemProvide* provide = session->itemProvide();
+    ASSERT_NE(provide, nullptr);
+    const std::vector<Item> boxes = provide->createdData.items;
+    ASSERT_GE(boxes.size(), 4u) << "the entrance laid out no boxes";
+    ASSERT_EQ(boxes[0].type, ItemBoxKind::Box1);
+    ASSERT_EQ(boxes[1].type, ItemBoxKind::Box2);
+    ASSERT_LT(boxes[0].pos, boxes[1].pos);
+    BoxTrail trail(session->view(), engine.prefs());
+    session->SetRulesEvents(&trail);
+    SetTray({"1", "1", "i3"});
+
+    // No experience bar at all: the put that takes the experience past the first box hands
+    // it out in its scoring step, right after its points, inside the put's transaction.
+    ExpJustShortOf(*user, boxes[0].pos);
+    session->UpdateHudUI();
+    EXPECT_FALSE(provide->IsProvided(ItemBoxKind::Box1));
+    const int rotate = user->rotate();
+    PutAt(0, 0, 0);
+    EXPECT_EQ(trail.log, (std::vector<std::string>{"scored 1", "box 0"}));
+    EXPECT_TRUE(provide->IsProvided(ItemBoxKind::Box1));
+    EXPECT_EQ(trail.boxTransactions, std::vector<int>{1}) << "handed out outside the put's transaction";
+    EXPECT_EQ(engine.prefs().GetInt(GameItemProvide::ProvidedKey(ItemBoxKind::Box1), 0), 1);
+    EXPECT_EQ(engine.prefs().transactionDepth(), 0);
+    engine.Advance(3.f, kFrame);
+    EXPECT_EQ(user->rotate(), rotate + GameManager::BOX_ITEM_ICONS) << "the box's icons brought their items";
+    EXPECT_EQ(trail.log.size(), 2u + GameManager::BOX_ITEM_ICONS);
+
+    // With a bar: its refreshes hand out nothing (the one of the points still shows the second
+    // box to come); the session hands it out after the points and has the bar show it.
+    NotingBar bar(trail, *provide, ItemBoxKind::Box2);
+    session->uiExp = &bar;
+    ExpJustShortOf(*user, boxes[1].pos);
+    session->UpdateHudUI();
+    bar.UpdateUI();
+    EXPECT_FALSE(provide->IsProvided(ItemBoxKind::Box2));
+    trail.log.clear();
+    PutAt(1, 9, 9);
+    EXPECT_EQ(trail.log, (std::vector<std::string>{"scored 1", "bar: still to come", "box 1", "bar: handed out"}));
+    session->uiExp = nullptr;
+    session->SetRulesEvents(nullptr);
 }
 
 TEST_F(GameScoringTest, PutScoreFormula) {

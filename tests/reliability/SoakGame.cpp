@@ -153,7 +153,7 @@ bool SoakHost::Start() {
     game_->SetUser(&user_);
     game_->uiBlockGen = &panel_;
     game_->uiExp = &bar_;
-    bar_.Bind(game_, &user_, settings_.sim.bonusCol);
+    bar_.Bind(game_, settings_.sim.bonusCol);
     game_->AutoPlayEntranceAni();
     for (float t = 0.f; !game_->IsPlaying() && t < ENTRANCE_LIMIT; t += settings_.sim.frame) {
         if (!Frame()) break;

@@ -116,12 +116,16 @@ TEST_P(ExpMarkerTest, MarkersFollowTheProvidersBoxes) {
     }
     EXPECT_EQ(exp->txtLevel->text, "Lv.1");
 
-    // Filling the bar past the first box hands it out and hides its marker.
+    // Filling the bar past the first box: the bar's refresh shows the fill and hands out
+    // nothing; the session's refresh hands the box out and the bar hides its marker.
     EXPECT_NEAR(exp->imgProgressFill->rectTransform()->sizeDelta.x, 0.f, 1e-3);
     EXPECT_NEAR(exp->imgProgressFill->rectTransform()->anchoredPosition.x, -width * 0.5f, 1e-3);
     const int32_t gain = static_cast<int32_t>(static_cast<float>(user().GetMaxExp()) * (items[0].pos + 0.01f)) + 1;
     user().AddExp(gain);
     exp->UpdateUI();
+    EXPECT_FALSE(provider->IsProvided(items[0].type)) << "the bar's refresh handed a box out";
+    EXPECT_TRUE(exp->Marker(0)->gameObject()->activeSelf());
+    session->UpdateHudUI();
     EXPECT_TRUE(provider->IsProvided(items[0].type));
     EXPECT_FALSE(exp->Marker(0)->gameObject()->activeSelf());
     const float progress = static_cast<float>(user().exp()) / static_cast<float>(user().GetMaxExp());
