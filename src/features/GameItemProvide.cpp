@@ -67,7 +67,7 @@ void GameItemProvide::UpdateProgressValue(float progress) {
     ItemBoxRules::HandOut(createdData, provided, progress, [this](const Item& item) {
         store_.SetInt(ProvidedKey(item.type), 1);
         if (item.type == ItemType::CollectFeature || item.type == ItemType::CollectFeature1) {
-            onProvideCollectFeature.Raise(item.collectFeatureType);
+            onProvideCollectFeature.Raise(item.type, item.collectFeatureType);
         } else {
             onProvideItem.Raise(item.type);
         }

@@ -53,8 +53,9 @@ public:
     ItemProvideData createdData;
     // A Box1, Box2 or Box3 box was passed.
     eng::Event<ItemType> onProvideItem;
-    // A feature box was passed (its feature may be None: nothing to place).
-    eng::Event<CollectFeatureType> onProvideCollectFeature;
+    // A feature box (CollectFeature or CollectFeature1) was passed, with its feature (which
+    // may be None: nothing to place).
+    eng::Event<ItemType, CollectFeatureType> onProvideCollectFeature;
 
     // Whether a set gets the second feature box (five boxes instead of four). Empty: the
     // remote configuration's "bonus_col_block" switch.

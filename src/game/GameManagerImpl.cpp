@@ -46,8 +46,9 @@ void GameManagerImpl::Start() {
     if (User* profile = user()) {
         _itemProvide = std::make_unique<GameItemProvide>(profile->collect, engine().prefs());
         provideItemSub_ = Listen(_itemProvide->onProvideItem, [this](ItemBoxKind kind) { OnProvideItem(kind); });
-        provideFeatureSub_ = Listen(_itemProvide->onProvideCollectFeature,
-                                    [this](CollectFeatureType type) { OnProvideCollectFeature(type); });
+        provideFeatureSub_ = Listen(_itemProvide->onProvideCollectFeature, [this](ItemBoxKind kind, CollectFeatureType type) {
+            OnProvideFeatureBox(kind, type);
+        });
         if (blockSetSpare && !blockSetSpare->user) blockSetSpare->user = profile;
     } else {
         eng::log::Warning("Game session without a player profile");
@@ -481,6 +482,12 @@ void GameManagerImpl::HandOutBoxes() {
 void GameManagerImpl::OnProvideItem(ItemBoxKind provideType) {
     // The box's icons fly to their button (the view); each adds its item where it lands.
     events().OnBoxHandedOut(provideType);
+}
+
+void GameManagerImpl::OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type) {
+    // Raised for every feature box passed, even one with no feature to place.
+    events().OnBoxHandedOut(kind);
+    OnProvideCollectFeature(type);
 }
 
 void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {

@@ -153,6 +153,7 @@ public:
 
     void OnClearOneLine(int lineCount);
     void OnProvideItem(ItemBoxKind provideType);
+    void OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type);
     void OnProvideCollectFeature(CollectFeatureType type);
     void BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
                           std::function<void()> onFinish);

@@ -46,7 +46,7 @@ protected:
         p->bonusColBlock = [bonus] { return bonus; };
         p->onProvideItem.Subscribe([this](Kind k) { handed.push_back("item " + std::to_string(static_cast<int>(k))); });
         p->onProvideCollectFeature.Subscribe(
-            [this](F f) { handed.push_back("feature " + std::to_string(static_cast<int>(f))); });
+            [this](Kind, F f) { handed.push_back("feature " + std::to_string(static_cast<int>(f))); });
         return p;
     }
     void Script(GameItemProvide& p) {

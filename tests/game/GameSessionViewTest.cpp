@@ -9,6 +9,7 @@
 #include "content/SoundManager.h"
 #include "engine/Audio.h"
 #include "engine/UI.h"
+#include "features/GameItemProvide.h"
 #include "game/GameCommands.h"
 #include "game/GameReactionEffect.h"
 #include "game/GoalReactionEffect.h"
@@ -112,10 +113,12 @@ public:
         Write("best-banner");
         if (next_) next_->OnBestScoreBanner();
     }
-    // Passed on, not written down (the rules do not raise them yet).
     void OnBoxHandedOut(ItemBoxKind kind) override {
+        Write("box", static_cast<int>(kind));
         if (next_) next_->OnBoxHandedOut(kind);
     }
+    // Passed on, not written down (the session adds an item when its icon lands, the rules
+    // as it starts to fly).
     void OnItemAdded(ItemType item, int count) override {
         if (next_) next_->OnItemAdded(item, count);
     }
@@ -358,6 +361,9 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         EventLog live(session->view());
         session->SetRulesEvents(&live);
         RulesProfile profile = ProfileOfPlayer();
+        // The level's item boxes as the session laid them out and has handed them out.
+        profile.boxes = session->itemProvide()->createdData;
+        profile.provided = session->itemProvide()->provided;
         EventLog ruled;
         GameRules rules(*table, profile, 1, RulesConfig{}, &ruled);
         rules.Restore(GameStateCapture::Capture(*session));

@@ -132,8 +132,7 @@ struct Happened : IRulesEvents {
 
 // The events a game raises, as the session and the rules both raise them, written down in the
 // order raised and passed on (the session's to its view, which flies the items and shows the
-// rest). Not written: what only the rules raise yet (a feature going off, a feature box
-// handed out).
+// rest). Not written: what only the rules raise yet (a feature going off).
 class Trail : public IRulesEvents {
 public:
     explicit Trail(IRulesEvents* next = nullptr) : next_(next) {}
@@ -175,7 +174,7 @@ public:
         if (next_) next_->OnBestScoreBanner();
     }
     void OnBoxHandedOut(ItemBoxKind kind) override {
-        if (kind != ItemBoxKind::CollectFeature && kind != ItemBoxKind::CollectFeature1) Note("box", static_cast<int>(kind));
+        Note("box", static_cast<int>(kind));
         if (next_) next_->OnBoxHandedOut(kind);
     }
     void OnItemAdded(ItemType item, int count) override {
