@@ -46,9 +46,8 @@ void GameManagerImpl::Start() {
     if (User* profile = user()) {
         _itemProvide = std::make_unique<GameItemProvide>(profile->collect, engine().prefs());
         provideItemSub_ = Listen(_itemProvide->onProvideItem, [this](ItemBoxKind kind) { OnProvideItem(kind); });
-        provideFeatureSub_ = Listen(_itemProvide->onProvideCollectFeature, [this](ItemBoxKind kind, CollectFeatureType type) {
-            OnProvideFeatureBox(kind, type);
-        });
+        provideFeatureSub_ = Listen(_itemProvide->onProvideCollectFeature,
+                                    [this](ItemBoxKind kind, CollectFeatureType type) { OnProvideFeatureBox(kind, type); });
         if (blockSetSpare && !blockSetSpare->user) blockSetSpare->user = profile;
     } else {
         eng::log::Warning("Game session without a player profile");
