@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Require(items.size() >= ItemProvideData::MIN_ITEMS && items.size() <= ItemProvideData::MAX_ITEMS);
     int handedOut = 0;
     provide.onProvideItem.Subscribe([&](GameItemProvide::ItemType) { ++handedOut; });
-    provide.onProvideCollectFeature.Subscribe([&](CollectFeatureType) { ++handedOut; });
+    provide.onProvideCollectFeature.Subscribe([&](GameItemProvide::ItemType, CollectFeatureType) { ++handedOut; });
     for (float progress = 0.f; progress <= 1.01f; progress += 0.05f) provide.UpdateProgressValue(progress);
     fuzz::Require(handedOut == static_cast<int>(items.size()));
     return 0;
