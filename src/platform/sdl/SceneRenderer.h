@@ -105,6 +105,7 @@ public:
 
     // Colour behind the game area (and in its gaps).
     static constexpr SDL_Color kBackdrop{18, 22, 34, 255};
+    static constexpr float kDegToRad = 3.14159265358979f / 180.f;
 
 private:
     struct Quad {
