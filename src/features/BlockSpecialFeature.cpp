@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "board/BlockAni.h"
@@ -218,26 +219,57 @@ void BlockSpecialFeature::AnimationEffectToNearbyBlocks(eng::Vec2 coord, float r
                 [](BoardCell* cell, float) { ShakeBlock(cell); }, nullptr);
 }
 
-void BlockSpecialFeature::Blast(std::function<void()> onComplete) {
+void BlockSpecialFeature::Blast(const Bitboard& cells, std::function<void()> onComplete) {
     BoardCell* middle = GetBoardCellAt(4, 4);
     if (!middle) {
         if (onComplete) onComplete();
         return;
     }
-    // The cells it clears are the rule's (FeatureRules::BlastCells, on this board's cell size
-    // and pitch); the growing circle shakes every block it reaches and clears those cells as
-    // it gets to them.
-    const auto* board = dynamic_cast<const Board*>(boardAPI);
-    const Bitboard cleared = board && board->cellPitch() > 0.f ? FeatureRules::BlastCells(board->cellScale(), board->cellPitch())
-                                                               : FeatureRules::BlastCells();
+    // Each cell's clear shows the colour of the block it had when the blast began.
+    struct Pending {
+        Bitboard left;
+        std::array<int, Bitboard::CELLS> groups{};
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->left = cells;
+    for (Bitboard each = cells; each.Any();) {
+        const int index = each.PopFirst();
+        if (const BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE)) {
+            pending->groups[static_cast<size_t>(index)] = cell->group;
+        }
+    }
+    const auto clear = [pending](BoardCell* cell) {
+        const int index = Bitboard::Index(cell->x, cell->y);
+        if (!pending->left.Test(index)) return;
+        pending->left.Reset(index);
+        cell->Clear(pending->groups[static_cast<size_t>(index)]);
+    };
     const eng::Vec3 centre = middle->gameObject()->position() + eng::Vec3{BLAST_OFFSET_X, 0.f, 0.f};
     StartSearch(
         centre, BLAST_RADIUS, BLAST_DURATION,
-        [cleared](BoardCell* cell, float) {
+        [clear](BoardCell* cell, float) {
             ShakeBlock(cell);
-            if (cleared.Test(Bitboard::Index(cell->x, cell->y))) ClearCell(cell);
+            clear(cell);
         },
-        std::move(onComplete));
+        [this, pending, clear, onComplete = std::move(onComplete)] {
+            for (Bitboard left = pending->left; left.Any();) {
+                const int index = left.PopFirst();
+                if (BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE)) clear(cell);
+            }
+            if (onComplete) onComplete();
+        });
+}
+
+void BlockSpecialFeature::ShowBombBlast(int x, int y) {
+    BoardCell* middle = GetBoardCellAt(x, y);
+    if (!middle) return;
+    CellList square;
+    FeatureRules::Square3Cells(x, y, square);
+    for (const uint8_t index : square) {
+        if (BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE)) cell->Clear();
+    }
+    StartSearch(middle->gameObject()->position(), BOMB_SHAKE_RADIUS, BOMB_SHAKE_DURATION,
+                [](BoardCell* cell, float) { ShakeBlock(cell); }, nullptr);
 }
 
 }  // namespace tenfold

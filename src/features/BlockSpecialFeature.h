@@ -1,6 +1,7 @@
 // Runs the special features (the collectable animals) on the board: picks the block that
 // carries a feature and clears each feature's shape around it (a cross, a band of rows or
-// columns, a square), shaking the blocks nearby. Also runs the round blast of a continue.
+// columns, a square), shaking the blocks nearby. Also shows the two bomb blasts (the bomb
+// piece's square and the round blast of a continue), whose cells the session empties.
 #pragma once
 
 #include <functional>
@@ -32,6 +33,9 @@ public:
     static constexpr float BLAST_RADIUS = 2.f;
     static constexpr float BLAST_DURATION = 0.3f;
     static constexpr float BLAST_CLEAR_RADIUS = FeatureRules::BLAST_CLEAR_RADIUS;
+    // The shake around the bomb piece's blast: its final radius and its growth time.
+    static constexpr float BOMB_SHAKE_RADIUS = 2.f;
+    static constexpr float BOMB_SHAKE_DURATION = 0.3f;
 
     explicit BlockSpecialFeature(BoardAPI* board) : boardAPI(board) {}
     BlockSpecialFeature(const BlockSpecialFeature&) = delete;
@@ -66,9 +70,17 @@ public:
     // carrier's toward index 0.
     void DestroyLineShape(bool row, int count, eng::Vec2 coord);
 
-    // The round blast of a continue around the middle of the board; `onComplete` runs when
-    // its growth ends.
-    void Blast(std::function<void()> onComplete);
+    // The look of a continue's round blast: a circle grows from near the middle of the board,
+    // shakes every block it reaches and plays the clear of each of `cells` (the cells the
+    // blast empties, FeatureRules::BlastCells) as it gets to it; any of them it has not
+    // reached by its end (a board laid out at another size) plays then. It empties nothing:
+    // call it before the cells are emptied, so that each clear shows its block's colour.
+    // `onComplete` runs when the growth ends.
+    void Blast(const Bitboard& cells, std::function<void()> onComplete = nullptr);
+    // The look of the bomb piece's blast around cell (x, y): the clear of its 3 x 3 square
+    // (FeatureRules::Square3Cells) and a shake of every block within BOMB_SHAKE_RADIUS. It
+    // empties nothing either: call it before the square is emptied.
+    void ShowBombBlast(int x, int y);
 
     // The search shared by every shake and blast (created on first use).
     BlockSearch* search();

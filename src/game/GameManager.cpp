@@ -21,12 +21,12 @@
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/UI.h"
-#include "features/BlastBomb.h"
-#include "features/BlockSpecialFeature.h"
+#include "features/FeatureRules.h"
 #include "data/UserCollect.h"
 #include "game/GameCommands.h"
 #include "game/IMoveObserver.h"
 #include "game/GameReactionEffect.h"
+#include "game/GameRules.h"
 #include "game/GameSave.h"
 #include "game/GameSessionView.h"
 #include "game/GameStateCapture.h"
@@ -430,26 +430,9 @@ void GameManager::AcceptContinue() {
         input->Hold();
         continueHeld_ = true;
     }
-    eng::GameObject* bomb = blastBombTemplate.empty() ? nullptr : engine().resources().Instantiate(blastBombTemplate, gameObject());
-    BlastBomb* blast = bomb ? bomb->GetComponent<BlastBomb>() : nullptr;
-    if (bomb) {
-        if (board && board->GetPanel()) bomb->SetPosition(board->GetPanel()->position());
-        eng::Ref<eng::GameObject> bombRef(bomb);
-        ExecuteAfter(BOMB_EFFECT_LIFE, [bombRef] {
-            if (bombRef) bombRef->scene().Destroy(bombRef.get());
-        });
-    }
-    if (blast) {
-        blast->onBlast = [self = eng::Ref<GameManager>(this)] {
-            if (self) self->Blast();
-        };
-        // A bomb that is gone before its blast must not keep the input held.
-        ExecuteAfter(BOMB_EFFECT_LIFE, [self = eng::Ref<GameManager>(this)] {
-            if (self) self->ReleaseContinueHold();
-        });
-    } else {
-        Blast();
-    }
+    // The bomb goes off at its moment whatever shows it; the view's bomb is timed to explode then.
+    ExecuteAfter(static_cast<float>(GameRules::CONTINUE_BLAST_AT), [this] { Blast(); });
+    if (view_) view_->ShowContinueBomb();
     if (input) input->UnLock(CONTINUE_UNLOCK);
 }
 
@@ -466,15 +449,13 @@ void GameManager::DeclineContinue() {
 }
 
 void GameManager::Blast() {
+    // Shown first (the view's growing circle reads the blocks it clears), then emptied; the
+    // tray is judged again once the circle has grown, and the input is given back.
     events().OnContinueBlast();
-    if (!board) {
+    EmptyCells(FeatureRules::BlastCells());
+    ExecuteAfter(static_cast<float>(GameRules::CONTINUE_BLAST_GROWTH), [this] {
+        CheckPutTheBlockAvailable(false);
         ReleaseContinueHold();
-        return;
-    }
-    board->GetSpecialFeature()->Blast([self = eng::Ref<GameManager>(this)] {
-        if (!self) return;
-        self->CheckPutTheBlockAvailable(false);
-        self->ReleaseContinueHold();
     });
 }
 

@@ -89,6 +89,9 @@ public:
     // The reward of a level-up or new animal: the ad's or the plain one (clients take it
     // through GameCommands).
     void GrantReward(bool ad);
+    // The continue's blast, GameRules::CONTINUE_BLAST_AT after the offer was accepted: the
+    // middle of the board (FeatureRules::BlastCells) is emptied, and the tray is judged again
+    // GameRules::CONTINUE_BLAST_GROWTH later, when the input's hold goes.
     void Blast();
     void GotoLobby();
     void OnSelectHelpBomb(int idx);

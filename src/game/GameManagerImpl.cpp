@@ -1,16 +1,12 @@
 #include "game/GameManagerImpl.h"
 
-#include "board/BlockAni.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "data/User.h"
 #include "engine/Engine.h"
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "features/BlockSearch.h"
 #include "features/BlockSpecialFeature.h"
+#include "features/FeatureRules.h"
 #include "features/GameItemProvide.h"
 #include "game/GameSessionView.h"
 #include "game/IGameExp.h"
@@ -402,48 +398,44 @@ void GameManagerImpl::ScorePut(int combo, int blockCount) {
 void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
                                        std::function<void()> onFinish) {
     if (input) input->Hold();
-    BoardCell* centre = nullptr;
+    const BoardCell* centre = nullptr;
     if (matchedCells.size() > BOMB_CENTRE_INDEX) {
         centre = matchedCells[BOMB_CENTRE_INDEX];
     } else if (!matchedCells.empty()) {
         eng::log::Warning("bomb piece covers fewer than five cells; blasting around its middle cell");
         centre = matchedCells[matchedCells.size() / 2];
     }
-    eng::Ref<BoardCell> centreRef(centre);
-    eng::Ref<eng::GameObject> effect;
-    if (!blastBombTemplate.empty()) {
-        effect = engine().resources().Instantiate(blastBombTemplate, gameObject());
-        if (effect && centre) effect->SetPosition(centre->gameObject()->position());
-    }
-
     const int centreIndex = centre ? Bitboard::Index(centre->x, centre->y) : -1;
-    ExecuteAfter(BOMB_BLAST_WAIT, [this, centreRef, centreIndex, onStart, onFinish] {
+    if (view_) view_->ShowBomb(centreIndex);
+
+    ExecuteAfter(BOMB_BLAST_WAIT, [this, centreIndex, onStart, onFinish] {
         events().OnBombBlast(centreIndex);
+        // The lines first (the bomb's blocks count in them), then the square around its middle.
         if (onStart) onStart();
-        if (BoardCell* m = centreRef.get(); m && board) {
-            BlockSpecialFeature* feature = board->GetSpecialFeature();
-            feature->DestroySquareShape3({static_cast<float>(m->x), static_cast<float>(m->y)});
-            if (BlockSearch* search = feature->search()) {
-                search->pos = m->gameObject()->position();
-                search->startRadius = 0.f;
-                search->radius = 2.f;
-                search->duration = 0.3f;
-                search->onSearch = [](eng::GameObject* object, float) {
-                    auto* cell = object ? object->GetComponent<BoardCell>() : nullptr;
-                    if (cell && cell->blockAni()) cell->blockAni()->Shake();
-                };
-                search->onComplete = nullptr;
-                search->Search();
-            }
+        if (centreIndex >= 0) {
+            CellList square;
+            FeatureRules::Square3Cells(centreIndex % BOARD_SIZE, centreIndex / BOARD_SIZE, square);
+            Bitboard cells;
+            for (const uint8_t cell : square) cells.Set(cell);
+            EmptyCells(cells);
         }
         if (onFinish) onFinish();
     });
     ExecuteAfter(BOMB_UNLOCK_WAIT, [this] {
         if (input) input->Release();
     });
-    ExecuteAfter(BOMB_EFFECT_LIFE, [effect] {
-        if (effect) effect->scene().Destroy(effect.get());
-    });
+}
+
+void GameManagerImpl::EmptyCells(const Bitboard& cells) {
+    if (!board) return;
+    const BoardGrid& grid = board->GetBoardCells();
+    for (Bitboard left = cells; left.Any();) {
+        const int index = left.PopFirst();
+        BoardCell* cell = grid[static_cast<size_t>(index / BOARD_SIZE)][static_cast<size_t>(index % BOARD_SIZE)];
+        if (!cell) continue;
+        cell->Reset();
+        cell->RemoveSpecialFeature();
+    }
 }
 
 // --- line clear, item boxes and features ------------------------------------------------------

@@ -58,7 +58,6 @@ public:
     static constexpr float BLOCKED_WAIT = 0.5f;
     static constexpr float BOMB_BLAST_WAIT = 0.8f;
     static constexpr float BOMB_UNLOCK_WAIT = 1.3f;
-    static constexpr float BOMB_EFFECT_LIFE = 1.5f;
     static constexpr int BOMB_CENTRE_INDEX = 4;
     static constexpr const char* FIRST_BLOCK_CLEAR_KEY = "first_block_clear";
     static constexpr const char* FIRST_BLOCK_CLEAR_EVENT = "a01_first_block_clear";
@@ -155,6 +154,10 @@ public:
     void OnProvideItem(ItemBoxKind provideType);
     void OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type);
     void OnProvideCollectFeature(CollectFeatureType type);
+    // The bomb piece's put: the input is held while the bomb burns; BOMB_BLAST_WAIT later it
+    // goes off around its middle cell (the fifth it covers): OnBombBlast, then `onStart` (the
+    // put's line clear), then its 3 x 3 square is emptied, then `onFinish`. The input is given
+    // back BOMB_UNLOCK_WAIT after the put. What shows it is the view's.
     void BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
                           std::function<void()> onFinish);
 
@@ -196,6 +199,9 @@ protected:
     void UsedRotateMode(BlockSet* blockSet);
     // The scoring step after a put's line clear.
     void ScorePut(int combo, int blockCount);
+    // Empties `cells` on the board at once (a blast's): a feature on one is lost without going
+    // off. What they show (their clear) is the view's.
+    void EmptyCells(const Bitboard& cells);
     // The rule under the HUD refresh: without Rotate items there is no rotate mode.
     void DropRotateModeWithoutItems();
     // From the game's entrance on, its item boxes are handed out (HandOutBoxes). Before it

@@ -172,12 +172,10 @@ GameState GameRules::Capture() const {
 
 GameRules::Phase GameRules::PhaseOf(TimerKind kind) {
     switch (kind) {
-        // The banners and the continue's bomb are animations.
-        case TimerKind::Reaction:
-        case TimerKind::ContinueBlast: return Phase::Animation;
-        // The item icons' flights and the blast's growing circle are tweens.
-        case TimerKind::ItemLands:
-        case TimerKind::ContinueChecked: return Phase::Tween;
+        // The banners are animations.
+        case TimerKind::Reaction: return Phase::Animation;
+        // The item icons' flights are tweens.
+        case TimerKind::ItemLands: return Phase::Tween;
         default: return Phase::Call;
     }
 }

@@ -155,12 +155,12 @@ public:
     // Two ways to run it. AdvanceTo / Advance / AdvanceToNextEvent run every timer at its own
     // moment (a game with no screen jumps from one event to the next). AdvanceFrameTo /
     // AdvanceFrame run one frame of a live session: what falls due by the frame's end runs in
-    // the order a frame updates (the banners' and the bomb's animations, then the timed calls,
-    // then the tweens: the item flights, the blast's growth), a wait started by a timer in the
-    // frame starts at the frame's end — at its start when the part of the frame that runs it
-    // is still to come (a flight begun by a timed call moves in that same frame) — and a
-    // wait ends on the first frame that reaches it (to within FRAME_SLACK). A help offer that
-    // waits for free input is made at a frame's start. Moves come between frames.
+    // the order a frame updates (the banners' animations, then the timed calls, then the
+    // tweens: the item flights), a wait started by a timer in the frame starts at the frame's
+    // end — at its start when the part of the frame that runs it is still to come (a flight
+    // begun by a timed call moves in that same frame) — and a wait ends on the first frame
+    // that reaches it (to within FRAME_SLACK). A help offer that waits for free input is made
+    // at a frame's start. Moves come between frames.
     static constexpr double TICKS_PER_SECOND = 1e6;
     static constexpr int64_t FRAME_SLACK = 10;  // ticks: frame lengths are floats and add up a little short
     double now() const { return static_cast<double>(now_) / TICKS_PER_SECOND; }

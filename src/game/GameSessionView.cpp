@@ -15,9 +15,12 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "features/BlockSpecialFeature.h"
+#include "features/FeatureRules.h"
 #include "game/GameManager.h"
 #include "game/GameReactionEffect.h"
 #include "game/GetRewardItemEffect.h"
@@ -279,12 +282,43 @@ void GameSessionView::OnItemAdded(ItemType item, int count) {
 
 // --- the continue and the end -----------------------------------------------------------------
 
-void GameSessionView::OnBombBlast(int /*cell*/) {
+void GameSessionView::ShowBomb(int cell) {
+    Board* board = session_.board;
+    const BoardCell* middle = nullptr;
+    if (board && cell >= 0 && cell < BOARD_SIZE * BOARD_SIZE) middle = board->FindCell(cell / BOARD_SIZE, cell % BOARD_SIZE);
+    if (middle) {
+        SpawnBomb(middle->gameObject()->position());
+    } else if (board && board->GetPanel()) {
+        SpawnBomb(board->GetPanel()->position());
+    }
+}
+
+void GameSessionView::ShowContinueBomb() {
+    if (session_.board && session_.board->GetPanel()) SpawnBomb(session_.board->GetPanel()->position());
+}
+
+void GameSessionView::SpawnBomb(eng::Vec3 position) {
+    if (session_.blastBombTemplate.empty()) return;
+    eng::GameObject* bomb = session_.engine().resources().Instantiate(session_.blastBombTemplate, session_.gameObject());
+    if (!bomb) return;
+    bomb->SetPosition(position);
+    eng::Ref<eng::GameObject> ref(bomb);
+    session_.ExecuteAfter(BOMB_EFFECT_LIFE, [ref] {
+        if (ref) ref->scene().Destroy(ref.get());
+    });
+}
+
+void GameSessionView::OnBombBlast(int cell) {
     if (SoundManager* sound = Sound()) sound->Blast();
+    // The square's blocks are still there: their clears show their colours.
+    if (cell < 0 || !session_.board) return;
+    if (BlockSpecialFeature* feature = session_.board->GetSpecialFeature()) feature->ShowBombBlast(cell % BOARD_SIZE, cell / BOARD_SIZE);
 }
 
 void GameSessionView::OnContinueBlast() {
     if (SoundManager* sound = Sound()) sound->Blast();
+    if (!session_.board) return;
+    if (BlockSpecialFeature* feature = session_.board->GetSpecialFeature()) feature->Blast(FeatureRules::BlastCells());
 }
 
 void GameSessionView::OnGameOver() {

@@ -20,15 +20,17 @@
 //     OnHelpOffered/-Withdrawn  the help-bomb mark over the offered slot, or none
 //     OnBoxHandedOut            an item box's icons fly from the experience bar to their button
 //     OnItemAdded               the item's button counts it up
-//     OnBombBlast               the blast sound (the bomb piece's)
-//     OnContinueBlast           the blast sound
+//     OnBombBlast               the blast sound, the clear of the bomb's square and a shake
+//                               around it (the bomb piece's)
+//     OnContinueBlast           the blast sound; a circle grows from the board's middle,
+//                               shaking the blocks and clearing the blast's cells as it goes
 //     OnGameOver                the fail sound, the board greys cell by cell, the game-over popup
 //
 // The view reads what an event does not carry from the scene: where the put's piece is, the
 // markers and buttons an icon flies between. Besides the events it offers the session the
 // looks that no rule decides (the pickup's indicator stays on the session; the turned mark of
 // a slot, the end of the spare hint, a HUD refresh, the item boxes on the experience bar, a
-// reward's flying items).
+// reward's flying items, the burning bombs before their blasts).
 #pragma once
 
 #include <functional>
@@ -83,6 +85,15 @@ public:
     void ShakeCamera();
     // Floats "+points" up from `position`, kept inside the playing area.
     void ShowScoreText(int points, eng::Vec3 position);
+    // The bomb of a bomb piece just put, over `cell` (its middle; -1: the board's middle), and
+    // the bomb of an accepted continue over the board: each burns and explodes at the moment
+    // its blast comes (BOMB_BLAST_WAIT, CONTINUE_BLAST_AT), then goes BOMB_EFFECT_LIFE after it
+    // appeared. They only show: the blast comes whether a bomb is shown or not.
+    void ShowBomb(int cell);
+    void ShowContinueBomb();
+
+    // How long a shown bomb stays.
+    static constexpr float BOMB_EFFECT_LIFE = 1.5f;
 
     // Where a flying item icon lands, the decision the live session still takes there: it
     // adds the item to the profile (and raises OnItemAdded). A game whose rules add their
@@ -95,6 +106,8 @@ public:
     std::function<void()> nextBannerEnd;
 
 private:
+    void SpawnBomb(eng::Vec3 position);
+
     GameManager& session_;
     // Where the piece of the put under way was let go (the points float up from there).
     eng::Vec3 putPosition_{};

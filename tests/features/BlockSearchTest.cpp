@@ -8,8 +8,10 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "board/Bitboard.h"
 #include "features/BlockSearch.h"
 #include "features/FeatureFixture.h"
+#include "features/FeatureRules.h"
 
 namespace tenfold {
 namespace {
@@ -124,38 +126,42 @@ TEST_F(BlockSearchTest, ZeroDurationReportsAtOnceAndADestroyedSearchNeverComplet
 
 class ContinueBlastTest : public FeatureFixture {};
 
-TEST_F(ContinueBlastTest, ClearsWhatTheRadiusReachedBelowOneAndShakesTheRest) {
+TEST_F(ContinueBlastTest, ShowsTheClearOfTheCellsBelowOneAndShakesTheRestEmptyingNone) {
     FillAll();
     int completed = 0;
-    feature().Blast([&completed] { ++completed; });
+    feature().Blast(FeatureRules::BlastCells(), [&completed] { ++completed; });
     engine.Advance(0.25);
     EXPECT_EQ(completed, 0);
     engine.Advance(0.1);
     EXPECT_EQ(completed, 1);
+    engine.Advance(0.4);  // the last clears fade out
 
     const eng::Vec3 middle = Cell(4, 4)->gameObject()->position();
     const eng::Vec2 centre{middle.x + 0.25f, middle.y};
+    const CellSet faded = FadedCells();
     int cleared = 0;
     int shakenOnly = 0;
     for (int y = 0; y < BOARD_SIZE; ++y) {
         for (int x = 0; x < BOARD_SIZE; ++x) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
             BoardCell* c = Cell(x, y);
+            EXPECT_TRUE(c->isPut);  // the look empties nothing
             const float d = c->col->WorldShape().DistanceTo(centre);
             const bool shaken = c->blockAni()->orgPos() != eng::Vec3::Zero();
+            const bool clearShown = faded.count({x, y}) > 0;
             if (d > 2.f) {
-                EXPECT_TRUE(c->isPut);
                 EXPECT_FALSE(shaken);
+                EXPECT_FALSE(clearShown);
                 continue;
             }
             EXPECT_TRUE(shaken);
             if (d < 0.8f) {
-                EXPECT_FALSE(c->isPut);
+                EXPECT_TRUE(clearShown);
             }
             if (d >= 1.f) {
-                EXPECT_TRUE(c->isPut);
+                EXPECT_FALSE(clearShown);
             }
-            if (!c->isPut) {
+            if (clearShown) {
                 EXPECT_LT(d, 1.f);
                 ++cleared;
             } else {
@@ -165,6 +171,42 @@ TEST_F(ContinueBlastTest, ClearsWhatTheRadiusReachedBelowOneAndShakesTheRest) {
     }
     EXPECT_GT(cleared, 8);
     EXPECT_GT(shakenOnly, 20);
+}
+
+TEST_F(ContinueBlastTest, ACellTheCircleNeverReachesShowsItsClearWhenTheGrowthEnds) {
+    // On a board laid out at another size the blast's cells and the circle part: every cell
+    // the blast empties still shows its clear, the last ones when the growth ends.
+    FillAll();
+    Bitboard cells = FeatureRules::BlastCells();
+    cells.Set(Bitboard::Index(0, 0));
+    int completed = 0;
+    feature().Blast(cells, [&completed] { ++completed; });
+    engine.Advance(0.25);
+    EXPECT_EQ(FadedCells().count({0, 0}), 0u);
+    engine.Advance(0.5);
+    EXPECT_EQ(completed, 1);
+    EXPECT_EQ(FadedCells(), CellSetOf(cells));
+    EXPECT_EQ(ShakenCells().count({0, 0}), 0u);
+}
+
+TEST_F(ContinueBlastTest, TheBombPiecesBlastShowsItsSquareAndShakesAroundItEmptyingNone) {
+    FillAll();
+    feature().ShowBombBlast(0, 4);
+    engine.Advance(0.7);
+    const CellSet square = {{0, 3}, {1, 3}, {0, 4}, {1, 4}, {0, 5}, {1, 5}};
+    EXPECT_EQ(FadedCells(), square);  // the square's part on the board
+    EXPECT_TRUE(EmptyCells().empty());
+    const eng::Vec3 middle = Cell(0, 4)->gameObject()->position();
+    CellSet near;
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        for (int x = 0; x < BOARD_SIZE; ++x) {
+            if (Cell(x, y)->col->WorldShape().DistanceTo({middle.x, middle.y}) <= BlockSpecialFeature::BOMB_SHAKE_RADIUS) {
+                near.insert({x, y});
+            }
+        }
+    }
+    EXPECT_EQ(ShakenCells(), near);
+    EXPECT_GT(near.size(), square.size());
 }
 
 TEST_F(BlockSearchTest, ReportsTheRadiusThatReachedEachCellWhateverTheFrameLength) {
@@ -186,13 +228,13 @@ TEST_F(BlockSearchTest, ReportsTheRadiusThatReachedEachCellWhateverTheFrameLengt
     }
 }
 
-// A slow device steps the game in long frames: the blast must clear and shake the same cells.
+// A slow device steps the game in long frames: the blast must show the same clears and shakes.
 class ContinueBlastFrameTest : public FeatureFixture, public ::testing::WithParamInterface<float> {};
 
-TEST_P(ContinueBlastFrameTest, ClearsBelowRadiusOneAndShakesUpToTwoWhateverTheFrameLength) {
+TEST_P(ContinueBlastFrameTest, ShowsClearsBelowRadiusOneAndShakesUpToTwoWhateverTheFrameLength) {
     FillAll();
     int completed = 0;
-    feature().Blast([&completed] { ++completed; });
+    feature().Blast(FeatureRules::BlastCells(), [&completed] { ++completed; });
     engine.Advance(1.0, GetParam());
     EXPECT_EQ(completed, 1);
 
@@ -207,7 +249,8 @@ TEST_P(ContinueBlastFrameTest, ClearsBelowRadiusOneAndShakesUpToTwoWhateverTheFr
             if (d <= BlockSpecialFeature::BLAST_RADIUS) shaken.insert({x, y});
         }
     }
-    EXPECT_EQ(EmptyCells(), cleared);
+    EXPECT_EQ(FadedCells(), cleared);
+    EXPECT_TRUE(EmptyCells().empty());
     EXPECT_EQ(ShakenCells(), shaken);
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "board/Bitboard.h"
 #include "board/BlockAni.h"
 #include "board/BoardFixture.h"
 #include "features/BlockSpecialFeature.h"
@@ -33,6 +34,24 @@ protected:
             for (int x = 0; x < BOARD_SIZE; ++x) {
                 if (Cell(x, y)->blockAni()->orgPos() != eng::Vec3::Zero()) out.insert({x, y});
             }
+        }
+        return out;
+    }
+    // Cells whose block has faded out (the look of a clear, whether or not the cell was emptied).
+    CellSet FadedCells() const {
+        CellSet out;
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            for (int x = 0; x < BOARD_SIZE; ++x) {
+                if (Cell(x, y)->spCell->color.a < 0.01f) out.insert({x, y});
+            }
+        }
+        return out;
+    }
+    static CellSet CellSetOf(const Bitboard& cells) {
+        CellSet out;
+        for (Bitboard left = cells; left.Any();) {
+            const int index = left.PopFirst();
+            out.insert({index % BOARD_SIZE, index / BOARD_SIZE});
         }
         return out;
     }

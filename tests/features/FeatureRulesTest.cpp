@@ -123,11 +123,13 @@ TEST_F(FeatureRulesTest, TheContinueBlastClearsTheCellsTheGrowingCircleReachesFi
     EXPECT_EQ(FeatureRules::BlastCells(), FeatureRules::BlastCells(board->cellScale(), board->cellPitch()));
     EXPECT_GT(reached.Count(), 9);
 
-    // And the board's own blast clears exactly those.
+    // And the board's blast shows the clear of exactly those as its circle reaches them (the
+    // session empties them; the look empties none).
     FillAll();
-    feature().Blast(nullptr);
+    feature().Blast(FeatureRules::BlastCells());
     for (int i = 0; i < 60; ++i) engine.Step(1.f / 60.f);
-    EXPECT_EQ(EmptyCells(), SetOf(FeatureRules::BlastCells()));
+    EXPECT_EQ(FadedCells(), SetOf(FeatureRules::BlastCells()));
+    EXPECT_TRUE(EmptyCells().empty());
 }
 
 TEST(FeatureRulesOwnedTest, RandomOwnedIsTheOnlyOneOrNoneAndCoversAllOwned) {

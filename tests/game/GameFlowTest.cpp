@@ -8,6 +8,10 @@
 #include "game/GameStateCapture.h"
 #include "game/IGameExp.h"
 #include "game/GameReactionEffect.h"
+#include "game/GameRules.h"
+#include "game/GameSessionView.h"
+#include "game/IRulesEvents.h"
+#include "features/FeatureRules.h"
 #include "game/GoalReactionEffect.h"
 
 namespace tenfold::testing {
@@ -247,6 +251,194 @@ TEST_F(GameFlowTest, AcceptedContinueHoldsTheInputUntilTheBlastHasCleared) {
     EXPECT_FALSE(Cell(4, 4)->isPut);
     EXPECT_FALSE(session->input->isInputLock());
     EXPECT_FALSE(session->gameOver());
+}
+
+// Hears the two blasts (when, and around which cell) and passes them on to the view.
+class BlastLog : public IRulesEvents {
+public:
+    explicit BlastLog(GameManager& session) : session_(&session) { session.SetRulesEvents(this); }
+    ~BlastLog() override {
+        if (session_) session_->SetRulesEvents(nullptr);
+    }
+    void OnBombBlast(int cell) override {
+        bombCells.push_back(cell);
+        bombBlastAt = session_->engine().time().time;
+        if (session_->view()) session_->view()->OnBombBlast(cell);
+    }
+    void OnContinueBlast() override {
+        ++continueBlasts;
+        if (session_->view()) session_->view()->OnContinueBlast();
+    }
+    void OnBlocked() override { blockedAt.push_back(session_->engine().time().time); }
+    void OnSpareHint() override { spareHintAt.push_back(session_->engine().time().time); }
+
+    std::vector<int> bombCells;
+    double bombBlastAt = -1;
+    int continueBlasts = 0;
+    std::vector<double> blockedAt;
+    std::vector<double> spareHintAt;
+
+private:
+    eng::Ref<GameManager> session_;  // the session may go first (a test's teardown)
+};
+
+enum class BombShown { Shown, NoResource, GoneEarly };
+
+std::string ToString(BombShown bomb) {
+    switch (bomb) {
+        case BombShown::Shown: return "bomb shown";
+        case BombShown::NoResource: return "no bomb resource";
+        case BombShown::GoneEarly: return "bomb gone before its blast";
+    }
+    return "?";
+}
+
+// The continue's blast comes on the session's clock whatever shows it: CONTINUE_BLAST_AT after
+// the accept it empties exactly FeatureRules::BlastCells() at once; the input's lock goes
+// CONTINUE_UNLOCK after the accept and its hold once the tray has been judged again,
+// CONTINUE_BLAST_GROWTH after the blast; the bomb shown over the board goes with its life.
+TEST_F(GameFlowTest, TheContinueBlastsMomentCellsAndUnlockAreTheSessionsWhateverShowsIt) {
+    const Bitboard blast = FeatureRules::BlastCells();
+    for (const BombShown bomb : {BombShown::Shown, BombShown::NoResource, BombShown::GoneEarly}) {
+        for (const float frame : {1.f / 60.f, 0.1f}) {
+            SCOPED_TRACE(ToString(bomb) + ", frame " + std::to_string(frame));
+            SetUp();
+            AddViews();
+            StartGame();
+            if (bomb == BombShown::NoResource) session->blastBombTemplate.clear();
+            BlastLog log(*session);
+            FillAllBut({{0, 0}});
+            SetTray({"o9", "o9", "o9"});
+            session->CheckPutTheBlockAvailable(true);
+            engine.Advance(0.55f, kFrame);
+            ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
+            // The offer's view closes without giving the input back: the session's own
+            // unlock does.
+            continueView->onContinue();
+            continueView->Close();
+            eng::GameObject* shown = session->gameObject()->Find("BlastBomb");
+            EXPECT_EQ(shown != nullptr, bomb != BombShown::NoResource);
+            if (bomb == BombShown::GoneEarly && shown) engine.scene().Destroy(shown);
+
+            double t = 0;
+            double emptiedAt = -1;
+            double unlockedAt = -1;
+            double releasedAt = -1;
+            while (t < 2.0) {
+                engine.Step(frame);
+                t += frame;
+                if (emptiedAt < 0 && !Cell(4, 4)->isPut) {
+                    emptiedAt = t;
+                    EXPECT_EQ(log.continueBlasts, 1);
+                    for (int i = 1; i < BOARD_SIZE * BOARD_SIZE; ++i) {
+                        EXPECT_EQ(Cell(i % BOARD_SIZE, i / BOARD_SIZE)->isPut, !blast.Test(i)) << i;
+                    }
+                    EXPECT_GT(session->input->holds(), 0);
+                }
+                if (unlockedAt < 0 && !session->input->inputLock) unlockedAt = t;
+                if (releasedAt < 0 && session->input->holds() == 0) releasedAt = t;
+            }
+            const double slack = 1e-4;
+            EXPECT_GE(emptiedAt, GameRules::CONTINUE_BLAST_AT - slack);
+            EXPECT_LT(emptiedAt, GameRules::CONTINUE_BLAST_AT + frame - slack);
+            EXPECT_GE(unlockedAt, GameRules::CONTINUE_UNLOCK - slack);
+            EXPECT_LT(unlockedAt, GameRules::CONTINUE_UNLOCK + frame - slack);
+            // The check's wait starts with the frame after the blast's.
+            EXPECT_GE(releasedAt, emptiedAt + GameRules::CONTINUE_BLAST_GROWTH - slack);
+            EXPECT_LT(releasedAt, emptiedAt + GameRules::CONTINUE_BLAST_GROWTH + frame + slack);
+            EXPECT_EQ(log.continueBlasts, 1);
+            EXPECT_EQ(log.blockedAt.size(), 1u);  // the one before the offer
+            EXPECT_FALSE(session->input->isInputLock());
+            EXPECT_FALSE(session->gameOver());
+            EXPECT_EQ(session->gameObject()->Find("BlastBomb"), nullptr);
+            TearDown();
+        }
+    }
+}
+
+// The tray is judged on the board as it stands when the blast has grown, not before.
+TEST_F(GameFlowTest, TheContinueBlastJudgesTheTrayOnceItHasGrown) {
+    AddViews();
+    StartGame();
+    BlastLog log(*session);
+    ASSERT_EQ(user->spare(), 0);
+    FillAllBut({{0, 0}});
+    SetTray({"o9", "", ""});
+    session->CheckPutTheBlockAvailable(true);
+    engine.Advance(0.55f, kFrame);
+    ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
+    continueView->onContinue();
+    continueView->Close();
+    session->input->UnLock();
+    const double accepted = engine.time().time;
+    engine.Advance(GameRules::CONTINUE_BLAST_AT + 0.05, kFrame);
+    ASSERT_FALSE(Cell(4, 4)->isPut);
+    // Filled again while the circle grows, with a Spare item now: the judgement finds the
+    // last piece fitting nowhere and shows the way to the spare slot.
+    user->SetSpare(1);
+    FillAllBut({{0, 0}});
+    EXPECT_TRUE(log.spareHintAt.empty());
+    engine.Advance(0.5, kFrame);
+    ASSERT_EQ(log.spareHintAt.size(), 1u);
+    const double judged = log.spareHintAt[0] - accepted;
+    EXPECT_GE(judged, GameRules::CONTINUE_BLAST_AT + GameRules::CONTINUE_BLAST_GROWTH - 1e-4);
+    EXPECT_LT(judged, GameRules::CONTINUE_BLAST_AT + GameRules::CONTINUE_BLAST_GROWTH + 2 * kFrame);
+    EXPECT_EQ(session->input->holds(), 0);
+    EXPECT_FALSE(session->gameOver());
+}
+
+// The bomb piece goes off BOMB_BLAST_WAIT after its put around its middle cell, whatever
+// shows it: its lines first, then the 3 x 3 square (FeatureRules::Square3Cells); the input
+// is given back BOMB_UNLOCK_WAIT after the put.
+TEST_F(GameFlowTest, TheBombPiecesLinesAndSquareGoAtItsMomentWhateverShowsIt) {
+    for (const BombShown bomb : {BombShown::Shown, BombShown::NoResource, BombShown::GoneEarly}) {
+        for (const float frame : {1.f / 60.f, 0.1f}) {
+            SCOPED_TRACE(ToString(bomb) + ", frame " + std::to_string(frame));
+            SetUp();
+            StartGame();
+            if (bomb == BombShown::NoResource) session->blastBombTemplate.clear();
+            BlastLog log(*session);
+            // The bomb at (3..5, 3..5) fills row 4; column 1 stays.
+            FillPicture({"", "", "", ".##...####", "###...####", ".##...####", ".#"});
+            session->OnSelectHelpBomb(0);
+            PutAt(0, 3, 3);
+            const double put = engine.time().time;
+            eng::GameObject* shown = session->gameObject()->Find("BlastBomb");
+            EXPECT_EQ(shown != nullptr, bomb != BombShown::NoResource);
+            if (bomb == BombShown::GoneEarly && shown) engine.scene().Destroy(shown);
+
+            const std::vector<std::string> after = {"", "", "", ".##...####", "", ".##...####", ".#"};
+            double t = 0;
+            double emptiedAt = -1;
+            double releasedAt = -1;
+            while (t < 2.0) {
+                engine.Step(frame);
+                t += frame;
+                if (emptiedAt < 0 && !Cell(4, 4)->isPut) {
+                    emptiedAt = t;
+                    for (int y = 0; y < BOARD_SIZE; ++y) {
+                        const std::string row = y < static_cast<int>(after.size()) ? after[static_cast<size_t>(y)] : "";
+                        for (int x = 0; x < BOARD_SIZE; ++x) {
+                            const bool filled = x < static_cast<int>(row.size()) && row[static_cast<size_t>(x)] == '#';
+                            EXPECT_EQ(Cell(x, y)->isPut, filled) << x << "," << y;
+                        }
+                    }
+                    EXPECT_TRUE(session->input->isInputLock());
+                }
+                if (releasedAt < 0 && !session->input->isInputLock()) releasedAt = t;
+            }
+            EXPECT_EQ(log.bombCells, std::vector<int>{Bitboard::Index(4, 4)});
+            EXPECT_NEAR(log.bombBlastAt - put, emptiedAt, 1e-4);
+            const double slack = 1e-4;
+            EXPECT_GE(emptiedAt, GameRules::BOMB_BLAST_WAIT - slack);
+            EXPECT_LT(emptiedAt, GameRules::BOMB_BLAST_WAIT + frame - slack);
+            EXPECT_GE(releasedAt, GameRules::BOMB_UNLOCK_WAIT - slack);
+            EXPECT_LT(releasedAt, GameRules::BOMB_UNLOCK_WAIT + frame - slack);
+            EXPECT_EQ(session->score, 10u + 9u);  // one line and the bomb's nine blocks
+            EXPECT_EQ(session->gameObject()->Find("BlastBomb"), nullptr);
+            TearDown();
+        }
+    }
 }
 
 TEST_F(GameFlowTest, GameOverViewGetsThePreviousBest) {
