@@ -2,7 +2,8 @@
 // played through the session (its scene's components, cli/SimHost) by a chooser over the
 // session's commands, and beside it on GameRules, given each move the session took at the
 // moment it took it and advanced frame by frame as the session is. At every frame the two
-// must agree on the input, the open offers and the profile's items and experience; at every
+// must agree on the input, the open offers, the profile's items and experience and the filled
+// cells of the board (a blast empties its cells at its moment on both sides); at every
 // settled turn on the whole game state, the random generator's state included.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include "cli/SimHost.h"
 #include "cli/SimRecord.h"
 #include "cli/SimRules.h"
+#include "board/Bitboard.h"
+#include "board/Board.h"
 #include "data/User.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -304,6 +307,8 @@ struct Watched {
     int helpSlot = -1;
     bool rotateMode = false;
     bool forced = false;
+    // The filled cells, also between settled turns (the blasts empty theirs at their moments).
+    Bitboard filled;
     bool operator==(const Watched&) const = default;
 };
 
@@ -312,7 +317,11 @@ std::string Text(const Watched& w) {
     out << "movable " << w.movable << ", continue offered " << w.continueOffered << ", reward open " << w.rewardOpen
         << ", over " << w.gameOver << ", items " << w.rotate << "/" << w.regen << "/" << w.spare << ", exp " << w.exp
         << ", level " << w.level << ", score " << w.score << ", help slot " << w.helpSlot << ", rotate mode "
-        << w.rotateMode << (w.forced ? " (forced)" : "");
+        << w.rotateMode << (w.forced ? " (forced)" : "") << ", board";
+    for (int y = 0; y < 10; ++y) {
+        out << ' ';
+        for (int x = 0; x < 10; ++x) out << (w.filled.Test(Bitboard::Index(x, y)) ? '#' : '.');
+    }
     return out.str();
 }
 
@@ -459,6 +468,7 @@ private:
         w.helpSlot = game.helpOfferSlot();
         w.rotateMode = game.rotateMode;
         w.forced = game.forcedRotateMode && game.rotateMode;
+        if (game.board) w.filled = game.board->occupancy();
         return w;
     }
 
@@ -478,6 +488,7 @@ private:
         w.helpSlot = r.helpOfferSlot();
         w.rotateMode = r.rotateMode();
         w.forced = r.forcedRotateMode() && r.rotateMode();
+        w.filled = r.occupied();
         return w;
     }
 
