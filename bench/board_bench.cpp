@@ -94,11 +94,11 @@ void BM_WalkMaskFromWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkMaskFromWalk);
 
-// Clears two full rows and two full columns.
+// Clears two full rows and two full columns: the plan, its look and its cells emptied.
 void BM_LineClearTwoRowsTwoColumns(benchmark::State& state) {
     BoardSetup setup;
     Board* board = setup.board;
-    std::vector<BoardCell*> matched = {board->FindCell(2, 3), board->FindCell(7, 6)};
+    const tenfold::Bitboard matched = tenfold::Bitboard::Cell(3, 2) | tenfold::Bitboard::Cell(6, 7);
     for (auto _ : state) {
         state.PauseTiming();
         for (int i = 0; i < tenfold::BOARD_SIZE; ++i) {
@@ -108,7 +108,10 @@ void BM_LineClearTwoRowsTwoColumns(benchmark::State& state) {
         }
         setup.engine.Step(1.f);  // run out the previous clear's timers
         state.ResumeTiming();
-        benchmark::DoNotOptimize(board->LineClear(2, matched, nullptr, nullptr));
+        const tenfold::LineClearPlan plan = tenfold::LineClearPlan::Of(board->occupancy(), matched);
+        board->ShowLineClear(plan, 2);
+        board->EmptyCells(plan.cells);
+        benchmark::DoNotOptimize(plan.count);
     }
 }
 BENCHMARK(BM_LineClearTwoRowsTwoColumns);

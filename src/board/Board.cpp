@@ -19,15 +19,6 @@
 
 namespace tenfold {
 
-namespace {
-// The working state of one LineClear call, kept alive by its timers.
-struct ClearRun {
-    std::vector<BoardCell*> checkedList;
-    std::vector<BoardCell*> featuredBoardCell;
-    int clearCombo = 0;
-};
-}  // namespace
-
 Board::Board() = default;
 Board::~Board() = default;
 
@@ -80,9 +71,6 @@ void Board::Init() {
             auto* cell = go->AddComponent<BoardCell>();
             cell->x = x;
             cell->y = y;
-            cell->onTriggingSpecialFeature = [this](BoardCell* c, CollectFeatureType type, eng::Vec2 coord) {
-                OnTriggingSpecialFeature(c, type, coord);
-            };
             cells_[y][x] = cell;
             cell->BindOccupancy(&occupancy_);
         }
@@ -177,14 +165,7 @@ void Board::StopSimulateLinesMatch() {
     }
 }
 
-int Board::LineClear(int group, std::span<BoardCell* const> matchedCells, std::function<void(int)> onComplete,
-                     std::function<void(int)> onStart) {
-    auto run = std::make_shared<ClearRun>();
-    Bitboard put;
-    for (const BoardCell* m : matchedCells) {
-        if (m) put.Set(Bitboard::Index(m->x, m->y));
-    }
-    const LineClearPlan plan = LineClearPlan::Of(occupancy_, put);
+void Board::ShowLineClear(const LineClearPlan& plan, int group) {
     for (int i = 0; i < plan.count; ++i) {
         const LineClearPlan::Line& line = plan.lines[static_cast<size_t>(i)];
         const float along = static_cast<float>(line.origin);
@@ -193,56 +174,51 @@ int Board::LineClear(int group, std::span<BoardCell* const> matchedCells, std::f
         for (int k = 0; k < BOARD_SIZE; ++k) {
             const int index = line.Cell(k);
             BoardCell* c = cells_[index / BOARD_SIZE][index % BOARD_SIZE];
-            run->checkedList.push_back(c);
             if (c->isFeatured()) {
                 c->TriggingStart(line.Delay(k));
-                run->featuredBoardCell.push_back(c);
             } else {
                 c->Clear(group, origin, line.row);
             }
         }
         if (onClearOneLine) onClearOneLine(BOARD_SIZE);
-        ++run->clearCombo;
     }
-    if (onStart) onStart(run->clearCombo);
-    for (BoardCell* c : run->checkedList) c->Reset();
-
-    const int combo = run->clearCombo;
-    if (!run->featuredBoardCell.empty()) {
-        ExecuteAfter(FEATURE_TRIGGER_WAIT, [this, run, onComplete = std::move(onComplete)]() mutable {
-            for (BoardCell* c : run->featuredBoardCell) c->TriggingEnd(nullptr);
-            ExecuteAfter(FEATURE_FIRE_WAIT, [this, run, onComplete = std::move(onComplete)] {
-                for (BoardCell* c : run->featuredBoardCell) {
-                    TriggingSpecialFeature(c->specialFeature(),
-                                           {static_cast<float>(c->x), static_cast<float>(c->y)});
-                    c->RemoveSpecialFeature();
-                    c->Clear();
-                }
-                if (onComplete) onComplete(run->clearCombo);
-                run->featuredBoardCell.clear();
-            });
-        });
-    } else if (onComplete) {
-        onComplete(combo);
-    }
-    return combo;
 }
 
-void Board::TriggingSpecialFeature(CollectFeatureType type, eng::Vec2 coord) {
-    BoardCell* cell = FindCell(static_cast<int>(coord.y), static_cast<int>(coord.x));
-    if (!cell) return;
+void Board::ShowFeatureSettled(int cell) {
+    if (BoardCell* c = FindCell(cell / BOARD_SIZE, cell % BOARD_SIZE)) c->TriggingEnd(nullptr);
+}
+
+void Board::ShowFeatureFired(CollectFeatureType type, int cell) {
+    BoardCell* c = FindCell(cell / BOARD_SIZE, cell % BOARD_SIZE);
+    if (!c) return;
     if (const Prefab* prefab = GameResLoader::LoadBombFeatureBlockEffect()) {
-        if (eng::GameObject* eff = prefab->Instantiate(cell->gameObject())) {
+        if (eng::GameObject* eff = prefab->Instantiate(c->gameObject())) {
             eff->SetLocalPosition({0.f, 0.f, 0.f});
             eff->SetLocalScale(1.f);
         }
     }
-    onFireSpecialFeature.Raise(type, coord);
+    onFireSpecialFeature.Raise(type, {static_cast<float>(c->x), static_cast<float>(c->y)});
 }
 
-void Board::OnTriggingSpecialFeature(BoardCell* boardCell, CollectFeatureType type, eng::Vec2 coord) {
-    TriggingSpecialFeature(type, coord);
-    if (boardCell) boardCell->RemoveSpecialFeature();
+void Board::ShowCellCleared(int cell) {
+    if (BoardCell* c = FindCell(cell / BOARD_SIZE, cell % BOARD_SIZE)) c->Clear();
+}
+
+void Board::EmptyCells(const Bitboard& cells) {
+    for (Bitboard left = cells; left.Any();) {
+        const int cell = left.PopFirst();
+        cells_[cell / BOARD_SIZE][cell % BOARD_SIZE]->Reset();
+    }
+}
+
+Bitboard Board::featured() const {
+    Bitboard out;
+    for (const auto& row : cells_) {
+        for (const BoardCell* c : row) {
+            if (c && c->isFeatured()) out.Set(Bitboard::Index(c->x, c->y));
+        }
+    }
+    return out;
 }
 
 eng::GameObject* Board::GetBG() const { return boardBG ? boardBG->gameObject() : nullptr; }

@@ -1,7 +1,8 @@
 // The 10 x 10 board: builds and links its cells, answers the fit tests, previews the lines a
-// put would complete and clears full rows and columns with a timed ripple. The board knows
-// the pieces only as what the fit tests read of them (BoardPiece), and the special features
-// only as the event it raises when one goes off; the features are attached from above.
+// put would complete and shows a put's clear (the lines' ripple, featured blocks rising and
+// going off) when the session asks. The board knows the pieces only as what the fit tests
+// read of them (BoardPiece), and the special features only as the event it raises when one
+// goes off; the features are attached from above.
 #pragma once
 
 #include <concepts>
@@ -46,9 +47,10 @@ public:
     Board();
     ~Board() override;
 
+    // Raised for each line the board shows cleared (ShowLineClear), with the line's length.
     std::function<void(int)> onClearOneLine;
-    // A special feature goes off at a board coordinate (x = column, y = row), after its
-    // trigger effect is shown; the attached special features run its shape.
+    // A special feature goes off at a board coordinate (x = column, y = row), after its burst
+    // is shown (ShowFeatureFired); the attached special features run its shape.
     eng::Event<CollectFeatureType, eng::Vec2> onFireSpecialFeature;
     eng::SpriteRenderer* boardPanel = nullptr;
     eng::SpriteRenderer* boardBG = nullptr;
@@ -94,18 +96,33 @@ public:
     void SimulateLinesMatch(int group);
     void StopSimulateLinesMatch();
 
-    // Clears every full row, then every full column (LineClearPlan); returns the number of lines.
-    int LineClear(int group, std::span<BoardCell* const> matchedCells, std::function<void(int)> onComplete,
-                  std::function<void(int)> onStart);
+    // --- the looks of a put's clear and of its features (the session decides when) ---
+    // The clear of `plan`'s lines, in its order: each line's blocks go in a ripple from the
+    // put (`group`: the colour of the put's piece); a block carrying a feature rises instead,
+    // to go off later. Only the look: the cells' state is the caller's (read before it
+    // empties them).
+    void ShowLineClear(const LineClearPlan& plan, int group);
+    // A risen featured block settles back, about to go off.
+    void ShowFeatureSettled(int cell);
+    // Feature `type` goes off at `cell` (a board index): the burst on its block, then its
+    // shape (onFireSpecialFeature).
+    void ShowFeatureFired(CollectFeatureType type, int cell);
+    // The block of `cell` clears where it stands (a featured block of a cleared line, once
+    // its feature is gone).
+    void ShowCellCleared(int cell);
+
+    // The blocks of `cells` are gone (a cleared line's: their look is the clear's); a
+    // featured block keeps its feature, to go off later.
+    void EmptyCells(const Bitboard& cells);
+    // The cells whose block carries a feature still to go off.
+    Bitboard featured() const;
+
+    eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
 
     // The special features attached to this board (BlockSpecialFeature::AttachTo), or null.
     BlockSpecialFeature* GetSpecialFeature() const { return specialFeature_.get(); }
     // Keeps `feature` with the board (it lives as long as the board does).
     void SetSpecialFeature(std::shared_ptr<BlockSpecialFeature> feature) { specialFeature_ = std::move(feature); }
-    void TriggingSpecialFeature(CollectFeatureType type, eng::Vec2 coord);
-    void OnTriggingSpecialFeature(BoardCell* boardCell, CollectFeatureType type, eng::Vec2 coord);
-
-    eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
 
     eng::GameObject* GetBG() const;
     eng::GameObject* GetPanel() const;

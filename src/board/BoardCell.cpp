@@ -228,13 +228,7 @@ void BoardCell::AttachSpecialFeature(CollectFeatureType type) {
         spCollect->sprite = GameResLoader::CollectAnimalPath(true, static_cast<int>(type));
     }
     ShowCell(GameResLoader::CollectBlockSkinPath(), spCell->color);
-    if (IsInstantFeature(type)) {
-        if (onTriggingSpecialFeature) {
-            onTriggingSpecialFeature(this, type, {static_cast<float>(x), static_cast<float>(y)});
-        }
-    } else {
-        _isFeatured = true;
-    }
+    _isFeatured = true;
 }
 
 void BoardCell::RemoveSpecialFeature() {

@@ -34,11 +34,8 @@ public:
     static constexpr int NAVI_END = -1;
     static constexpr float CLEAR_DELAY_PER_CELL = LineClearPlan::CLEAR_DELAY_PER_CELL;
 
-    using TriggerCallback = std::function<void(BoardCell*, CollectFeatureType, eng::Vec2)>;
-
     BoardCell();
 
-    TriggerCallback onTriggingSpecialFeature;
     eng::SpriteRenderer* spCollect = nullptr;
     // Written only by Put and Reset, which keep the board's occupancy (BindOccupancy) in step.
     bool isPut = false;
@@ -78,6 +75,8 @@ public:
     float GetClearDelayAtOrigin(eng::Vec2 origin, bool row) const;
     void CoClear(int group, float delay);
 
+    // The block carries `type` (shown with the animal on it) until it goes off or is
+    // cleared; one that goes off as it lands is fired by whoever lands it.
     void AttachSpecialFeature(CollectFeatureType type);
     void RemoveSpecialFeature();
     void TriggingStart(float delay);

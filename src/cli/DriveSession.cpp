@@ -268,7 +268,8 @@ json DriveSession::Attach(const DriveCommand& c) {
     if (!cell || !cell->isPut) {
         return Error("attach: cell " + std::to_string(c.col) + "," + std::to_string(c.row) + " is empty");
     }
-    cell->AttachSpecialFeature(static_cast<CollectFeatureType>(c.feature));
+    // Landed as a feature box's feature lands (one that goes off as it lands goes off).
+    game->LandFeature(static_cast<CollectFeatureType>(c.feature), Bitboard::Index(c.col, c.row));
     return Ok();
 }
 

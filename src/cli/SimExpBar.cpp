@@ -1,6 +1,5 @@
 #include "cli/SimExpBar.h"
 
-#include "board/BoardCell.h"
 #include "features/GameItemProvide.h"
 #include "game/GameManagerImpl.h"
 
@@ -11,14 +10,6 @@ void SimExpBar::Init() {
         const bool bonus = bonusCol_;
         provide->bonusColBlock = [bonus] { return bonus; };
     }
-}
-
-void SimExpBar::TriggingCollectFeature(CollectFeatureType featureType, BoardCell* target) {
-    if (target) {
-        target->AttachSpecialFeature(featureType);
-        ++featuresLanded;
-    }
-    if (onFinishTriggingCollectFeature) onFinishTriggingCollectFeature();
 }
 
 }  // namespace tenfold::cli

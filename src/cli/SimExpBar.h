@@ -1,6 +1,6 @@
 // The experience bar of a game with no screen: nothing to show (the session hands the item
 // boxes out itself); it gives the session's item-box provider the simulator's five-box switch
-// and lands a collected feature on its block at once instead of flying it there.
+// and shows no feature flight (a session with no screen lands a feature at once).
 #pragma once
 
 #include "game/IGameExp.h"
@@ -24,9 +24,7 @@ public:
     void Init() override;
     void UpdateUI() override {}
     eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
-    void TriggingCollectFeature(CollectFeatureType featureType, BoardCell* target) override;
-
-    int featuresLanded = 0;
+    void ShowFeatureFlight(CollectFeatureType, BoardCell*) override {}
 
 private:
     GameManagerImpl* game_ = nullptr;

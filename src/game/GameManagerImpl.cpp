@@ -5,6 +5,7 @@
 #include "data/User.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "features/BlockSpecialFeature.h"
 #include "features/FeatureRules.h"
 #include "features/GameItemProvide.h"
@@ -48,10 +49,7 @@ void GameManagerImpl::Start() {
     } else {
         eng::log::Warning("Game session without a player profile");
     }
-    if (board) {
-        board->Init();
-        board->onClearOneLine = [this](int lineCount) { OnClearOneLine(lineCount); };
-    }
+    if (board) board->Init();
     if (blockGen) blockGen->SetBoardAPI(board);
     engine().scheduler().AtEndOfFrame(this, [this] {
         started_ = true;
@@ -344,28 +342,20 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
     std::vector<BoardCell*> cells = matchedCells;
 
     eng::Ref<GameManagerImpl> self(this);
-    auto onStart = [self](int combo) {
-        if (!self || combo <= 0) return;
-        if (self->input) self->input->Hold();
-    };
     auto onComplete = [self, blockCount](int combo) {
         if (!self) return;
         GameManagerImpl& s = *self;
-        if (combo != 0 && s.input) s.input->Release();
         s.events().OnClearEnded(combo);
         s.allCombo = ScoreRules::StreakScored(s.allCombo, combo);
         s.ScorePut(combo, blockCount);
     };
-    auto clearStep = [self, group, cells, onComplete, onStart] {
+    auto clearStep = [self, group, cells, onComplete] {
         if (!self || !self->board) return;
-        // The board clears the lines of this plan one by one (OnClearOneLine).
         Bitboard put;
         for (const BoardCell* m : cells) {
             if (m) put.Set(Bitboard::Index(m->x, m->y));
         }
-        self->clearPlan_ = LineClearPlan::Of(self->board->occupancy(), put);
-        self->clearLine_ = 0;
-        self->board->LineClear(group, cells, onComplete, onStart);
+        self->ClearLines(put, group, onComplete);
     };
 
     if (bomb) {
@@ -373,6 +363,59 @@ void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*
     } else {
         clearStep();
     }
+}
+
+void GameManagerImpl::ClearLines(const Bitboard& put, int group, std::function<void(int)> onComplete) {
+    const LineClearPlan plan = LineClearPlan::Of(board->occupancy(), put);
+    // The featured blocks of the lines, in the order they go off (a block where a row and a
+    // column cross, once).
+    auto featured = std::make_shared<CellList>();
+    Bitboard listed;
+    const BoardGrid& grid = board->GetBoardCells();
+    for (int i = 0; i < plan.count; ++i) {
+        const LineClearPlan::Line& line = plan.lines[static_cast<size_t>(i)];
+        for (int k = 0; k < BOARD_SIZE; ++k) {
+            const int cell = line.Cell(k);
+            if (grid[cell / BOARD_SIZE][cell % BOARD_SIZE]->isFeatured() && !listed.Test(cell)) {
+                featured->Add(cell);
+                listed.Set(cell);
+            }
+        }
+        events().OnLineCleared(line);
+    }
+    board->ShowLineClear(plan, group);
+    const int lines = plan.count;
+    if (lines > 0 && input) input->Hold();
+    // The lines' cells are empty at once; a featured block keeps its feature until it goes off.
+    board->EmptyCells(plan.cells);
+    const auto complete = [self = eng::Ref<GameManagerImpl>(this), lines, onComplete = std::move(onComplete)] {
+        if (!self) return;
+        if (lines > 0 && self->input) self->input->Release();
+        if (onComplete) onComplete(lines);
+    };
+    if (featured->count == 0) {
+        complete();
+        return;
+    }
+    ExecuteAfter(FEATURE_TRIGGER_WAIT, [this, featured, complete] {
+        if (board) {
+            for (const uint8_t cell : *featured) board->ShowFeatureSettled(cell);
+        }
+        ExecuteAfter(FEATURE_FIRE_WAIT, [this, featured, complete] {
+            if (board) {
+                const BoardGrid& cells = board->GetBoardCells();
+                for (const uint8_t cell : *featured) {
+                    BoardCell* carrier = cells[cell / BOARD_SIZE][cell % BOARD_SIZE];
+                    // One caught in an earlier feature's shape has lost its feature.
+                    const CollectFeatureType type = carrier->specialFeature();
+                    if (type != CollectFeatureType::None) FireFeature(type, cell);
+                    carrier->RemoveSpecialFeature();
+                    board->ShowCellCleared(cell);
+                }
+            }
+            complete();
+        });
+    });
 }
 
 void GameManagerImpl::ScorePut(int combo, int blockCount) {
@@ -440,12 +483,6 @@ void GameManagerImpl::EmptyCells(const Bitboard& cells) {
 
 // --- line clear, item boxes and features ------------------------------------------------------
 
-void GameManagerImpl::OnClearOneLine(int /*lineCount*/) {
-    // The board clears the lines in the order of the plan taken just before its clear.
-    if (clearLine_ >= clearPlan_.count) return;
-    events().OnLineCleared(clearPlan_.lines[static_cast<size_t>(clearLine_++)]);
-}
-
 void GameManagerImpl::OpenItemBoxes() {
     boxesOpen_ = true;
     HandOutBoxes();
@@ -483,25 +520,43 @@ void GameManagerImpl::OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType t
 
 void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {
     if (type == CollectFeatureType::None || !board) return;
-    BoardCell* cell = board->GetSpecialFeature()->SelectBlockFeature(type, false);
-    if (!cell) return;
-    if (!uiExp) {
-        // No experience bar to fly it: the feature lands on its block at once.
-        events().OnFeatureLanded(type, Bitboard::Index(cell->x, cell->y));
-        cell->AttachSpecialFeature(type);
+    const int cell = FeatureRules::SelectCarrier(board->occupancy(), board->featured(), type, false, eng::Random::Generator());
+    if (cell < 0) {
+        eng::log::Info("no block to carry feature " + std::string(ToString(type)));
         return;
     }
-    // The flight is the game's own timed work: a hold, ended by its own landing. A lock taken
-    // meanwhile (the continue offer on a board judged blocked) stays with its owner.
+    if (featureFlight <= 0.f) {
+        LandFeature(type, cell);
+        return;
+    }
+    // It flies from the bar, holding the input, and lands when the flight's time is up. A
+    // lock taken meanwhile (the continue offer on a board judged blocked) stays with its owner.
     if (input) input->Hold();
+    events().OnFeatureFlying(type, cell);
     eng::Ref<GameManagerImpl> self(this);
-    const int index = Bitboard::Index(cell->x, cell->y);
-    uiExp->onFinishTriggingCollectFeature = [self, type, index] {
+    ExecuteAfter(featureFlight, [self, type, cell] {
         if (!self) return;
-        self->events().OnFeatureLanded(type, index);
+        // A block emptied meanwhile (a continue's blast) takes nothing.
+        if (self->board && self->board->occupancy().Test(cell)) self->LandFeature(type, cell);
         if (self->input) self->input->Release();
-    };
-    uiExp->TriggingCollectFeature(type, cell);
+    });
+}
+
+void GameManagerImpl::LandFeature(CollectFeatureType type, int cell) {
+    BoardCell* carrier = board ? board->FindCell(cell / BOARD_SIZE, cell % BOARD_SIZE) : nullptr;
+    if (!carrier) return;
+    events().OnFeatureLanded(type, cell);
+    carrier->AttachSpecialFeature(type);
+    if (FeatureRules::GoesOffOnLanding(type)) {
+        FireFeature(type, cell);
+        carrier->RemoveSpecialFeature();
+    }
+}
+
+void GameManagerImpl::FireFeature(CollectFeatureType type, int cell) {
+    events().OnFeatureFired(type, cell);
+    // The board runs the shape's look on the cells FeatureRules::CellsOf gives, and empties them.
+    if (board) board->ShowFeatureFired(type, cell);
 }
 
 }  // namespace tenfold

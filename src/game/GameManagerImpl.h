@@ -66,6 +66,12 @@ public:
     static constexpr float BOX_ITEM_SCALE = 0.3f;
     static constexpr int BOX_ITEM_ICONS = 3;
     static constexpr float BOX_ITEM_DELAY = 0.25f;
+    // A feature box's feature flies from the game's experience bar to its block this long.
+    static constexpr float HUD_FEATURE_FLIGHT = 1.4f;
+    // After a put's clear, its lines' featured blocks rise this long, then settle and go off
+    // FEATURE_FIRE_WAIT later; the put's points follow.
+    static constexpr float FEATURE_TRIGGER_WAIT = LineClearPlan::FEATURE_TRIGGER_WAIT;
+    static constexpr float FEATURE_FIRE_WAIT = LineClearPlan::FEATURE_FIRE_WAIT;
 
     GameManagerImpl();
     ~GameManagerImpl() override;
@@ -78,6 +84,10 @@ public:
     IGameBlockGen* uiBlockGen = nullptr;
     BlockSetSpareController* blockSetSpare = nullptr;
     GameInput* input = nullptr;
+    // How long a feature box's feature flies from the experience bar to its block, the input
+    // held, before it lands (HUD_FEATURE_FLIGHT with the game's HUD, set by its builder);
+    // 0: it lands at once.
+    float featureFlight = 0.f;
     // Template path of the bomb effect (the bomb piece and the continue blast).
     std::string blastBombTemplate;
     GameReactionEffect* reactionEffect = nullptr;
@@ -150,10 +160,17 @@ public:
     // Gives a dealt piece the session's eight handlers.
     void BindPiece(BlockSet* piece);
 
-    void OnClearOneLine(int lineCount);
     void OnProvideItem(ItemBoxKind provideType);
     void OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type);
+    // A feature box's feature: its block is chosen now (FeatureRules::SelectCarrier on the
+    // deal's generator); it lands there at once, or after its flight from the bar.
     void OnProvideCollectFeature(CollectFeatureType type);
+    // Feature `type` lands on the block at `cell` (a board index): the block carries it, or,
+    // for one that goes off as it lands, it goes off at once.
+    void LandFeature(CollectFeatureType type, int cell);
+    // Feature `type` goes off at `cell`: the cells of its shape (FeatureRules::CellsOf) empty
+    // with their look; a feature caught in them is lost without going off.
+    void FireFeature(CollectFeatureType type, int cell);
     // The bomb piece's put: the input is held while the bomb burns; BOMB_BLAST_WAIT later it
     // goes off around its middle cell (the fifth it covers): OnBombBlast, then `onStart` (the
     // put's line clear), then its 3 x 3 square is emptied, then `onFinish`. The input is given
@@ -197,6 +214,10 @@ protected:
 
     void UpdatePatternLevel();
     void UsedRotateMode(BlockSet* blockSet);
+    // A put's clear: its lines (LineClearPlan) empty at once with their look; the features
+    // on them go off after the features' wait; then `onComplete(lines)`. The input is held
+    // meanwhile when a line is cleared.
+    void ClearLines(const Bitboard& put, int group, std::function<void(int)> onComplete);
     // The scoring step after a put's line clear.
     void ScorePut(int combo, int blockCount);
     // Empties `cells` on the board at once (a blast's): a feature on one is lost without going
@@ -223,10 +244,6 @@ private:
 
     IRulesEvents* events_ = nullptr;
     IRulesEvents none_;
-    // The plan of the line clear under way, line by line as the board clears them.
-    LineClearPlan clearPlan_;
-    int clearLine_ = 0;
-
     User* user_ = nullptr;
     bool started_ = false;
     // The item boxes: handed out from the entrance on; the level whose set is laid out.

@@ -329,10 +329,8 @@ void GameRules::RunTimer(const Timer& timer) {
             break;
         case TimerKind::ItemAppears: At(ITEM_FLIGHT, TimerKind::ItemLands, timer.a, 1); break;
         case TimerKind::FeatureLands: {
-            const auto type = static_cast<CollectFeatureType>(timer.a);
             // A block emptied meanwhile (a continue's blast) takes nothing.
-            if (occupied_.Test(timer.b)) LandFeature(type, timer.b);
-            events_->OnFeatureLanded(type, timer.b);
+            if (occupied_.Test(timer.b)) LandFeature(static_cast<CollectFeatureType>(timer.a), timer.b);
             Release();
             break;
         }
@@ -913,14 +911,15 @@ void GameRules::HandOutFeature(CollectFeatureType type) {
     if (config_.featureFlight > 0) {
         // Its block is chosen now; it flies there, holding the input, and lands at the end.
         Hold();
+        events_->OnFeatureFlying(type, cell);
         At(config_.featureFlight, TimerKind::FeatureLands, static_cast<int>(type), cell);
         return;
     }
-    events_->OnFeatureLanded(type, cell);
     LandFeature(type, cell);
 }
 
 void GameRules::LandFeature(CollectFeatureType type, int cell) {
+    events_->OnFeatureLanded(type, cell);
     state_.cells[static_cast<size_t>(cell)].feature = type;
     if (FeatureRules::GoesOffOnLanding(type)) {
         FireFeature(type, cell);

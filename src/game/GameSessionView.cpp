@@ -229,7 +229,7 @@ void GameSessionView::OnHelpWithdrawn() {
 // --- items ------------------------------------------------------------------------------------
 
 void GameSessionView::OnBoxHandedOut(ItemBoxKind kind) {
-    // A feature box's feature flies onto its block on the session's own path.
+    // A feature box's feature flies onto its block on its own event (OnFeatureFlying).
     if (kind == ItemBoxKind::CollectFeature || kind == ItemBoxKind::CollectFeature1) return;
     const ItemType item = ItemOfBox(kind);
     GetRewardItemEffect* effect = GetRewardItemEffect::CreateInstance(session_.engine());
@@ -273,6 +273,11 @@ void GameSessionView::FlyRewardItems(ItemType item, int count, float speed, floa
         };
         effect->Execute();
     });
+}
+
+void GameSessionView::OnFeatureFlying(CollectFeatureType type, int cell) {
+    BoardCell* target = session_.board ? session_.board->FindCell(cell / BOARD_SIZE, cell % BOARD_SIZE) : nullptr;
+    if (session_.uiExp && target) session_.uiExp->ShowFeatureFlight(type, target);
 }
 
 void GameSessionView::OnItemAdded(ItemType item, int count) {

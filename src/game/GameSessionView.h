@@ -20,6 +20,7 @@
 //     OnHelpOffered/-Withdrawn  the help-bomb mark over the offered slot, or none
 //     OnBoxHandedOut            an item box's icons fly from the experience bar to their button
 //     OnItemAdded               the item's button counts it up
+//     OnFeatureFlying           the feature flies from its marker on the experience bar to its block
 //     OnBombBlast               the blast sound, the clear of the bomb's square and a shake
 //                               around it (the bomb piece's)
 //     OnContinueBlast           the blast sound; a circle grows from the board's middle,
@@ -64,6 +65,7 @@ public:
     void OnHelpWithdrawn() override;
     void OnBoxHandedOut(ItemBoxKind kind) override;
     void OnItemAdded(ItemType item, int count) override;
+    void OnFeatureFlying(CollectFeatureType type, int cell) override;
     void OnBombBlast(int cell) override;
     void OnContinueBlast() override;
     void OnGameOver() override;

@@ -1,8 +1,6 @@
 // What the game session asks of the experience bar: its refresh, the places of its item-box
-// markers and the flight that carries a collected feature onto a board cell.
+// markers and the look of a feature box's feature flying onto its block.
 #pragma once
-
-#include <functional>
 
 #include "core/GameTypes.h"
 #include "features/ItemProvideData.h"
@@ -19,18 +17,15 @@ class IGameExp {
 public:
     virtual ~IGameExp() = default;
 
-    // Raised when a feature flight has attached its feature; set before every flight.
-    std::function<void()> onFinishTriggingCollectFeature;
-
     // Takes the item provider of the running game and refreshes.
     virtual void Init() = 0;
     // Refreshes the markers, the fill and the level text.
     virtual void UpdateUI() = 0;
     // The marker object of an item box kind (where a box-reward flight starts), or null.
     virtual eng::GameObject* GetItemObjTransfrom(ItemBoxKind itemType) = 0;
-    // Flies feature `featureType` onto `target`, attaches it, then raises
-    // onFinishTriggingCollectFeature.
-    virtual void TriggingCollectFeature(CollectFeatureType featureType, BoardCell* target) = 0;
+    // Shows feature `featureType` flying from its marker onto `target` (the session lands it
+    // there when the flight's time is up: GameManagerImpl::HUD_FEATURE_FLIGHT).
+    virtual void ShowFeatureFlight(CollectFeatureType featureType, BoardCell* target) = 0;
 };
 
 }  // namespace tenfold

@@ -30,7 +30,12 @@ public:
     virtual void OnBombBlast(int /*cell*/) {}
     // A feature went off at `cell` (a board index).
     virtual void OnFeatureFired(CollectFeatureType /*type*/, int /*cell*/) {}
-    // A feature box's feature landed on the block at `cell`.
+    // A feature box's feature leaves the experience bar for the block at `cell`, the input
+    // held; it lands there (OnFeatureLanded) when its flight ends. Not raised for a feature
+    // that lands at once (no bar to fly it from).
+    virtual void OnFeatureFlying(CollectFeatureType /*type*/, int /*cell*/) {}
+    // A feature box's feature landed on the block at `cell` (one that goes off as it lands
+    // fires right after: OnFeatureFired).
     virtual void OnFeatureLanded(CollectFeatureType /*type*/, int /*cell*/) {}
     // A box of the experience bar was passed.
     virtual void OnBoxHandedOut(ItemBoxKind /*kind*/) {}

@@ -203,16 +203,12 @@ void UIGameExp::AddFlightClips(eng::GameObject& box) {
                        {}});
 }
 
-void UIGameExp::TriggingCollectFeature(CollectFeatureType featureType, BoardCell* target) {
+void UIGameExp::ShowFeatureFlight(CollectFeatureType featureType, BoardCell* target) {
     eng::UIImage* from = featureType == feature1 ? collectItemImg.get() : collectItemImg1.get();
     if (!from) from = collectItemImg.get() ? collectItemImg.get() : collectItemImg1.get();
     eng::GameObject* parent = from ? from->gameObject()->parent() : (imgProgressBar ? imgProgressBar->gameObject() : nullptr);
-    if (!parent || !target) {
-        // Nothing to fly from: the feature lands at once.
-        if (target) target->AttachSpecialFeature(featureType);
-        if (onFinishTriggingCollectFeature) onFinishTriggingCollectFeature();
-        return;
-    }
+    // Nothing to fly from or to: no flight is shown (the feature lands all the same).
+    if (!parent || !target) return;
     const std::string icon = GameResLoader::CollectAnimalPath(true, static_cast<int>(featureType));
     eng::GameObject* copy = BuildCollectBox(parent);
     AddFlightClips(*copy);
@@ -256,10 +252,10 @@ void UIGameExp::TriggingCollectFeature(CollectFeatureType featureType, BoardCell
             box->GetComponent<eng::Animator>()->Play(ANI_PUTTING);
         })
         .Wait(PUTTING_TIME)
-        .Then([this, copyRef, cellRef, featureType] {
+        .Then([this, copyRef, cellRef] {
+            // It reaches its block as the session lands the feature there.
             if (SoundManager* sound = SoundManager::instance()) sound->CollectSE(1);
             BoardCell* cell = cellRef.get();
-            if (cell) cell->AttachSpecialFeature(featureType);
             auto destroyCopy = [copyRef] {
                 if (eng::GameObject* box = copyRef.get()) box->scene().Destroy(box);
             };
@@ -279,7 +275,6 @@ void UIGameExp::TriggingCollectFeature(CollectFeatureType featureType, BoardCell
             } else {
                 destroyCopy();
             }
-            if (onFinishTriggingCollectFeature) onFinishTriggingCollectFeature();
         })
         .Start(engine());
 }

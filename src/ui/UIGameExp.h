@@ -1,6 +1,6 @@
 // The experience bar under the top bar: the level, the fill and the item-box markers laid
-// along the bar where the item provider put them (hidden once handed out), and the flight
-// that carries a feature from its marker onto a board cell. It shows the boxes; the session
+// along the bar where the item provider put them (hidden once handed out), and the look of a
+// feature's flight from its marker onto a board cell. It shows the boxes; the session
 // lays them out and hands them out.
 #pragma once
 
@@ -60,7 +60,7 @@ public:
     void Init() override;
     void UpdateUI() override;
     eng::GameObject* GetItemObjTransfrom(ItemBoxKind itemType) override;
-    void TriggingCollectFeature(CollectFeatureType featureType, BoardCell* target) override;
+    void ShowFeatureFlight(CollectFeatureType featureType, BoardCell* target) override;
 
     // The marker of box kind `index` (0..4), or null.
     eng::UIImage* Marker(int index) const;

@@ -62,6 +62,7 @@ void UIGameScreen::BuildHud(GameManager& session) {
     auto* exp = UIGameExp::Build(hud);
     session.uiTopHud = topHud;
     session.uiExp = exp;
+    session.featureFlight = GameManager::HUD_FEATURE_FLIGHT;
     session.uiBlockGen = UIGameBlockGen::Build(hud, session);
 
     // The game screen plays by keys itself; Escape and the pad's B let a held piece go,

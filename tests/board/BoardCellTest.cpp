@@ -214,7 +214,7 @@ TEST_F(BoardCellTest, PutPopsTheBlockOnceAndTheClearEffectsTakeTheGroupColour) {
 }
 
 TEST_F(BoardCellTest, FiringAFeatureShowsTheTriggerEffectOnItsCell) {
-    board->TriggingSpecialFeature(CollectFeatureType::None, {3.f, 6.f});
+    board->ShowFeatureFired(CollectFeatureType::None, Bitboard::Index(3, 6));
     EXPECT_NE(Cell(3, 6)->gameObject()->Find("BombFeatureBlockEffect"), nullptr);
     EXPECT_EQ(Cell(6, 3)->gameObject()->Find("BombFeatureBlockEffect"), nullptr);
 }

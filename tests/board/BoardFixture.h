@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "board/LineRules.h"
 #include "board/BoardCell.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -51,6 +52,18 @@ protected:
                 if (rows[y][x] == '#') Fill(x, y);
             }
         }
+    }
+
+    // A put's clear as the session runs it on the board: the lines `put` (the put's cells)
+    // completes are shown cleared in `group`'s colour and their cells emptied. The number of
+    // lines.
+    int ClearLines(const std::vector<BoardCell*>& put, int group) const {
+        Bitboard cells;
+        for (const BoardCell* c : put) cells.Set(Bitboard::Index(c->x, c->y));
+        const LineClearPlan plan = LineClearPlan::Of(board->occupancy(), cells);
+        board->ShowLineClear(plan, group);
+        board->EmptyCells(plan.cells);
+        return plan.count;
     }
 
     eng::Engine engine;

@@ -163,37 +163,30 @@ TEST_F(BoardTest, FitTestsOnACrowdedBoardCountPlacesAndSkipOccupiedOrigins) {
     EXPECT_FALSE(board->IsPutEnable(std::vector<int>{1, 1, 1, -1}));
 }
 
-TEST_F(BoardTest, LineClearWithoutFullLinesCallsBothCallbacksAtOnce) {
+TEST_F(BoardTest, AClearOfNoLineShowsNothing) {
     FillRow(3, 7);
     int lines = 0;
-    std::vector<std::string> calls;
     board->onClearOneLine = [&](int) { ++lines; };
     const size_t pendingBefore = engine.scheduler().PendingCount();
-    const int result = board->LineClear(
-        2, {}, [&](int n) { calls.push_back("complete" + std::to_string(n)); },
-        [&](int n) { calls.push_back("start" + std::to_string(n)); });
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"start0", "complete0"}));
+    EXPECT_EQ(ClearLines({}, 2), 0);
     EXPECT_EQ(lines, 0);
     EXPECT_EQ(engine.scheduler().PendingCount(), pendingBefore);
     EXPECT_TRUE(Cell(0, 3)->isPut);
-    // Missing callbacks are skipped.
+    // With no listener the board shows it all the same.
     board->onClearOneLine = nullptr;
-    EXPECT_EQ(board->LineClear(2, {}, nullptr, nullptr), 0);
+    FillRow(3);
+    EXPECT_EQ(ClearLines({}, 2), 1);
 }
 
-TEST_F(BoardTest, CrossingLinesCountOncePerLineAndClearTheCrossingCellsTwice) {
+TEST_F(BoardTest, CrossingLinesShowOncePerLineAndClearTheCrossingCellsTwice) {
     FillRow(1);
     FillRow(6);
     FillCol(4);
     Fill(0, 0);  // not in a full line
     std::vector<int> oneLine;
     board->onClearOneLine = [&](int size) { oneLine.push_back(size); };
-    int started = -1;
     const size_t pendingBefore = engine.scheduler().PendingCount();
-    const int result = board->LineClear(3, {}, nullptr, [&](int n) { started = n; });
-    EXPECT_EQ(result, 3);
-    EXPECT_EQ(started, 3);
+    EXPECT_EQ(ClearLines({}, 3), 3);
     EXPECT_EQ(oneLine, (std::vector<int>{10, 10, 10}));
     // One timed clear per cell entry: 30 entries, the two crossings among them twice.
     EXPECT_EQ(engine.scheduler().PendingCount() - pendingBefore, 30u);
@@ -224,7 +217,7 @@ std::vector<double> FadeStartTimes(eng::Engine& engine, const std::vector<BoardC
 TEST_F(BoardTest, ClearRipplesOutwardsFromTheLastCellOfThePutPieceInTheLine) {
     FillRow(8);
     std::vector<BoardCell*> matched = {Cell(3, 8), Cell(4, 8), Cell(4, 9)};
-    board->LineClear(1, matched, nullptr, nullptr);
+    ClearLines(matched, 1);
     const auto starts = FadeStartTimes(engine, {Cell(0, 8), Cell(4, 8), Cell(9, 8), Cell(3, 8)}, 0.6);
     EXPECT_NEAR(starts[0], 0.24, 0.015);
     EXPECT_NEAR(starts[1], 0.0, 0.015);
@@ -236,7 +229,7 @@ TEST_F(BoardTest, ColumnClearRipplesByRowAndALineWithoutPieceCellsStartsAtTheCor
     FillCol(2);
     FillCol(7);
     std::vector<BoardCell*> matched = {Cell(2, 5)};
-    board->LineClear(1, matched, nullptr, nullptr);
+    ClearLines(matched, 1);
     const auto starts = FadeStartTimes(engine, {Cell(2, 0), Cell(2, 9), Cell(7, 0), Cell(7, 9)}, 0.7);
     EXPECT_NEAR(starts[0], 0.30, 0.015);
     EXPECT_NEAR(starts[1], 0.24, 0.015);
@@ -244,68 +237,60 @@ TEST_F(BoardTest, ColumnClearRipplesByRowAndALineWithoutPieceCellsStartsAtTheCor
     EXPECT_NEAR(starts[3], 0.54, 0.015);
 }
 
-TEST_F(BoardTest, FeaturedCellFiresAfterTheDelayThenClearsAndOnlyThenCompletes) {
+TEST_F(BoardTest, AFeaturedBlockRisesWithItsLineThenSettlesAndClearsWhenAsked) {
     FillRow(4);
     Cell(6, 4)->AttachSpecialFeature(CollectFeatureType::Feature2);
     ASSERT_TRUE(Cell(6, 4)->isFeatured());
-    int completed = -1;
-    double completedAt = -1;
-    const double t0 = engine.time().time;
-    board->LineClear(2, {}, [&](int n) {
-        completed = n;
-        completedAt = engine.time().time - t0;
-    }, nullptr);
-    EXPECT_EQ(completed, -1);
+    EXPECT_EQ(board->featured(), Bitboard::Cell(6, 4));
+    eng::GameObject* block = Cell(6, 4)->spCell->gameObject();
+    EXPECT_EQ(ClearLines({}, 2), 1);
     EXPECT_FALSE(Cell(6, 4)->isPut);
     EXPECT_FALSE(Cell(6, 4)->isFeatured());
-    // Not cleared with its line: still opaque and still carrying its feature well after the ripple.
+    // Not cleared with its line: it rises, still opaque and still carrying its feature, well
+    // after the ripple.
     engine.Advance(1.1);
     EXPECT_FLOAT_EQ(Cell(6, 4)->spCell->color.a, 1.f);
+    EXPECT_NEAR(block->localScale().x, 1.8f, 1e-3f);
     EXPECT_EQ(Cell(6, 4)->specialFeature(), CollectFeatureType::Feature2);
     EXPECT_LT(Cell(0, 4)->spCell->color.a, 1.f);
-    engine.Advance(0.1);
-    EXPECT_EQ(completed, 1);
-    EXPECT_NEAR(completedAt, 1.15, 0.02);
-    EXPECT_EQ(Cell(6, 4)->specialFeature(), CollectFeatureType::None);
+    board->ShowFeatureSettled(Bitboard::Index(6, 4));
+    engine.Advance(0.2);
+    EXPECT_NEAR(block->localScale().x, 1.f, 1e-3f);
+    EXPECT_FLOAT_EQ(Cell(6, 4)->spCell->color.a, 1.f);
+    board->ShowCellCleared(Bitboard::Index(6, 4));
     engine.Advance(0.5);
     EXPECT_LT(Cell(6, 4)->spCell->color.a, 1.f);
 }
 
-TEST_F(BoardTest, FeaturedCellAtACrossingTriggersTwiceButCompletesOnce) {
-    FillRow(2);
-    FillCol(5);
-    Cell(5, 2)->AttachSpecialFeature(CollectFeatureType::Feature3);
-    int completes = 0;
-    EXPECT_EQ(board->LineClear(1, {}, [&](int n) {
-        ++completes;
-        EXPECT_EQ(n, 2);
-    }, nullptr), 2);
-    engine.Advance(1.3);
-    EXPECT_EQ(completes, 1);
-    EXPECT_EQ(Cell(5, 2)->specialFeature(), CollectFeatureType::None);
+TEST_F(BoardTest, AFeatureGoingOffShowsItsBurstAndIsRaisedAtItsCell) {
+    std::vector<std::pair<CollectFeatureType, eng::Vec2>> fired;
+    board->onFireSpecialFeature.Subscribe([&](CollectFeatureType type, eng::Vec2 at) { fired.emplace_back(type, at); });
+    board->ShowFeatureFired(CollectFeatureType::Feature3, Bitboard::Index(3, 6));
+    EXPECT_NE(Cell(3, 6)->gameObject()->Find("BombFeatureBlockEffect"), nullptr);
+    EXPECT_EQ(Cell(6, 3)->gameObject()->Find("BombFeatureBlockEffect"), nullptr);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].first, CollectFeatureType::Feature3);
+    EXPECT_FLOAT_EQ(fired[0].second.x, 3.f);
+    EXPECT_FLOAT_EQ(fired[0].second.y, 6.f);
+    // Off the grid nothing happens.
+    board->ShowFeatureFired(CollectFeatureType::Feature1, 100);
+    board->ShowFeatureFired(CollectFeatureType::Feature1, -1);
+    EXPECT_EQ(fired.size(), 1u);
 }
 
-TEST_F(BoardTest, OverlappingClearsKeepTheirOwnState) {
+TEST_F(BoardTest, OverlappingClearsShowTheirOwnLines) {
     FillRow(0);
     Cell(1, 0)->AttachSpecialFeature(CollectFeatureType::Feature1);
-    std::vector<int> completes;
-    board->LineClear(1, {}, [&](int n) { completes.push_back(n); }, nullptr);
+    EXPECT_EQ(ClearLines({}, 1), 1);
     FillRow(9);
     FillRow(8);
-    board->LineClear(1, {}, [&](int n) { completes.push_back(n); }, nullptr);
-    EXPECT_EQ(completes, (std::vector<int>{2}));
-    engine.Advance(1.3);
-    EXPECT_EQ(completes, (std::vector<int>{2, 1}));
-}
-
-TEST_F(BoardTest, TimersOfAClearDieWithTheBoard) {
-    FillRow(0);
-    Cell(1, 0)->AttachSpecialFeature(CollectFeatureType::Feature1);
-    int completes = 0;
-    board->LineClear(1, {}, [&](int) { ++completes; }, nullptr);
-    engine.scene().Destroy(boardObject);
-    engine.Advance(2.0);
-    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(ClearLines({}, 1), 2);
+    engine.Advance(0.8);
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+        EXPECT_LT(Cell(x, 9)->spCell->color.a, 1.f);
+        EXPECT_LT(Cell(x, 8)->spCell->color.a, 1.f);
+        EXPECT_EQ(Cell(x, 0)->spCell->color.a < 1.f, x != 1) << x;
+    }
 }
 
 TEST_F(BoardTest, LinePreviewMarksCompletedLinesAndStopClearsEverything) {

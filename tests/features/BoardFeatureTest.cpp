@@ -1,5 +1,5 @@
-// The board with the features attached, as the game builds it: a feature that goes off as
-// it is attached runs through the board's feature runner.
+// The board with the features attached, as the game builds it: a feature going off runs its
+// shape through the board's feature runner.
 #include <gtest/gtest.h>
 
 #include "features/FeatureFixture.h"
@@ -9,17 +9,22 @@ namespace {
 
 class BoardTest : public testing::FeatureFixture {};
 
-TEST_F(BoardTest, InstantFeatureFiresThroughTheBoardAndLeavesNoFeature) {
+TEST_F(BoardTest, AFeatureGoingOffRunsItsShapeThroughTheBoardsFeatures) {
     testing::LogCapture log;
-    Fill(3, 3);
-    Cell(3, 3)->AttachSpecialFeature(CollectFeatureType::Feature11);
-    EXPECT_FALSE(Cell(3, 3)->isFeatured());
-    EXPECT_EQ(Cell(3, 3)->specialFeature(), CollectFeatureType::None);
-    EXPECT_TRUE(log.Contains("AttachSpecialFeature : Feature11"));
+    FillAll();
+    // Attached, a feature that goes off as it lands is carried until its lander fires it.
+    Cell(3, 3)->AttachSpecialFeature(CollectFeatureType::Feature10);
+    EXPECT_TRUE(Cell(3, 3)->isFeatured());
+    EXPECT_TRUE(log.Contains("AttachSpecialFeature : Feature10"));
+    EXPECT_TRUE(EmptyCells().empty());
     EXPECT_NE(board->GetSpecialFeature(), nullptr);
     EXPECT_EQ(board->GetSpecialFeature(), board->GetSpecialFeature());
+    board->ShowFeatureFired(CollectFeatureType::Feature10, Bitboard::Index(3, 3));
+    EXPECT_TRUE(log.Contains("Feature Execute Feature10"));
+    EXPECT_EQ(EmptyCells().size(), 9u);
+    EXPECT_FALSE(Cell(3, 3)->isFeatured());
     // Off the grid nothing happens.
-    board->TriggingSpecialFeature(CollectFeatureType::Feature1, {12.f, -1.f});
+    board->ShowFeatureFired(CollectFeatureType::Feature1, -1);
 }
 
 }  // namespace

@@ -115,63 +115,6 @@ TEST_F(FeatureCarrierTest, FeaturedCellInsideAnotherAreaLosesItsFeatureWithoutGo
     EXPECT_FALSE(log.Contains("Feature Execute Feature3"));
 }
 
-TEST_F(FeatureCarrierTest, LineClearFiresTheFeatureAndItsAreaDisarmsAnother) {
-    // Row 2 full; one hole per other column, in rows other than 2, so no column is full.
-    FillAll();
-    const int holeRow[BOARD_SIZE] = {0, 1, 3, 4, 5, 6, 7, 8, 9, 0};
-    for (int x = 0; x < BOARD_SIZE; ++x) {
-        Cell(x, holeRow[x])->Reset();
-        Cell(x, holeRow[x])->UnPut();
-    }
-    Cell(3, 2)->AttachSpecialFeature(F::Feature5);  // columns 3 and 4
-    Cell(4, 7)->AttachSpecialFeature(F::Feature1);  // would clear (5, 7)
-
-    LogCapture log;
-    int completed = -1;
-    std::vector<BoardCell*> put{Cell(0, 2)};
-    board->LineClear(1, put, [&completed](int combo) { completed = combo; }, nullptr);
-    engine.Advance(1.0);
-    EXPECT_EQ(completed, -1);
-    EXPECT_TRUE(Cell(3, 5)->isPut);
-    engine.Advance(0.5);
-    EXPECT_EQ(completed, 1);
-    EXPECT_TRUE(log.Contains("Feature Execute Feature5 / (3.0, 2.0)"));
-    EXPECT_FALSE(log.Contains("Feature Execute Feature1"));
-    for (int y = 0; y < BOARD_SIZE; ++y) {
-        EXPECT_FALSE(Cell(3, y)->isPut) << y;
-        EXPECT_FALSE(Cell(4, y)->isPut) << y;
-    }
-    EXPECT_FALSE(Cell(4, 7)->isFeatured());
-    EXPECT_TRUE(Cell(5, 7)->isPut);
-}
-
-TEST_F(FeatureCarrierTest, ImmediateFeaturesGoOffOnAttach) {
-    struct Case {
-        F type;
-        int x;
-        int y;
-        size_t cleared;
-        std::vector<std::pair<int, int>> samples;  // cells that must be cleared
-    };
-    const std::vector<Case> cases{
-        {F::Feature10, 4, 4, 9, {{3, 3}, {5, 5}, {4, 4}}},
-        {F::Feature11, 6, 2, 30, {{6, 0}, {7, 9}, {8, 5}}},
-        {F::Feature12, 2, 2, 25, {{0, 0}, {4, 4}, {2, 2}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(ToString(c.type)));
-        FillAll();
-        LogCapture log;
-        Cell(c.x, c.y)->AttachSpecialFeature(c.type);
-        EXPECT_EQ(EmptyCells().size(), c.cleared);
-        for (auto [x, y] : c.samples) EXPECT_FALSE(Cell(x, y)->isPut) << x << "," << y;
-        EXPECT_FALSE(Cell(c.x, c.y)->isFeatured());
-        EXPECT_EQ(Cell(c.x, c.y)->specialFeature(), F::None);
-        EXPECT_TRUE(log.Contains("Feature Execute " + std::string(ToString(c.type))));
-        engine.Advance(1.5);
-    }
-}
-
 TEST_F(FeatureCarrierTest, ShakeRadiusFollowsTheFeature) {
     struct Case {
         F type;

@@ -2,10 +2,15 @@
 // level-up and new-animal rewards and their input lock, the continue, the help bomb, Regen.
 #include "SessionFixture.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "content/StringTable.h"
 #include "data/GameConfig.h"
 #include "game/GameCommands.h"
 #include "game/GameStateCapture.h"
+#include "game/GameSessionView.h"
 #include "game/IGameExp.h"
 #include "game/GameReactionEffect.h"
 #include "game/GameRules.h"
@@ -33,40 +38,205 @@ protected:
     }
 };
 
-// An experience bar whose feature flight lands when the test says so.
-class HeldFlightBar : public IGameExp {
+// An experience bar that notes the feature flights it is asked to show, and shows none.
+class FlightBar : public IGameExp {
 public:
     void Init() override {}
     void UpdateUI() override {}
     eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
-    void TriggingCollectFeature(CollectFeatureType type, BoardCell* target) override {
+    void ShowFeatureFlight(CollectFeatureType type, BoardCell* target) override {
         flying = type;
         cell = target;
-    }
-    void Land() {
-        if (cell) cell->AttachSpecialFeature(flying);
-        if (onFinishTriggingCollectFeature) onFinishTriggingCollectFeature();
     }
     CollectFeatureType flying = CollectFeatureType::None;
     BoardCell* cell = nullptr;
 };
 
-TEST_F(GameFlowTest, AFeatureFlightLandingUnderTheContinueOfferLeavesTheInputToTheOffer) {
-    StartGame();
-    HeldFlightBar bar;
+// What the session raises of its features (and of the clear they wait on), passed on to `next`.
+class FeatureTrail : public IRulesEvents {
+public:
+    explicit FeatureTrail(IRulesEvents* next) : next_(next) {}
+    std::vector<std::string> log;
+
+    void OnFeatureFlying(CollectFeatureType type, int cell) override {
+        Note("flying", type, cell);
+        next_->OnFeatureFlying(type, cell);
+    }
+    void OnFeatureLanded(CollectFeatureType type, int cell) override {
+        Note("landed", type, cell);
+        next_->OnFeatureLanded(type, cell);
+    }
+    void OnFeatureFired(CollectFeatureType type, int cell) override {
+        Note("fired", type, cell);
+        next_->OnFeatureFired(type, cell);
+    }
+    void OnClearEnded(int lines) override {
+        log.push_back("clear-ended " + std::to_string(lines));
+        next_->OnClearEnded(lines);
+    }
+
+private:
+    void Note(const char* what, CollectFeatureType type, int cell) {
+        log.push_back(std::string(what) + " " + std::string(ToString(type)) + " " + std::to_string(cell));
+    }
+    IRulesEvents* next_;
+};
+
+class GameFeatureTest : public GameFlowTest {
+protected:
+    void StartWithTrail() {
+        StartGame();
+        trail.emplace(session->view());
+        session->SetRulesEvents(&*trail);
+    }
+    void TearDown() override {
+        if (session) {
+            session->SetRulesEvents(nullptr);
+            session->uiExp = nullptr;
+        }
+        GameFlowTest::TearDown();
+    }
+    std::optional<FeatureTrail> trail;
+};
+
+TEST_F(GameFeatureTest, AFeatureFliesFromTheBarHoldingTheInputAndLandsOnTheSessionsTimer) {
+    StartWithTrail();
+    FlightBar bar;
     session->uiExp = &bar;
+    session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
+    Cell(4, 4)->Put(2);  // the only block to carry it
+    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    EXPECT_EQ(trail->log, std::vector<std::string>{"flying Feature1 44"});
+    EXPECT_EQ(bar.cell, Cell(4, 4)) << "the bar shows the flight";
+    EXPECT_EQ(bar.flying, CollectFeatureType::Feature1);
+    EXPECT_TRUE(session->input->isInputLock()) << "nothing is put while the feature flies";
+    EXPECT_FALSE(Cell(4, 4)->isFeatured());
+    // The bar's flight ends nothing: the session's own timer lands it.
+    engine.Advance(GameManager::HUD_FEATURE_FLIGHT - 0.05, kFrame);
+    EXPECT_FALSE(Cell(4, 4)->isFeatured());
+    EXPECT_TRUE(session->input->isInputLock());
+    engine.Advance(0.1, kFrame);
+    EXPECT_EQ(trail->log, (std::vector<std::string>{"flying Feature1 44", "landed Feature1 44"}));
+    EXPECT_TRUE(Cell(4, 4)->isFeatured());
+    EXPECT_EQ(Cell(4, 4)->specialFeature(), CollectFeatureType::Feature1);
+    EXPECT_FALSE(session->input->isInputLock());
+
+    // With no flight (no bar on screen) it lands at once, on a block free of features.
+    session->featureFlight = 0.f;
+    trail->log.clear();
+    Cell(2, 7)->Put(3);
+    session->OnProvideCollectFeature(CollectFeatureType::Feature2);
+    EXPECT_EQ(trail->log, std::vector<std::string>{"landed Feature2 72"});
+    EXPECT_TRUE(Cell(2, 7)->isFeatured());
+    EXPECT_FALSE(session->input->isInputLock());
+}
+
+TEST_F(GameFeatureTest, AFeatureFlightLandingUnderTheContinueOfferLeavesTheInputToTheOffer) {
+    StartWithTrail();
+    session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
     Cell(4, 4)->Put(2);
     session->OnProvideCollectFeature(CollectFeatureType::Feature1);
-    ASSERT_NE(bar.cell, nullptr);
     EXPECT_TRUE(session->input->isInputLock()) << "nothing is put while the feature flies";
 
     session->input->Lock();  // the continue offer opens on a board judged blocked
-    bar.Land();
+    engine.Advance(GameManager::HUD_FEATURE_FLIGHT + 0.05, kFrame);
+    EXPECT_TRUE(Cell(4, 4)->isFeatured());
     EXPECT_TRUE(session->input->isInputLock()) << "the landing freed the input under the offer";
     EXPECT_EQ(session->input->holds(), 0);
     session->input->UnLock();  // the offer closes
     EXPECT_FALSE(session->input->isInputLock());
-    session->uiExp = nullptr;
+}
+
+TEST_F(GameFeatureTest, ABlockEmptiedDuringTheFlightTakesNothing) {
+    StartWithTrail();
+    session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
+    Cell(4, 4)->Put(2);
+    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    Cell(4, 4)->Reset();  // a continue's blast takes the block meanwhile
+    engine.Advance(GameManager::HUD_FEATURE_FLIGHT + 0.05, kFrame);
+    EXPECT_EQ(trail->log, std::vector<std::string>{"flying Feature1 44"});
+    EXPECT_FALSE(Cell(4, 4)->isFeatured());
+    EXPECT_FALSE(session->input->isInputLock());
+}
+
+TEST_F(GameFeatureTest, TheLinesFeaturesGoOffOnTheSessionsTimersThenThePutScores) {
+    StartWithTrail();
+    // Row 2 and column 5 wait for the single block at (0, 2); their crossing carries a feature.
+    for (int x = 1; x < BOARD_SIZE; ++x) Cell(x, 2)->Put(1);
+    for (int y = 0; y < BOARD_SIZE; ++y) Cell(5, y)->Put(1);
+    Cell(5, 2)->AttachSpecialFeature(CollectFeatureType::Feature3);
+    const uint64_t before = session->score;
+    PutSingle(0, 2);
+    EXPECT_TRUE(trail->log.empty());
+    EXPECT_TRUE(session->input->isInputLock());
+    EXPECT_FALSE(Cell(5, 2)->isPut);
+    EXPECT_EQ(Cell(5, 2)->specialFeature(), CollectFeatureType::Feature3) << "it waits to go off";
+    const float wait = GameManager::FEATURE_TRIGGER_WAIT + GameManager::FEATURE_FIRE_WAIT;
+    engine.Advance(wait - 0.05, kFrame);
+    EXPECT_TRUE(trail->log.empty());
+    EXPECT_EQ(session->score, before);
+    engine.Advance(0.1, kFrame);
+    // Once, though it lies on both lines; then the clear ends and the put scores.
+    EXPECT_EQ(trail->log, (std::vector<std::string>{"fired Feature3 25", "clear-ended 2"}));
+    EXPECT_EQ(Cell(5, 2)->specialFeature(), CollectFeatureType::None);
+    EXPECT_GT(session->score, before);
+    EXPECT_FALSE(session->input->isInputLock());
+}
+
+TEST_F(GameFeatureTest, AFeatureCaughtInAnEarlierOnesShapeIsLostWithoutGoingOff) {
+    StartWithTrail();
+    // Row 2 waits for the block at (0, 2); one hole in each other column keeps it open.
+    FillAllBut({{0, 2}, {0, 5}, {1, 0}, {2, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}});
+    Cell(3, 2)->AttachSpecialFeature(CollectFeatureType::Feature5);  // columns 3 and 4
+    Cell(4, 2)->AttachSpecialFeature(CollectFeatureType::Feature1);  // inside them
+    PutSingle(0, 2);
+    engine.Advance(GameManager::FEATURE_TRIGGER_WAIT + GameManager::FEATURE_FIRE_WAIT + 0.05, kFrame);
+    EXPECT_EQ(trail->log, (std::vector<std::string>{"fired Feature5 23", "clear-ended 1"}));
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        EXPECT_FALSE(Cell(3, y)->isPut) << y;
+        EXPECT_FALSE(Cell(4, y)->isPut) << y;
+    }
+    EXPECT_EQ(Cell(4, 2)->specialFeature(), CollectFeatureType::None);
+    EXPECT_TRUE(Cell(5, 7)->isPut);
+}
+
+TEST_F(GameFeatureTest, FeaturesThatGoOffAsTheyLandLandThenGoOff) {
+    struct Case {
+        CollectFeatureType type;
+        int x, y;
+        size_t cleared;
+    };
+    const Case cases[] = {
+        {CollectFeatureType::Feature10, 4, 4, 9},
+        {CollectFeatureType::Feature11, 6, 2, 30},
+        {CollectFeatureType::Feature12, 2, 2, 25},
+    };
+    StartWithTrail();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.type));
+        FillAllBut({});
+        trail->log.clear();
+        const int cell = Bitboard::Index(c.x, c.y);
+        session->LandFeature(c.type, cell);
+        const std::string at = std::string(ToString(c.type)) + " " + std::to_string(cell);
+        EXPECT_EQ(trail->log, (std::vector<std::string>{"landed " + at, "fired " + at}));
+        EXPECT_EQ(static_cast<size_t>(BOARD_SIZE * BOARD_SIZE - board()->occupancy().Count()), c.cleared);
+        EXPECT_FALSE(Cell(c.x, c.y)->isFeatured());
+        EXPECT_EQ(Cell(c.x, c.y)->specialFeature(), CollectFeatureType::None);
+        engine.Advance(1.5, kFrame);
+    }
+}
+
+TEST_F(GameFeatureTest, TheFeaturesTimersDieWithTheSession) {
+    StartWithTrail();
+    for (int x = 1; x < BOARD_SIZE; ++x) Cell(x, 0)->Put(1);
+    Cell(1, 0)->AttachSpecialFeature(CollectFeatureType::Feature1);
+    PutSingle(0, 0);
+    session->SetRulesEvents(nullptr);
+    engine.scene().Destroy(session->gameObject());
+    session = nullptr;
+    engine.Advance(2.0, kFrame);
+    EXPECT_TRUE(trail->log.empty());
 }
 
 TEST_F(GameFlowTest, SessionIsTheLiveInstanceUntilDestroyed) {

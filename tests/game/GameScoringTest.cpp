@@ -156,10 +156,7 @@ public:
         trail_.log.push_back(provide_.IsProvided(watched_) ? "bar: handed out" : "bar: still to come");
     }
     eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
-    void TriggingCollectFeature(CollectFeatureType type, BoardCell* target) override {
-        if (target) target->AttachSpecialFeature(type);
-        if (onFinishTriggingCollectFeature) onFinishTriggingCollectFeature();
-    }
+    void ShowFeatureFlight(CollectFeatureType, BoardCell*) override {}
 
 private:
     BoxTrail& trail_;

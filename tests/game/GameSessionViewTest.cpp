@@ -81,6 +81,14 @@ public:
         Write("reward-offered");
         if (next_) next_->OnRewardOffered();
     }
+    void OnFeatureFlying(CollectFeatureType type, int cell) override {
+        Write("feature-flying", static_cast<int>(type), cell);
+        if (next_) next_->OnFeatureFlying(type, cell);
+    }
+    void OnFeatureFired(CollectFeatureType type, int cell) override {
+        Write("feature-fired", static_cast<int>(type), cell);
+        if (next_) next_->OnFeatureFired(type, cell);
+    }
     void OnFeatureLanded(CollectFeatureType type, int cell) override {
         Write("feature-landed", static_cast<int>(type), cell);
         if (next_) next_->OnFeatureLanded(type, cell);
@@ -264,9 +272,9 @@ TEST_F(GameSessionViewTest, TheRulesMarksShowOnTheItemButtons) {
     EXPECT_FALSE(session->gameOver());
 }
 
-// A feature box's feature is raised as landed where it lands: at once with no experience bar
-// to fly it, and at the flight's end with one.
-TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlock) {
+// A feature box's feature is raised as landed where it lands: at once with no flight, and when
+// the flight's time is up with one; the view shows the flight on the experience bar.
+TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlockAndItsFlightIsShown) {
     StartGame();
     EventLog log(session->view());
     session->SetRulesEvents(&log);
@@ -279,7 +287,7 @@ TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlock) {
         void Init() override {}
         void UpdateUI() override {}
         eng::GameObject* GetItemObjTransfrom(ItemBoxKind) override { return nullptr; }
-        void TriggingCollectFeature(CollectFeatureType type, BoardCell* target) override {
+        void ShowFeatureFlight(CollectFeatureType type, BoardCell* target) override {
             flying = type;
             cell = target;
         }
@@ -287,14 +295,16 @@ TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlock) {
         BoardCell* cell = nullptr;
     } bar;
     session->uiExp = &bar;
+    session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
     log.log.clear();
     Cell(2, 7)->Put(3);
     session->OnProvideCollectFeature(CollectFeatureType::Feature1);
-    ASSERT_NE(bar.cell, nullptr);
-    EXPECT_TRUE(log.log.empty()) << "raised while the feature flies";
-    bar.cell->AttachSpecialFeature(bar.flying);
-    bar.onFinishTriggingCollectFeature();
-    EXPECT_EQ(log.log, std::vector<std::string>{"feature-landed 1 72"});
+    EXPECT_EQ(bar.cell, Cell(2, 7));
+    EXPECT_EQ(bar.flying, CollectFeatureType::Feature1);
+    EXPECT_EQ(log.log, std::vector<std::string>{"feature-flying 1 72"});
+    engine.Advance(GameManager::HUD_FEATURE_FLIGHT + 0.05, kFrame);
+    EXPECT_EQ(log.log, (std::vector<std::string>{"feature-flying 1 72", "feature-landed 1 72"}));
+    EXPECT_TRUE(Cell(2, 7)->isFeatured());
     session->uiExp = nullptr;
     session->SetRulesEvents(nullptr);
 }

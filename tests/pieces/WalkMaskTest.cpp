@@ -205,7 +205,7 @@ TEST_F(WalkMaskBoardTest, OccupancyFollowsPutsClearsAndResets) {
     EXPECT_EQ(board->occupancy(), CellsOccupied());
     EXPECT_EQ(board->occupancy().Count(), 20);
     std::vector<BoardCell*> matched = {Cell(6, 3)};
-    EXPECT_EQ(board->LineClear(1, matched, nullptr, nullptr), 2);
+    EXPECT_EQ(ClearLines(matched, 1), 2);
     EXPECT_EQ(board->occupancy(), CellsOccupied());
     EXPECT_EQ(board->occupancy(), Bitboard::Cell(0, 0));
     Cell(0, 0)->Reset();

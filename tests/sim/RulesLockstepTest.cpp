@@ -113,10 +113,11 @@ public:
 
 // What the rules raised, to show what a case went through.
 struct Happened : IRulesEvents {
-    int lines = 0, fired = 0, landed = 0, boxes = 0, items = 0, levels = 0, collected = 0, rewards = 0, hints = 0,
+    int lines = 0, flying = 0, fired = 0, landed = 0, boxes = 0, items = 0, levels = 0, collected = 0, rewards = 0, hints = 0,
         forced = 0, helps = 0, blocked = 0, blasts = 0, banners = 0;
     uint64_t best = 0;
     void OnLineCleared(const LineClearPlan::Line&) override { ++lines; }
+    void OnFeatureFlying(CollectFeatureType, int) override { ++flying; }
     void OnFeatureFired(CollectFeatureType, int) override { ++fired; }
     void OnFeatureLanded(CollectFeatureType, int) override { ++landed; }
     void OnBoxHandedOut(ItemBoxKind) override { ++boxes; }
@@ -135,7 +136,7 @@ struct Happened : IRulesEvents {
 
 // The events a game raises, as the session and the rules both raise them, written down in the
 // order raised and passed on (the session's to its view, which flies the items and shows the
-// rest). Not written: what only the rules raise yet (a feature going off).
+// rest).
 class Trail : public IRulesEvents {
 public:
     explicit Trail(IRulesEvents* next = nullptr) : next_(next) {}
@@ -157,7 +158,12 @@ public:
         Note("clear-ended", lines);
         if (next_) next_->OnClearEnded(lines);
     }
+    void OnFeatureFlying(CollectFeatureType type, int cell) override {
+        Note("feature-flying", static_cast<int>(type), cell);
+        if (next_) next_->OnFeatureFlying(type, cell);
+    }
     void OnFeatureFired(CollectFeatureType type, int cell) override {
+        Note("feature-fired", static_cast<int>(type), cell);
         if (next_) next_->OnFeatureFired(type, cell);
     }
     void OnFeatureLanded(CollectFeatureType type, int cell) override {
@@ -290,8 +296,10 @@ struct LockstepCase {
     Start start;
     uint64_t bestScore = 0;  // the player's best score before the game
     // Besides what the settings above bring about: "bomb" (the help bomb taken and put),
-    // "feature" (a feature went off).
+    // "feature" (a feature went off), "flight" (a feature flew from the bar to its block).
     const char* shows = "";
+    // A box's feature flies from the experience bar to its block, as with the game's HUD.
+    bool flight = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const LockstepCase& c) { return out << c.name; }
@@ -370,6 +378,7 @@ public:
         GiveItems();
         if (!host_->Start()) return "the session did not start";
         GameManager& game = host_->game();
+        if (case_.flight) game.featureFlight = GameManager::HUD_FEATURE_FLIGHT;
         for (int i = 0; i < 10 * case_.hz && !GameStateCapture::Unsettled(game).empty(); ++i) host_->Step(settings_.frame);
         if (!GameStateCapture::Unsettled(game).empty()) return "the session never settled: " + GameStateCapture::Unsettled(game) + " " + Text(SessionSide()) + " holds " + std::to_string(game.gameInput()->holds()) + " lock " + std::to_string(game.gameInput()->inputLock) + " board row0 " + std::to_string(game.score);
 
@@ -389,6 +398,7 @@ public:
         config.levelType = settings_.levelType;
         config.blockLevel5 = settings_.blockLevel5;
         config.bonusCol = settings_.bonusCol;
+        if (case_.flight) config.featureFlight = GameRules::HUD_FEATURE_FLIGHT;
         rules_ = std::make_unique<GameRules>(SimRules::Table(settings_), profile_, 1, config, &rulesTrail_);
         rules_->Restore(saved ? *saved : GameStateCapture::Capture(game));
         follower_.rules = rules_.get();
@@ -682,6 +692,10 @@ TEST_P(RulesLockstep, TheRulesPlayTheSessionsGameMoveForMove) {
     if (shows.find("feature") != std::string::npos) {
         EXPECT_GT(h.fired, 0);
     }
+    if (shows.find("flight") != std::string::npos) {
+        EXPECT_GT(h.flying, 0);
+    }
+    EXPECT_EQ(h.flying > 0, c.flight && h.landed > 0);
 }
 
 const LockstepCase CASES[] = {
@@ -708,6 +722,9 @@ const LockstepCase CASES[] = {
     {"ForcedRotateOnGoingOnAt60Hz", 21, 60, 1, RewardAnswer::Plain, false, 2, Start::TurnOnlySaved},
     {"SavedInTheForcedRotateModeAt144Hz", 22, 144, 1, RewardAnswer::Plain, false, 2, Start::ForcedSaved},
     {"ForcedRotateMixedAt30Hz", 20, 30, 2, RewardAnswer::Ad, true, 2, Start::TurnOnly},
+    {"FeatureFlightsAt60Hz", 6, 60, 1, RewardAnswer::Plain, false, 0, Start::New, 0, "feature flight", true},
+    {"FeatureFlightsMixedAt10Hz", 16, 10, 2, RewardAnswer::Alternate, true, 3, Start::New, 0, "bomb feature flight", true},
+    {"FeatureFlightsMixedAt144Hz", 11, 144, 1, RewardAnswer::Ad, true, 4, Start::New, 0, "flight", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RulesLockstep, ::testing::ValuesIn(CASES),
