@@ -41,8 +41,6 @@ concept BoardPiece = requires(const T& piece) {
 class Board : public eng::Component, public BoardAPI {
 public:
     static constexpr float CELL_GAP = 0.01f;
-    static constexpr float FEATURE_TRIGGER_WAIT = LineClearPlan::FEATURE_TRIGGER_WAIT;
-    static constexpr float FEATURE_FIRE_WAIT = LineClearPlan::FEATURE_FIRE_WAIT;
 
     Board();
     ~Board() override;

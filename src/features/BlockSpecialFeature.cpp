@@ -12,7 +12,6 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "features/BlockSearch.h"
 #include "features/FeatureRules.h"
@@ -48,34 +47,6 @@ bool BlockSpecialFeature::IsImmediatelyFeature(CollectFeatureType type) { return
 int BlockSpecialFeature::CarrierMin(CollectFeatureType type) { return FeatureRules::CarrierMin(type); }
 
 int BlockSpecialFeature::CarrierMax(CollectFeatureType type) { return FeatureRules::CarrierMax(type); }
-
-BoardCell* BlockSpecialFeature::SelectBlockFeature(CollectFeatureType type, bool alwaysRandom) {
-    Bitboard filled;
-    Bitboard featured;
-    for (const auto& row : boardAPI->GetBoardCells()) {
-        for (const BoardCell* cell : row) {
-            if (!cell || !cell->isPut) continue;
-            filled.Set(Bitboard::Index(cell->x, cell->y));
-            if (cell->isFeatured()) featured.Set(Bitboard::Index(cell->x, cell->y));
-        }
-    }
-    if (filled.None()) {
-        eng::log::Info("not find a putted block (1)");
-        return nullptr;
-    }
-    const int carrier = FeatureRules::SelectCarrierOnce(filled, featured, type, alwaysRandom, eng::Random::Generator());
-    if (carrier < 0 && !alwaysRandom) {
-        eng::log::Info("not find a suitable block (2)");
-        return SelectBlockFeature(type, true);
-    }
-    if (carrier < 0) {
-        eng::log::Info("not find a suitable block (3)");
-        return nullptr;
-    }
-    BoardCell* cell = GetBoardCellAt(carrier % BOARD_SIZE, carrier / BOARD_SIZE);
-    eng::log::Info("attach to feature " + std::to_string(cell->x) + "," + std::to_string(cell->y));
-    return cell;
-}
 
 void BlockSpecialFeature::Execute(CollectFeatureType type, eng::Vec2 coord) {
     eng::log::Info("Feature Execute " + std::string(ToString(type)) + " / " + CoordText(coord));

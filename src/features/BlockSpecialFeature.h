@@ -1,7 +1,8 @@
-// Runs the special features (the collectable animals) on the board: picks the block that
-// carries a feature and clears each feature's shape around it (a cross, a band of rows or
-// columns, a square), shaking the blocks nearby. Also shows the two bomb blasts (the bomb
-// piece's square and the round blast of a continue), whose cells the session empties.
+// Runs the special features (the collectable animals) on the board as the session fires
+// them: clears each feature's shape around its block (a cross, a band of rows or columns, a
+// square: the cells FeatureRules::CellsOf gives), shaking the blocks nearby. Also shows the
+// two bomb blasts (the bomb piece's square and the round blast of a continue), whose cells
+// the session empties.
 #pragma once
 
 #include <functional>
@@ -52,11 +53,6 @@ public:
     // Inclusive range that both the carrier's column and row must lie in for `type`.
     static int CarrierMin(CollectFeatureType type);
     static int CarrierMax(CollectFeatureType type);
-
-    // The filled, not yet featured cell that will carry `type`, chosen at random; or null.
-    // Unless `alwaysRandom`, the carrier must leave room for the feature's square; when no
-    // cell does, the whole board is tried.
-    BoardCell* SelectBlockFeature(CollectFeatureType type, bool alwaysRandom);
 
     // Fires feature `type` at board coordinate `coord` (x = column, y = row, fractions dropped).
     void Execute(CollectFeatureType type, eng::Vec2 coord);

@@ -6,6 +6,7 @@
 #include "engine/Random.h"
 #include "features/BlockSearch.h"
 #include "features/FeatureFixture.h"
+#include "features/FeatureRules.h"
 
 namespace tenfold {
 namespace {
@@ -15,7 +16,15 @@ using testing::FeatureFixture;
 using testing::LogCapture;
 using F = CollectFeatureType;
 
-class FeatureCarrierTest : public FeatureFixture {};
+class FeatureCarrierTest : public FeatureFixture {
+protected:
+    // The block chosen to carry `type` on this board, from the shared generator (as the
+    // session chooses it), or null.
+    BoardCell* Carrier(F type, bool alwaysRandom) const {
+        const int cell = FeatureRules::SelectCarrier(board->occupancy(), board->featured(), type, alwaysRandom, eng::Random::Generator());
+        return cell < 0 ? nullptr : Cell(cell % BOARD_SIZE, cell / BOARD_SIZE);
+    }
+};
 
 TEST_F(FeatureCarrierTest, OnlyTheFeaturesTenToTwelveGoOffWhenAttached) {
     for (int t = 0; t <= COLLECT_FEATURE_COUNT; ++t) {
@@ -34,13 +43,12 @@ TEST_F(FeatureCarrierTest, BoundedChoiceKeepsTheSquareOnTheBoard) {
                                   {F::Feature12, 2, 7}, {F::Feature1, 0, 9}, {F::Feature11, 0, 9}};
     FillAll();
     eng::Random::Seed(11);
-    LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(ToString(c.type)));
         int minSeen = 9;
         int maxSeen = 0;
         for (int i = 0; i < 400; ++i) {
-            BoardCell* cell = feature().SelectBlockFeature(c.type, false);
+            BoardCell* cell = Carrier(c.type, false);
             ASSERT_NE(cell, nullptr);
             ASSERT_TRUE(cell->isPut);
             for (int v : {cell->x, cell->y}) {
@@ -54,15 +62,13 @@ TEST_F(FeatureCarrierTest, BoundedChoiceKeepsTheSquareOnTheBoard) {
         EXPECT_EQ(maxSeen, c.hi);
         // The unbounded choice reaches the whole board.
         for (int i = 0; i < 400; ++i) {
-            BoardCell* cell = feature().SelectBlockFeature(c.type, true);
+            BoardCell* cell = Carrier(c.type, true);
             minSeen = std::min({minSeen, cell->x, cell->y});
             maxSeen = std::max({maxSeen, cell->x, cell->y});
         }
         EXPECT_EQ(minSeen, 0);
         EXPECT_EQ(maxSeen, 9);
     }
-    EXPECT_TRUE(log.Contains("attach to feature "));
-    EXPECT_FALSE(log.Contains("not find"));
 }
 
 TEST_F(FeatureCarrierTest, SecondChoiceTakesAnEdgeCellWhenNoneFitsTheBounds) {
@@ -72,13 +78,11 @@ TEST_F(FeatureCarrierTest, SecondChoiceTakesAnEdgeCellWhenNoneFitsTheBounds) {
     Fill(4, 4);
     Cell(4, 4)->AttachSpecialFeature(F::Feature1);
     eng::Random::Seed(3);
-    LogCapture log;
-    BoardCell* carrier = feature().SelectBlockFeature(F::Feature9, false);
+    BoardCell* carrier = Carrier(F::Feature9, false);
     ASSERT_NE(carrier, nullptr);
     EXPECT_TRUE(carrier->y == 0 || carrier->x == 9);
     EXPECT_NE(carrier, Cell(4, 4));
-    EXPECT_TRUE(log.Contains("not find a suitable block (2)"));
-    EXPECT_TRUE(log.Contains("attach to feature " + std::to_string(carrier->x) + "," + std::to_string(carrier->y)));
+    EXPECT_TRUE(carrier->isPut);
 
     // Its square is cut at the edge.
     FillAll();
@@ -87,19 +91,14 @@ TEST_F(FeatureCarrierTest, SecondChoiceTakesAnEdgeCellWhenNoneFitsTheBounds) {
 }
 
 TEST_F(FeatureCarrierTest, NoCarrierOnAnEmptyOrFullyFeaturedBoard) {
-    {
-        LogCapture log;
-        EXPECT_EQ(feature().SelectBlockFeature(F::Feature3, false), nullptr);
-        EXPECT_TRUE(log.Contains("not find a putted block (1)"));
-    }
+    EXPECT_EQ(Carrier(F::Feature3, false), nullptr);
     Fill(2, 2);
     Fill(7, 1);
     Cell(2, 2)->AttachSpecialFeature(F::Feature2);
     Cell(7, 1)->AttachSpecialFeature(F::Feature4);
-    LogCapture log;
-    EXPECT_EQ(feature().SelectBlockFeature(F::Feature8, false), nullptr);
-    EXPECT_TRUE(log.Contains("not find a suitable block (2)"));
-    EXPECT_TRUE(log.Contains("not find a suitable block (3)"));
+    EXPECT_EQ(board->featured(), Bitboard::Cell(2, 2) | Bitboard::Cell(7, 1));
+    EXPECT_EQ(Carrier(F::Feature8, false), nullptr);
+    EXPECT_EQ(Carrier(F::Feature8, true), nullptr);
 }
 
 TEST_F(FeatureCarrierTest, FeaturedCellInsideAnotherAreaLosesItsFeatureWithoutGoingOff) {

@@ -75,7 +75,9 @@ TEST(FeatureRulesOrderTest, ShapesListTheirCellsInClearOrder) {
     EXPECT_EQ(square.cells[2], Bitboard::Index(4, 5));
 }
 
-TEST_F(FeatureRulesTest, TheCarrierIsTheSceneOnesFromTheSameGenerator) {
+// The board's filled and featured cells, given with the shared generator, choose the block
+// the rule chooses on a plain copy of the board with a generator in the same state.
+TEST_F(FeatureRulesTest, TheCarrierOfTheBoardIsTheRulesFromTheSameGenerator) {
     FillPicture({"##########", "#.#.#.#.#.", "..........", "...####...", "..#....#..", "..#.##.#..", "...####...",
                  "..........", "#........#", "##########"});
     Cell(3, 3)->AttachSpecialFeature(F::Feature1);
@@ -90,11 +92,12 @@ TEST_F(FeatureRulesTest, TheCarrierIsTheSceneOnesFromTheSameGenerator) {
         for (uint64_t seed = 1; seed <= 20; ++seed) {
             SCOPED_TRACE(::testing::Message() << "feature " << f << " seed " << seed);
             eng::Random::Seed(seed);
-            const BoardCell* scene = feature().SelectBlockFeature(static_cast<F>(f), false);
+            const int scene = FeatureRules::SelectCarrier(board->occupancy(), board->featured(), static_cast<F>(f), false,
+                                                          eng::Random::Generator());
             RuleRandom random(seed);
             const int rule = FeatureRules::SelectCarrier(filled, featured, static_cast<F>(f), false, random);
-            ASSERT_NE(scene, nullptr);
-            EXPECT_EQ(rule, Bitboard::Index(scene->x, scene->y));
+            ASSERT_GE(scene, 0);
+            EXPECT_EQ(rule, scene);
         }
     }
     EXPECT_EQ(FeatureRules::SelectCarrier({}, {}, F::Feature1, false, eng::Random::Generator()), -1);

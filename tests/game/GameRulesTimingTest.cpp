@@ -1,7 +1,6 @@
 // The waits and counts of the rules without a scene are the session's and its effects' own.
 #include <gtest/gtest.h>
 
-#include "board/Board.h"
 #include "features/BlockSpecialFeature.h"
 #include "game/EffectTemplates.h"
 #include "game/GameManager.h"
@@ -17,9 +16,10 @@ TEST(GameRulesTimingTest, TheRulesWaitAsTheSessionAndItsEffectsDo) {
     EXPECT_FLOAT_EQ(GameRules::BOMB_BLAST_WAIT, GameManagerImpl::BOMB_BLAST_WAIT);
     EXPECT_FLOAT_EQ(GameRules::BOMB_UNLOCK_WAIT, GameManagerImpl::BOMB_UNLOCK_WAIT);
     EXPECT_EQ(GameRules::BOMB_CENTRE_INDEX, GameManagerImpl::BOMB_CENTRE_INDEX);
-    EXPECT_FLOAT_EQ(GameRules::FEATURE_WAIT, Board::FEATURE_TRIGGER_WAIT + Board::FEATURE_FIRE_WAIT);
-    EXPECT_FLOAT_EQ(GameRules::FEATURE_RISE, Board::FEATURE_TRIGGER_WAIT);
-    EXPECT_FLOAT_EQ(GameRules::FEATURE_FIRE, Board::FEATURE_FIRE_WAIT);
+    EXPECT_FLOAT_EQ(GameRules::FEATURE_WAIT, GameManagerImpl::FEATURE_TRIGGER_WAIT + GameManagerImpl::FEATURE_FIRE_WAIT);
+    EXPECT_FLOAT_EQ(GameRules::FEATURE_RISE, GameManagerImpl::FEATURE_TRIGGER_WAIT);
+    EXPECT_FLOAT_EQ(GameRules::FEATURE_FIRE, GameManagerImpl::FEATURE_FIRE_WAIT);
+    EXPECT_FLOAT_EQ(GameRules::HUD_FEATURE_FLIGHT, GameManagerImpl::HUD_FEATURE_FLIGHT);
     EXPECT_EQ(GameRules::MAX_CONTINUE, GameManagerImpl::MAX_CONTINUE);
     EXPECT_FLOAT_EQ(GameRules::CONTINUE_BLAST_AT, EffectTemplates::BLAST_MOMENT);
     EXPECT_FLOAT_EQ(GameRules::CONTINUE_BLAST_GROWTH, BlockSpecialFeature::BLAST_DURATION);

@@ -1,6 +1,8 @@
-// The rules' feature flight with the HUD lasts as long as the experience bar's flight does.
+// The feature flight the session and the rules time with the HUD lasts as long as the
+// experience bar's flight does.
 #include <gtest/gtest.h>
 
+#include "game/GameManager.h"
 #include "game/GameRules.h"
 #include "ui/UIGameExp.h"
 
@@ -9,6 +11,7 @@ namespace {
 
 TEST(UIGameExpTimingTest, TheRulesFeatureFlightIsTheBarsFlight) {
     EXPECT_FLOAT_EQ(GameRules::HUD_FEATURE_FLIGHT, UIGameExp::TRIGGING_TIME + UIGameExp::PUTTING_TIME);
+    EXPECT_FLOAT_EQ(GameManager::HUD_FEATURE_FLIGHT, UIGameExp::TRIGGING_TIME + UIGameExp::PUTTING_TIME);
 }
 
 }  // namespace
