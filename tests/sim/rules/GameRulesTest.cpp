@@ -325,6 +325,8 @@ TEST_F(GameRulesTest, TheHelpOfferGoesWithItsPieceIntoTheSpareSlot) {
 TEST_F(GameRulesTest, AFeatureBoxsFeatureFliesToItsBlockHoldingTheInputWithTheHud) {
     struct Landed : IRulesEvents {
         std::vector<int> cells;
+        std::vector<int> flying;
+        void OnFeatureFlying(CollectFeatureType, int cell) override { flying.push_back(cell); }
         void OnFeatureLanded(CollectFeatureType, int cell) override { cells.push_back(cell); }
     };
     for (const double flight : {0.0, GameRules::HUD_FEATURE_FLIGHT}) {
@@ -344,7 +346,9 @@ TEST_F(GameRulesTest, AFeatureBoxsFeatureFliesToItsBlockHoldingTheInputWithTheHu
             return n;
         };
         if (flight > 0) {
-            // On its way: nothing on the board yet, the input held until it lands.
+            // On its way to the block chosen as it left: nothing on the board yet, the input
+            // held until it lands.
+            ASSERT_EQ(landed.flying.size(), 1u);
             EXPECT_TRUE(landed.cells.empty());
             EXPECT_EQ(carriers(), 0);
             EXPECT_FALSE(game.movable());
@@ -353,9 +357,43 @@ TEST_F(GameRulesTest, AFeatureBoxsFeatureFliesToItsBlockHoldingTheInputWithTheHu
             game.Advance(0.01);
         }
         ASSERT_EQ(landed.cells.size(), 1u);
+        EXPECT_EQ(landed.flying, flight > 0 ? landed.cells : std::vector<int>{});
         EXPECT_EQ(landed.cells[0] / 10, 4);  // on a block of the filled row
         EXPECT_EQ(game.state().cells[static_cast<size_t>(landed.cells[0])].feature, CollectFeatureType::Feature2);
         EXPECT_EQ(carriers(), 1);
+        EXPECT_TRUE(game.movable());
+    }
+}
+
+TEST_F(GameRulesTest, AFeatureThatGoesOffOnLandingLandsThenGoesOffWithOrWithoutAFlight) {
+    struct Trail : IRulesEvents {
+        std::vector<std::string> log;
+        void OnFeatureFlying(CollectFeatureType, int cell) override { log.push_back("flying " + std::to_string(cell)); }
+        void OnFeatureLanded(CollectFeatureType, int cell) override { log.push_back("landed " + std::to_string(cell)); }
+        void OnFeatureFired(CollectFeatureType, int cell) override { log.push_back("fired " + std::to_string(cell)); }
+    };
+    for (const double flight : {0.0, GameRules::HUD_FEATURE_FLIGHT}) {
+        SCOPED_TRACE(flight);
+        Trail trail;
+        profile = {};
+        profile.boxLevel = 1;
+        profile.boxes.items = {Item{ItemBoxKind::CollectFeature, 0.f, CollectFeatureType::Feature10}};
+        RulesConfig config;
+        config.featureFlight = flight;
+        GameRules& game = Game(1, &trail, config);
+        game.Restore(State({"", "", "", "#########.", "#########.", "#########."}, {{"1", 0}, {"1", 0}, {"1", 0}}));
+        ASSERT_TRUE(game.Put(0, 9, 9));
+        game.Advance(flight + 0.01);
+        ASSERT_EQ(trail.log.size(), flight > 0 ? 3u : 2u);
+        const std::string cell = trail.log.back().substr(6);
+        const std::vector<std::string> expected = flight > 0
+            ? std::vector<std::string>{"flying " + cell, "landed " + cell, "fired " + cell}
+            : std::vector<std::string>{"landed " + cell, "fired " + cell};
+        EXPECT_EQ(trail.log, expected);
+        // Its square went, and it left no feature behind.
+        const int at = std::stoi(cell);
+        EXPECT_FALSE(game.occupied().Test(at));
+        EXPECT_EQ(game.state().cells[static_cast<size_t>(at)].feature, CollectFeatureType::None);
         EXPECT_TRUE(game.movable());
     }
 }
