@@ -22,6 +22,15 @@ public:
     static constexpr float FIRST_POS_MAX = 0.3f;
     static constexpr float END_MARGIN = 0.1f;
 
+    // The item an item box (Box1 to Box3) holds.
+    static constexpr ItemType ItemOf(ItemBoxKind kind) {
+        switch (kind) {
+            case ItemBoxKind::Box1: return ItemType::Rotate;
+            case ItemBoxKind::Box2: return ItemType::Spare;
+            default: return ItemType::Regen;
+        }
+    }
+
     // A new set for `userLevel`: four boxes, five with `bonus`; `ownedCount` features owned.
     template <typename Draws>
     static ItemProvideData LayOut(int userLevel, bool bonus, int ownedCount, Draws& draws) {

@@ -90,12 +90,6 @@ bool GameManager::TurnPiece(BlockSet& piece) {
 }
 
 void GameManager::Start() {
-    // The item an icon carries is the player's when the icon lands on its button (it stays
-    // the player's if the game is left while it flies).
-    view_->onItemLanded = [self = eng::Ref<GameManager>(this), profile = user()](ItemType item) {
-        if (User* owner = self ? self->user() : profile) owner->AddGameItem(item, 1);
-        if (self) self->events().OnItemAdded(item, 1);
-    };
     if (actionCursor) actionCursor->SetActive(false);
     if (!animator) animator = gameObject()->GetComponent<eng::Animator>();
     if (animator) animator->SetEventCallback(ENTRANCE_END_EVENT, [this] { OnFinishEntranceAnimation(); });
@@ -131,7 +125,9 @@ void GameManager::OnStart() {
 
 void GameManager::OnDestroy() {
     // Left (to the lobby, or the window closed) with a move not yet settled: its progress is
-    // kept; the game waits as it was after the last settled move.
+    // kept; the game waits as it was after the last settled move. Items given whose icons
+    // are still on their way are the player's too, written with it.
+    HandOverItemsOnTheirWay();
     CommitMove();
     TellEnded(false);
     if (_instance == this) _instance = nullptr;
@@ -293,12 +289,9 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
     if (!profile) return;
     if (currentScore > profile->bestScore()) {
         profile->SetBestScore(currentScore);
+        // The record's banner (the view's) may take a level-up banner's place on the screen;
+        // the level's reaction and its popup go on as they were.
         const bool banner = !bestScoreBreaking;
-        // The banner (the view's) may replace a reaction holding the input: unless it takes
-        // over a replaced banner's end (a level-up's popup), it gives the input back at its end.
-        if (banner && reactionLock_) view_->nextBannerEnd = [self = eng::Ref<GameManager>(this)] {
-            if (self) self->ReleaseReactionLock();
-        };
         events().OnBestScore(currentScore);
         if (banner) events().OnBestScoreBanner();
         bestScoreBreaking = true;
@@ -308,28 +301,37 @@ void GameManager::OnChangedScore(uint64_t currentScore) {
     const CollectFeatureType feature = profile->collect.CheckCollectEnableByScore(profile->cumulativeScore());
     if (feature == CollectFeatureType::None) return;
     profile->collect.Add(feature);
-    HoldReactionLock();
-    const int number = static_cast<int>(feature);
-    // The new animal's banner (the view's) ends in its reward popup.
-    view_->nextBannerEnd = [self = eng::Ref<GameManager>(this), number] {
-        if (!self) return;
-        self->OpenRewardPopup(StringTable::Get(NEW_COLLECT_TITLE),
-                              [] { LogEvent::CustomEvent("a01_gamereward_newcollect_ad_click"); });
-        LogEvent::ScreenEvent("a01_gamereward_newcollect_view_" + std::to_string(number));
-    };
+    StartReaction(feature);
     events().OnFeatureCollected(feature);
 }
 
 void GameManager::OnLevelUp(int32_t level) {
-    HoldReactionLock();
-    // The level's banner (the view's) ends in its reward popup.
-    view_->nextBannerEnd = [self = eng::Ref<GameManager>(this)] {
-        if (!self) return;
-        self->OpenRewardPopup(StringTable::Get(LEVEL_UP_TITLE),
-                              [] { LogEvent::CustomEvent("a01_gamereward_levelup_ad_click"); });
-        LogEvent::ScreenEvent("a01_gamereward_levelup_view");
-    };
+    StartReaction(CollectFeatureType::None);
     events().OnLevelUp(level);
+}
+
+void GameManager::StartReaction(CollectFeatureType animal) {
+    // The input is held while the banner shows; REACTION_TIME on, the reward popup takes it
+    // over. A reaction started meanwhile (the same put's new animal after its level) replaces
+    // this one, popup included.
+    HoldReactionLock();
+    reaction_.Cancel();
+    reaction_ = ExecuteAfter(REACTION_TIME, [this, animal] { EndReaction(animal); });
+}
+
+void GameManager::EndReaction(CollectFeatureType animal) {
+    if (gameOver_) {
+        // The game ended under the banner: no reward any more (the game over holds the input).
+        reactionLock_ = false;
+        return;
+    }
+    if (animal == CollectFeatureType::None) {
+        OpenRewardPopup(StringTable::Get(LEVEL_UP_TITLE), [] { LogEvent::CustomEvent("a01_gamereward_levelup_ad_click"); });
+        LogEvent::ScreenEvent("a01_gamereward_levelup_view");
+    } else {
+        OpenRewardPopup(StringTable::Get(NEW_COLLECT_TITLE), [] { LogEvent::CustomEvent("a01_gamereward_newcollect_ad_click"); });
+        LogEvent::ScreenEvent("a01_gamereward_newcollect_view_" + std::to_string(static_cast<int>(animal)));
+    }
 }
 
 void GameManager::HoldReactionLock() {
@@ -377,7 +379,8 @@ void GameManager::GrantReward(bool ad) {
 }
 
 void GameManager::AddItemWithGetEffect(ItemType itemType, int count, float speed, float delay) {
-    // Each icon adds its item where it lands (onItemLanded).
+    // The session counts the items on its clock; the view flies their icons.
+    GiveItems(itemType, count, delay);
     view_->FlyRewardItems(itemType, count, speed, delay);
 }
 

@@ -52,6 +52,8 @@ public:
     static constexpr float REWARD_ITEM_SPEED = 0.7f;
     static constexpr float REWARD_ITEM_DELAY = 0.3f;
     static constexpr float REWARD_ITEM_SCALE = 0.35f;
+    // A level-up or new-animal reaction holds the input this long, then its reward popup opens.
+    static constexpr float REACTION_TIME = 2.f;
     // What an ad watched from an empty item button pays: items, and how they fly in.
     static constexpr int AD_ITEM_COUNT = 2;
     static constexpr float AD_ITEM_SPEED = 0.7f;
@@ -154,6 +156,9 @@ private:
     void CommitMove();
     void OnChangedScore(uint64_t currentScore);
     void OnLevelUp(int32_t level);
+    // A level-up's reaction (`animal` None) or a new animal's.
+    void StartReaction(CollectFeatureType animal);
+    void EndReaction(CollectFeatureType animal);
     void OpenContinuePopup();
     void GameOverSequence();
     void StartFirstPlayHint();
@@ -171,6 +176,7 @@ private:
     bool gameOver_ = false;
     bool continueHeld_ = false;  // AcceptContinue holds the input until the blast's check
     bool reactionLock_ = false;
+    eng::TimerHandle reaction_;  // the end of the reaction under way
     // The help bomb: wanted by the last tray check, made at most once per game, and the piece
     // (with the tray it was dealt in) that the standing offer is for.
     bool helpWanted_ = false;

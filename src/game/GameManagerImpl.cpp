@@ -1,5 +1,7 @@
 #include "game/GameManagerImpl.h"
 
+#include <algorithm>
+
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "data/User.h"
@@ -9,6 +11,7 @@
 #include "features/BlockSpecialFeature.h"
 #include "features/FeatureRules.h"
 #include "features/GameItemProvide.h"
+#include "features/ItemBoxRules.h"
 #include "game/GameSessionView.h"
 #include "game/IGameExp.h"
 #include "game/ScoreRules.h"
@@ -508,8 +511,50 @@ void GameManagerImpl::HandOutBoxes() {
 }
 
 void GameManagerImpl::OnProvideItem(ItemBoxKind provideType) {
-    // The box's icons fly to their button (the view); each adds its item where it lands.
+    // The box's icons fly to their button (the view); its items are counted as they start to.
     events().OnBoxHandedOut(provideType);
+    GiveBoxItems(ItemBoxRules::ItemOf(provideType));
+}
+
+// --- items given ------------------------------------------------------------------------------
+
+uint32_t GameManagerImpl::OweItem(ItemType item) {
+    itemsOnTheirWay_.push_back({++itemSerial_, item});
+    return itemSerial_;
+}
+
+void GameManagerImpl::CountItemAfter(uint32_t id, float appears) {
+    ExecuteAfter(appears, [this, id] { ExecuteAfter(ITEM_FLIGHT, [this, id] { CountItem(id); }); });
+}
+
+void GameManagerImpl::GiveItems(ItemType item, int icons, float delay) {
+    if (icons <= 0) return;
+    const uint32_t first = OweItem(item);
+    for (int i = 1; i < icons; ++i) OweItem(item);
+    ExecuteAfter(delay, [this, first, icons] {
+        for (int i = 0; i < icons; ++i) CountItemAfter(first + static_cast<uint32_t>(i), ITEM_ICON_INTERVAL * static_cast<float>(i));
+    });
+}
+
+void GameManagerImpl::GiveBoxItems(ItemType item) {
+    for (int i = 0; i < BOX_ITEM_ICONS; ++i) CountItemAfter(OweItem(item), BOX_ITEM_DELAY + ITEM_ICON_INTERVAL * static_cast<float>(i));
+}
+
+void GameManagerImpl::CountItem(uint32_t id) {
+    const auto it = std::find_if(itemsOnTheirWay_.begin(), itemsOnTheirWay_.end(), [id](const ItemOnItsWay& i) { return i.id == id; });
+    if (it == itemsOnTheirWay_.end()) return;  // handed over already
+    const ItemType item = it->item;
+    itemsOnTheirWay_.erase(it);
+    if (User* profile = user()) profile->AddGameItem(item, 1);
+    events().OnItemAdded(item, 1);
+}
+
+void GameManagerImpl::HandOverItemsOnTheirWay() {
+    const std::vector<ItemOnItsWay> owed = std::move(itemsOnTheirWay_);
+    itemsOnTheirWay_.clear();
+    User* profile = user();
+    if (!profile) return;
+    for (const ItemOnItsWay& i : owed) profile->AddGameItem(i.item, 1);
 }
 
 void GameManagerImpl::OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type) {

@@ -72,6 +72,10 @@ public:
     // FEATURE_FIRE_WAIT later; the put's points follow.
     static constexpr float FEATURE_TRIGGER_WAIT = LineClearPlan::FEATURE_TRIGGER_WAIT;
     static constexpr float FEATURE_FIRE_WAIT = LineClearPlan::FEATURE_FIRE_WAIT;
+    // The items given fly in as icons, one every ITEM_ICON_INTERVAL; each item is the
+    // player's ITEM_FLIGHT after its icon appears, as the icon starts to fly to its button.
+    static constexpr float ITEM_ICON_INTERVAL = 0.15f;
+    static constexpr float ITEM_FLIGHT = 0.4f;
 
     GameManagerImpl();
     ~GameManagerImpl() override;
@@ -160,6 +164,18 @@ public:
     // Gives a dealt piece the session's eight handlers.
     void BindPiece(BlockSet* piece);
 
+    // --- items given to the player, counted on the session's clock ---
+    // `icons` items of `item` (one icon each): the icons appear one every ITEM_ICON_INTERVAL
+    // from `delay` on, and each item is added to the profile (and OnItemAdded raised)
+    // ITEM_FLIGHT after its icon appears. The icons themselves are the view's.
+    void GiveItems(ItemType item, int icons, float delay);
+    // An item box's BOX_ITEM_ICONS items, the first icon BOX_ITEM_DELAY from now.
+    void GiveBoxItems(ItemType item);
+    // Every item given and not counted yet is added to the profile now (the game is left
+    // while icons fly: nothing given is lost).
+    void HandOverItemsOnTheirWay();
+    // The items given and not counted yet.
+    int itemsOnTheirWay() const { return static_cast<int>(itemsOnTheirWay_.size()); }
     void OnProvideItem(ItemBoxKind provideType);
     void OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type);
     // A feature box's feature: its block is chosen now (FeatureRules::SelectCarrier on the
@@ -241,6 +257,17 @@ protected:
 private:
     void Unsubscribe();
     IRulesEvents* ViewEvents() const;
+    // An item given and not counted yet; `id` tells its counting timer which it is.
+    struct ItemOnItsWay {
+        uint32_t id = 0;
+        ItemType item = ItemType::Rotate;
+    };
+    uint32_t OweItem(ItemType item);
+    // The icon of item `id` appears `appears` from now; its item is counted ITEM_FLIGHT later.
+    void CountItemAfter(uint32_t id, float appears);
+    void CountItem(uint32_t id);
+    std::vector<ItemOnItsWay> itemsOnTheirWay_;
+    uint32_t itemSerial_ = 0;
 
     IRulesEvents* events_ = nullptr;
     IRulesEvents none_;

@@ -89,13 +89,6 @@ void GameReactionEffect::ShowGoalReaction(ReactionType type, std::function<void(
     goalReaction->onFinish = std::move(onFinishEffect);
 }
 
-std::function<void()> GameReactionEffect::TakePendingGoalFinish() {
-    if (!goalReaction) return {};
-    auto pending = std::move(goalReaction->onFinish);
-    goalReaction->onFinish = nullptr;
-    return pending;
-}
-
 void GameReactionEffect::ShowNewAnimalReaction(CollectFeatureType type, std::function<void()> onFinishEffect) {
     Prepare();
     if (goalReaction) goalReaction->SetNewAnimal(type);

@@ -49,11 +49,10 @@ public:
 
     // The multi-line banner for `lineCount` lines (2, 3, 4, and 5 or more).
     void Execute(int lineCount);
-    void ShowGoalReaction(ReactionType type, std::function<void()> onFinishEffect);
-    void ShowNewAnimalReaction(CollectFeatureType type, std::function<void()> onFinishEffect);
-    // The end callback of the goal banner still showing (empty when none is): a banner about to
-    // replace it takes it over, so what the replaced one would have done at its end still happens.
-    std::function<void()> TakePendingGoalFinish();
+    // The goal banner (a banner showing is replaced, with its end callback);
+    // `onFinishEffect` runs at its end.
+    void ShowGoalReaction(ReactionType type, std::function<void()> onFinishEffect = nullptr);
+    void ShowNewAnimalReaction(CollectFeatureType type, std::function<void()> onFinishEffect = nullptr);
 
     // Index of the banner picture for a line count.
     static int BannerIndex(int lineCount);

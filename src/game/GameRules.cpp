@@ -18,14 +18,6 @@ namespace {
 
 constexpr int N = Bitboard::SIDE;
 
-ItemType ItemOfBox(ItemBoxKind kind) {
-    switch (kind) {
-        case ItemBoxKind::Box1: return ItemType::Rotate;
-        case ItemBoxKind::Box2: return ItemType::Spare;
-        default: return ItemType::Regen;
-    }
-}
-
 std::string SlotText(int slot) { return "slot " + std::to_string(slot); }
 std::string CellText(int col, int row) { return "(" + std::to_string(col) + ", " + std::to_string(row) + ")"; }
 
@@ -170,14 +162,10 @@ GameState GameRules::Capture() const {
 
 // --- the clock --------------------------------------------------------------------------------
 
-GameRules::Phase GameRules::PhaseOf(TimerKind kind) {
-    switch (kind) {
-        // The banners are animations.
-        case TimerKind::Reaction: return Phase::Animation;
-        // The item icons' flights are tweens.
-        case TimerKind::ItemLands: return Phase::Tween;
-        default: return Phase::Call;
-    }
+GameRules::Phase GameRules::PhaseOf(TimerKind /*kind*/) {
+    // Every timer is one of the session's timed calls (the blasts, a reaction's end and an
+    // item's counting among them: the bombs, the banners and the flying icons only show them).
+    return Phase::Call;
 }
 
 void GameRules::At(double wait, TimerKind kind, int a, int b) {
@@ -899,7 +887,7 @@ void GameRules::UpdateBoxes() {
         if (box.type == ItemBoxKind::CollectFeature || box.type == ItemBoxKind::CollectFeature1) {
             HandOutFeature(box.collectFeatureType);
         } else {
-            GiveBoxItems(ItemOfBox(box.type));
+            GiveBoxItems(ItemBoxRules::ItemOf(box.type));
         }
     });
 }

@@ -92,11 +92,12 @@ public:
     static constexpr double CONTINUE_BLAST_AT = 0.8;
     static constexpr double CONTINUE_BLAST_GROWTH = 0.3;
     static constexpr double CONTINUE_UNLOCK = 1.0;
-    // A level-up or new-feature banner holds the input this long before its reward popup.
+    // A level-up or new-feature reaction holds the input this long before its reward popup
+    // (its banner shows meanwhile).
     static constexpr double REACTION_TIME = 2.0;
-    // Item flights: a box's three icons (BOX_ICONS), one every ICON_INTERVAL after BOX_DELAY,
-    // and a reward's icons one every ICON_INTERVAL after REWARD_DELAY; each lands ITEM_FLIGHT
-    // after it appears, when it starts to fly (its item is the player's from then on).
+    // Items given: a box's three icons (BOX_ICONS), one every ICON_INTERVAL after BOX_DELAY,
+    // and a reward's icons one every ICON_INTERVAL after REWARD_DELAY; each item is the
+    // player's ITEM_FLIGHT after its icon appears, as the icon starts to fly to its button.
     static constexpr int BOX_ICONS = 3;
     static constexpr double BOX_DELAY = 0.25;
     static constexpr double REWARD_DELAY = 0.3;
@@ -155,12 +156,12 @@ public:
     // Two ways to run it. AdvanceTo / Advance / AdvanceToNextEvent run every timer at its own
     // moment (a game with no screen jumps from one event to the next). AdvanceFrameTo /
     // AdvanceFrame run one frame of a live session: what falls due by the frame's end runs in
-    // the order a frame updates (the banners' animations, then the timed calls, then the
-    // tweens: the item flights), a wait started by a timer in the frame starts at the frame's
-    // end — at its start when the part of the frame that runs it is still to come (a flight
-    // begun by a timed call moves in that same frame) — and a wait ends on the first frame
-    // that reaches it (to within FRAME_SLACK). A help offer that waits for free input is made
-    // at a frame's start. Moves come between frames.
+    // the order a frame updates (the parts of a frame that run timers: today every timer is
+    // one of the session's timed calls, run in the order they were set), a wait started by a
+    // timer in the frame starts at the frame's end — at its start when the part of the frame
+    // that runs it is still to come — and a wait ends on the first frame that reaches it (to
+    // within FRAME_SLACK). A help offer that waits for free input is made at a frame's start.
+    // Moves come between frames.
     static constexpr double TICKS_PER_SECOND = 1e6;
     static constexpr int64_t FRAME_SLACK = 10;  // ticks: frame lengths are floats and add up a little short
     double now() const { return static_cast<double>(now_) / TICKS_PER_SECOND; }

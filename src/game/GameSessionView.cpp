@@ -21,6 +21,7 @@
 #include "engine/UI.h"
 #include "features/BlockSpecialFeature.h"
 #include "features/FeatureRules.h"
+#include "features/ItemBoxRules.h"
 #include "game/GameManager.h"
 #include "game/GameReactionEffect.h"
 #include "game/GetRewardItemEffect.h"
@@ -38,14 +39,6 @@ namespace tenfold {
 
 namespace {
 SoundManager* Sound() { return SoundManager::instance(); }
-
-ItemType ItemOfBox(ItemBoxKind kind) {
-    switch (kind) {
-        case ItemBoxKind::Box1: return ItemType::Rotate;
-        case ItemBoxKind::Box2: return ItemType::Spare;
-        default: return ItemType::Regen;
-    }
-}
 
 BlockSet* PieceIn(const GameManager& session, int slot) {
     if (slot < 0 || slot >= static_cast<int>(session.generateBlocks.size())) return nullptr;
@@ -128,31 +121,19 @@ void GameSessionView::OnBestScore(uint64_t /*score*/) {
     if (session_.uiTopHud) session_.uiTopHud->UpdateTopScore(true);
 }
 
+// The goal banners only show: the reward popup a level or an animal brings opens on the
+// session's clock, whatever the banner on the screen then (a later banner replaces the one
+// showing).
 void GameSessionView::OnBestScoreBanner() {
-    std::function<void()> end = std::exchange(nextBannerEnd, nullptr);
-    GameReactionEffect* reaction = session_.reactionEffect;
-    if (!reaction) return;
-    // Replacing a level-up banner of this very put, this one ends in the level's reward popup.
-    if (std::function<void()> replaced = reaction->TakePendingGoalFinish()) end = std::move(replaced);
-    reaction->ShowGoalReaction(GameReactionEffect::ReactionType::BestScore, std::move(end));
+    if (session_.reactionEffect) session_.reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::BestScore);
 }
 
 void GameSessionView::OnLevelUp(int /*level*/) {
-    std::function<void()> end = std::exchange(nextBannerEnd, nullptr);
-    if (session_.reactionEffect) {
-        session_.reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::LevelUp, std::move(end));
-    } else if (end) {
-        end();
-    }
+    if (session_.reactionEffect) session_.reactionEffect->ShowGoalReaction(GameReactionEffect::ReactionType::LevelUp);
 }
 
 void GameSessionView::OnFeatureCollected(CollectFeatureType type) {
-    std::function<void()> end = std::exchange(nextBannerEnd, nullptr);
-    if (session_.reactionEffect) {
-        session_.reactionEffect->ShowNewAnimalReaction(type, std::move(end));
-    } else if (end) {
-        end();
-    }
+    if (session_.reactionEffect) session_.reactionEffect->ShowNewAnimalReaction(type);
 }
 
 void GameSessionView::RefreshHud() {
@@ -228,10 +209,14 @@ void GameSessionView::OnHelpWithdrawn() {
 
 // --- items ------------------------------------------------------------------------------------
 
+// The icons only show: the session (or the rules) counts each item as its icon starts to
+// fly (OnItemAdded), and the item's button counts it up when the icon reaches it. An item
+// counted with no icon of its kind on the way counts up at once.
+
 void GameSessionView::OnBoxHandedOut(ItemBoxKind kind) {
     // A feature box's feature flies onto its block on its own event (OnFeatureFlying).
     if (kind == ItemBoxKind::CollectFeature || kind == ItemBoxKind::CollectFeature1) return;
-    const ItemType item = ItemOfBox(kind);
+    const ItemType item = ItemBoxRules::ItemOf(kind);
     GetRewardItemEffect* effect = GetRewardItemEffect::CreateInstance(session_.engine());
     if (!effect) return;
     eng::GameObject* source = session_.uiExp ? session_.uiExp->GetItemObjTransfrom(kind) : nullptr;
@@ -244,19 +229,12 @@ void GameSessionView::OnBoxHandedOut(ItemBoxKind kind) {
         ->SetItem(item, GameManager::BOX_ITEM_ICONS)
         ->SetScale(GameManager::BOX_ITEM_SCALE)
         ->SetDelayBeforeMove(GameManager::BOX_ITEM_DELAY);
-    eng::Ref<GameManager> self(&session_);
-    effect->onMovedTarget = [landed = onItemLanded, item] {
-        if (landed) landed(item);
-    };
-    effect->onFinish = [self] {
-        if (self && self->uiBlockGen) self->uiBlockGen->UpdateUI();
-    };
-    effect->Execute();
+    FlyIcons(*effect);
 }
 
 void GameSessionView::FlyRewardItems(ItemType item, int count, float speed, float delay) {
     eng::Ref<GameManager> self(&session_);
-    session_.ExecuteAfter(delay, [self, landed = onItemLanded, item, count, speed] {
+    session_.ExecuteAfter(delay, [this, self, item, count, speed] {
         if (!self) return;
         GetRewardItemEffect* effect = GetRewardItemEffect::CreateInstance(self->engine());
         if (!effect) return;
@@ -265,13 +243,7 @@ void GameSessionView::FlyRewardItems(ItemType item, int count, float speed, floa
             ->SetItem(item, count)
             ->SetSpeed(speed)
             ->SetScale(GameManager::REWARD_ITEM_SCALE);
-        effect->onMovedTarget = [landed, item] {
-            if (landed) landed(item);
-        };
-        effect->onFinish = [self] {
-            if (self && self->uiBlockGen) self->uiBlockGen->UpdateUI();
-        };
-        effect->Execute();
+        FlyIcons(*effect);
     });
 }
 
@@ -280,9 +252,49 @@ void GameSessionView::OnFeatureFlying(CollectFeatureType type, int cell) {
     if (session_.uiExp && target) session_.uiExp->ShowFeatureFlight(type, target);
 }
 
+void GameSessionView::FlyIcons(GetRewardItemEffect& effect) {
+    const ItemType item = effect.itemType;
+    Icons(item).flying += std::max(effect.count, 0);
+    eng::Ref<GameManager> self(&session_);
+    // The view lives as long as its session: a call after the session is gone does nothing.
+    effect.onMovedTarget = [this, self, item] {
+        if (self) IconArrived(item);
+    };
+    effect.onFinish = [self] {
+        if (self && self->uiBlockGen) self->uiBlockGen->UpdateUI();
+    };
+    effect.Execute();
+}
+
+GameSessionView::ItemIcons& GameSessionView::Icons(ItemType item) { return icons_[static_cast<size_t>(item)]; }
+
 void GameSessionView::OnItemAdded(ItemType item, int count) {
-    if (!session_.uiBlockGen) return;
-    for (int i = 0; i < count; ++i) session_.uiBlockGen->IncreaseItemCount(item);
+    ItemIcons& icons = Icons(item);
+    IGameBlockGen* buttons = session_.uiBlockGen;
+    for (int i = 0; i < count; ++i) {
+        if (icons.early > 0) {
+            // Its icon is there already.
+            --icons.early;
+            if (buttons) buttons->IncreaseItemCount(item);
+        } else if (icons.flying > icons.counted) {
+            // Its icon is on the way: the button shows it when the icon gets there.
+            ++icons.counted;
+            if (buttons) buttons->HoldBackItemCount(item, 1);
+        } else if (buttons) {
+            buttons->IncreaseItemCount(item);
+        }
+    }
+}
+
+void GameSessionView::IconArrived(ItemType item) {
+    ItemIcons& icons = Icons(item);
+    icons.flying = std::max(icons.flying - 1, 0);
+    if (icons.counted > 0) {
+        --icons.counted;
+        if (session_.uiBlockGen) session_.uiBlockGen->IncreaseItemCount(item);
+    } else {
+        ++icons.early;  // its item is still to be counted
+    }
 }
 
 // --- the continue and the end -----------------------------------------------------------------

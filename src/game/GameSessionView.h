@@ -11,15 +11,15 @@
 //     OnScored                  the HUD refreshes (score, experience bar, item buttons) and the
 //                               points float up from where the piece was let go
 //     OnBestScore               the top bar counts the best score up
-//     OnBestScoreBanner         the record's banner (it takes over the end of a banner it
-//                               replaces)
-//     OnLevelUp                 the level-up banner
-//     OnFeatureCollected        the new animal's banner
+//     OnBestScoreBanner         the record's banner (in place of a banner showing)
+//     OnLevelUp                 the level-up banner (the session opens its popup)
+//     OnFeatureCollected        the new animal's banner (the session opens its popup)
 //     OnRotateModeShown         the item buttons show the Rotate switch
 //     OnSpareHint               the hand shows the way from the tray to the spare slot
 //     OnHelpOffered/-Withdrawn  the help-bomb mark over the offered slot, or none
 //     OnBoxHandedOut            an item box's icons fly from the experience bar to their button
-//     OnItemAdded               the item's button counts it up
+//     OnItemAdded               the item's button counts it up when its icon reaches it (at
+//                               once when no icon of the item is on its way)
 //     OnFeatureFlying           the feature flies from its marker on the experience bar to its block
 //     OnBombBlast               the blast sound, the clear of the bomb's square and a shake
 //                               around it (the bomb piece's)
@@ -34,7 +34,7 @@
 // reward's flying items, the burning bombs before their blasts).
 #pragma once
 
-#include <functional>
+#include <array>
 #include <memory>
 
 #include "engine/Math.h"
@@ -43,6 +43,7 @@
 namespace tenfold {
 
 class GameManager;
+class GetRewardItemEffect;
 
 class GameSessionView : public IRulesEvents {
 public:
@@ -97,20 +98,22 @@ public:
     // How long a shown bomb stays.
     static constexpr float BOMB_EFFECT_LIFE = 1.5f;
 
-    // Where a flying item icon lands, the decision the live session still takes there: it
-    // adds the item to the profile (and raises OnItemAdded). A game whose rules add their
-    // items themselves leaves it empty.
-    std::function<void(ItemType)> onItemLanded;
-    // What follows the end of the next banner the view shows (OnLevelUp, OnFeatureCollected,
-    // OnBestScoreBanner), taken by that banner: the live session's reward popup, or the input given
-    // back. With no level-up or new-animal banner to show it follows at once. Empty: the
-    // banner just ends (a game whose rules time the popup).
-    std::function<void()> nextBannerEnd;
-
 private:
     void SpawnBomb(eng::Vec3 position);
+    // The icons of one item on their way to its button: how many fly, how many of them carry
+    // an item counted already (held back on the button until they arrive), and how many
+    // arrived before their item was counted.
+    struct ItemIcons {
+        int flying = 0;
+        int counted = 0;
+        int early = 0;
+    };
+    ItemIcons& Icons(ItemType item);
+    void FlyIcons(GetRewardItemEffect& effect);
+    void IconArrived(ItemType item);
 
     GameManager& session_;
+    std::array<ItemIcons, 3> icons_{};
     // Where the piece of the put under way was let go (the points float up from there).
     eng::Vec3 putPosition_{};
     // The lines of the clear under way, read by its delayed sound.

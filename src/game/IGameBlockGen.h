@@ -21,8 +21,13 @@ public:
 
     // Refreshes every count and face from the profile.
     virtual void UpdateUI() = 0;
-    // Shows the new count of one item with a pop.
+    // Shows one more of the item with a pop: one held back, or the profile's count when
+    // none is.
     virtual void IncreaseItemCount(ItemType itemType) = 0;
+    // `count` more of the item are the player's whose icons are still on their way: the
+    // count shown leaves them out until IncreaseItemCount shows them, one by one. Buttons
+    // that show no counts ignore it.
+    virtual void HoldBackItemCount(ItemType /*itemType*/, int /*count*/) {}
     // Where flying item icons of that kind land, or null.
     virtual eng::GameObject* GetItemObjTransform(ItemType itemType) = 0;
     virtual void VisibleHelpBomb(int idx, bool visible) = 0;

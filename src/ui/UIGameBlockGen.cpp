@@ -1,5 +1,6 @@
 #include "ui/UIGameBlockGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -298,9 +299,16 @@ void UIGameBlockGen::OnClickHelpBomb(int idx) {
 
 // --- for the session -------------------------------------------------------------------------
 
+int32_t UIGameBlockGen::ShownCount(ItemType itemType) {
+    User* p = profile();
+    const int32_t owned = p ? p->GetGameItem(itemType) : 0;
+    return std::max(owned - heldBack_[static_cast<size_t>(itemType)], 0);
+}
+
 void UIGameBlockGen::UpdateUI() {
     User* p = profile();
-    const int32_t counts[3] = {p ? p->regen() : 0, p ? p->rotate() : 0, p ? p->spare() : 0};
+    // The counts as shown: without the items whose icons are still on their way.
+    const int32_t counts[3] = {ShownCount(ItemType::Regen), ShownCount(ItemType::Rotate), ShownCount(ItemType::Spare)};
     const bool slotEmpty = !spareCtr || spareCtr->isEmpty();
     const bool locked = counts[2] == 0 && slotEmpty;
     if (eng::GameObject* lock = goSpareLock.get()) lock->SetActive(locked);
@@ -313,7 +321,7 @@ void UIGameBlockGen::UpdateUI() {
         if (eng::GameObject* face = goLockContainer[i].get()) face->SetActive(counts[i] < 1);
         if (eng::GameObject* face = goItemContainer[i].get()) face->SetActive(counts[i] > 0);
     }
-    if (counts[1] <= 0) {
+    if (!p || p->rotate() <= 0) {
         isRotateMode_ = false;
         HideRotateMarks();
     }
@@ -323,13 +331,24 @@ void UIGameBlockGen::UpdateUI() {
     }
 }
 
+void UIGameBlockGen::HoldBackItemCount(ItemType itemType, int count) {
+    int32_t& held = heldBack_[static_cast<size_t>(itemType)];
+    held = std::max(held + count, 0);
+    UpdateUI();
+}
+
 void UIGameBlockGen::IncreaseItemCount(ItemType itemType) {
-    User* p = profile();
+    int32_t& held = heldBack_[static_cast<size_t>(itemType)];
+    if (held > 0) {
+        --held;
+        // The count may bring the item's face back (from the ad offer to the count).
+        UpdateUI();
+    }
     eng::UIText* text = itemType == ItemType::Rotate  ? txtRotateCount.get()
                         : itemType == ItemType::Regen ? txtRegenCount.get()
                                                       : txtSpareCount.get();
     if (!text) return;
-    text->text = StringUtil::SplitThousandNumber(p ? p->GetGameItem(itemType) : 0);
+    text->text = StringUtil::SplitThousandNumber(ShownCount(itemType));
     UIGameScreen::Pop(text->gameObject());
     if (SoundManager* sound = SoundManager::instance()) sound->IncreaseCount();
 }

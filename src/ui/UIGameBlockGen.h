@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "core/GameTypes.h"
 #include "engine/Component.h"
@@ -67,6 +68,9 @@ public:
     bool isRotateMode() const { return isRotateMode_; }
     void UpdateUI() override;
     void IncreaseItemCount(ItemType itemType) override;
+    void HoldBackItemCount(ItemType itemType, int count) override;
+    // An item's count as the button shows it.
+    int32_t ShownCount(ItemType itemType);
     eng::GameObject* GetItemObjTransform(ItemType itemType) override;
     void VisibleHelpBomb(int idx, bool visible) override;
     void VisibleRotateOn(int idx, bool value) override;
@@ -89,6 +93,8 @@ private:
 
     bool isRotateMode_ = false;
     bool started_ = false;
+    // Items held back from the counts shown, by ItemType (their icons are on their way).
+    std::array<int32_t, 3> heldBack_{};
     eng::Ref<ViewController> storeView_;
     eng::SubscriptionId storeCloseSub_ = 0;
     // UI object and the world point it is laid over.

@@ -117,6 +117,10 @@ TEST_F(GameScoringTest, APutWritesItsProgressInOneTransaction) {
         EXPECT_NE(std::find(inTransaction.begin(), inTransaction.end(), key), inTransaction.end()) << key;
     }
     EXPECT_EQ(store.transactionDepth(), 0);
+    // Left while the new level's box icons may still fly: their items reach this profile's
+    // store, which goes with this test.
+    engine.scene().Clear();
+    EXPECT_EQ(store.transactionDepth(), 0);
 }
 
 // What the session raises about points, item boxes and items, in order, with the
