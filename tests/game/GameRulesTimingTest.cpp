@@ -24,10 +24,15 @@ TEST(GameRulesTimingTest, TheRulesWaitAsTheSessionAndItsEffectsDo) {
     EXPECT_FLOAT_EQ(GameRules::CONTINUE_BLAST_AT, EffectTemplates::BLAST_MOMENT);
     EXPECT_FLOAT_EQ(GameRules::CONTINUE_BLAST_GROWTH, BlockSpecialFeature::BLAST_DURATION);
     EXPECT_FLOAT_EQ(GameRules::CONTINUE_UNLOCK, GameManager::CONTINUE_UNLOCK);
+    EXPECT_FLOAT_EQ(GameRules::REACTION_TIME, GameManager::REACTION_TIME);
+    // The banner plays as long as its reaction holds the input.
     EXPECT_FLOAT_EQ(GameRules::REACTION_TIME, GoalReactionEffect::CLIP_DURATION);
     EXPECT_EQ(GameRules::BOX_ICONS, GameManagerImpl::BOX_ITEM_ICONS);
     EXPECT_FLOAT_EQ(GameRules::BOX_DELAY, GameManagerImpl::BOX_ITEM_DELAY);
     EXPECT_FLOAT_EQ(GameRules::REWARD_DELAY, GameManager::REWARD_ITEM_DELAY);
+    EXPECT_FLOAT_EQ(GameRules::ICON_INTERVAL, GameManagerImpl::ITEM_ICON_INTERVAL);
+    EXPECT_FLOAT_EQ(GameRules::ITEM_FLIGHT, GameManagerImpl::ITEM_FLIGHT);
+    // The icons appear and start to fly as their items are counted.
     EXPECT_FLOAT_EQ(GameRules::ICON_INTERVAL, GetRewardItemEffect::ICON_INTERVAL);
     EXPECT_FLOAT_EQ(GameRules::ITEM_FLIGHT, GetRewardItemEffect::FLY_START);
     EXPECT_EQ(GameRules::AD_REWARD_ROTATE, GameManager::AD_REWARD_ROTATE);

@@ -68,7 +68,11 @@ private:
 class RecordingBlockGen : public IGameBlockGen {
 public:
     void UpdateUI() override { ++updates; }
-    void IncreaseItemCount(ItemType) override { ++increases; }
+    void IncreaseItemCount(ItemType) override {
+        ++increases;
+        if (heldBack > 0) --heldBack;
+    }
+    void HoldBackItemCount(ItemType, int count) override { heldBack += count; }
     eng::GameObject* GetItemObjTransform(ItemType) override { return nullptr; }
     void VisibleHelpBomb(int idx, bool visible) override { helpBomb[static_cast<size_t>(idx)] = visible; }
     void VisibleRotateOn(int idx, bool value) override {
@@ -85,6 +89,7 @@ public:
     int forcedCount = 0;
     int updates = 0;
     int increases = 0;
+    int heldBack = 0;  // items the counts shown leave out (their icons are on their way)
     std::array<bool, 3> helpBomb{};
     std::array<bool, 3> rotateOn{};
 };

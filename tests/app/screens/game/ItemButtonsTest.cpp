@@ -4,6 +4,7 @@
 
 #include "content/StringUtil.h"
 #include "engine/Animator.h"
+#include "game/GameCommands.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
 #include "app/screens/game/GameScreenFixture.h"
@@ -157,6 +158,28 @@ TEST_F(ItemButtonsTest, AnAdFaceGrantsTwoItemsOnlyForAWatchedAd) {
         EXPECT_TRUE(gen->goItemContainer[static_cast<size_t>(c.item)]->activeSelf());
         engine->Advance(HouseAdNetwork::LOAD_DELAY + 0.1);
     }
+}
+
+TEST_F(ItemButtonsTest, AnItemIsCountedAsItsIconLeavesAndShownAsItArrives) {
+    SetCounts(0, 0, 0);
+    ASSERT_TRUE(GameCommands(*session).TakeAdItems(ItemType::Regen));
+    // Frame by frame: the count shown never runs ahead of the profile, and the first item
+    // is the player's before its icon reaches the button.
+    bool countedBeforeShown = false;
+    for (int frame = 0; frame < 5 * 60; ++frame) {
+        Frame();
+        const int shown = std::stoi(gen->txtRegenCount->text);
+        EXPECT_LE(shown, user().regen()) << "frame " << frame;
+        if (user().regen() > 0 && shown == 0) {
+            countedBeforeShown = true;
+            EXPECT_TRUE(gen->goLockContainer[static_cast<size_t>(ItemType::Regen)]->activeSelf()) << "the ad face stays until then";
+        }
+    }
+    EXPECT_TRUE(countedBeforeShown);
+    EXPECT_EQ(user().regen(), GameManager::AD_ITEM_COUNT);
+    EXPECT_EQ(gen->txtRegenCount->text, StringUtil::SplitThousandNumber(GameManager::AD_ITEM_COUNT));
+    EXPECT_TRUE(gen->goItemContainer[static_cast<size_t>(ItemType::Regen)]->activeSelf());
+    EXPECT_EQ(gen->ShownCount(ItemType::Regen), GameManager::AD_ITEM_COUNT);
 }
 
 TEST_F(ItemButtonsTest, HelpBombButtonsAnswerThroughTheirCallbackAfterAnAd) {
