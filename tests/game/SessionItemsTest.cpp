@@ -218,6 +218,25 @@ TEST_F(SessionItemsTest, NoRewardViewGivesTheInputBackAsTheReactionEnds) {
     EXPECT_FALSE(session->reactionLockHeld());
 }
 
+TEST_F(SessionItemsTest, AGameOverUnderTheBannerOpensNoRewardPopup) {
+    AddViews();
+    Play();
+    session->tryContinueCount = GameManager::MAX_CONTINUE;  // no offer left: blocked is over
+    // Single holes, one in every line (none is full): (0, 0) and its two neighbours, then the diagonal.
+    std::vector<std::pair<int, int>> holes{{0, 0}, {1, 0}, {0, 1}};
+    for (int k = 2; k < BOARD_SIZE; ++k) holes.emplace_back(k, k);
+    FillAllBut(holes);
+    user->AddExp(user->GetMaxExp() - 1 - user->exp());
+    SetTray({"1", "o4", "o4"});
+    PutAt(0, 0, 0);  // a level, and nothing left that fits
+    StepFor(GameRules::REACTION_TIME + 0.5);
+    EXPECT_TRUE(session->gameOver());
+    EXPECT_TRUE(rewardView->titles.empty());
+    EXPECT_FALSE(views->IsOpen(GameManager::VIEW_REWARD));
+    EXPECT_FALSE(session->reactionLockHeld());
+    EXPECT_TRUE(session->gameInput()->isInputLock()) << "the game over keeps the input";
+}
+
 TEST_F(SessionItemsTest, ItemsStillOnTheirWayWhenTheGameIsLeftAreThePlayers) {
     AddViews();
     enum class Way { SessionDestroyed, WindowClosed, ToTheLobby };
