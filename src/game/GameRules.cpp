@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <sstream>
-#include <tuple>
+#include <utility>
 #include <string>
 
 #include "data/ProfileRules.h"
@@ -162,16 +162,11 @@ GameState GameRules::Capture() const {
 
 // --- the clock --------------------------------------------------------------------------------
 
-GameRules::Phase GameRules::PhaseOf(TimerKind /*kind*/) {
-    // Every timer is one of the session's timed calls (the blasts, a reaction's end and an
-    // item's counting among them: the bombs, the banners and the flying icons only show them).
-    return Phase::Call;
-}
-
 void GameRules::At(double wait, TimerKind kind, int a, int b) {
-    // Inside a frame, a wait whose part of the frame is still to run counts this frame too.
-    const bool countsThisFrame = phase_ != Phase::None && static_cast<int>(phase_) < static_cast<int>(PhaseOf(kind));
-    const Timer timer{(countsThisFrame ? frameStart_ : now_) + Ticks(wait), timerSeq_++, kind, a, b};
+    // Every timer is one of the session's timed calls (the blasts, a reaction's end and an
+    // item's counting among them: the bombs, the banners and the flying icons only show them):
+    // one set inside a frame waits from the frame's end.
+    const Timer timer{now_ + Ticks(wait), timerSeq_++, kind, a, b};
     if (Ticks(wait) <= FRAME_SLACK) {
         // A wait of nothing runs at once, as the engine's timed calls do.
         RunTimer(timer);
@@ -185,22 +180,19 @@ void GameRules::At(double wait, TimerKind kind, int a, int b) {
     timers_[static_cast<size_t>(timerCount_++)] = timer;
 }
 
-int GameRules::NextTimer(Phase phase, int64_t limit) const {
+int GameRules::NextTimer(bool asSet, int64_t limit) const {
     int best = -1;
     for (int i = 0; i < timerCount_; ++i) {
         const Timer& t = timers_[static_cast<size_t>(i)];
-        if (t.at > limit || (phase != Phase::None && PhaseOf(t.kind) != phase)) continue;
+        if (t.at > limit) continue;
         if (best < 0) {
             best = i;
             continue;
         }
-        // In time order, at one moment in the order a frame runs them, then as they were set;
-        // inside a frame's part, as they were set (the engine runs its timed calls and its
-        // tweens in the order they began, whenever each falls due in the frame).
+        // In time order, at one moment as they were set; inside a frame, as they were set (the
+        // engine runs its timed calls in the order they began, whenever each falls due in it).
         const Timer& b = timers_[static_cast<size_t>(best)];
-        const auto key = [phase](const Timer& x) {
-            return phase == Phase::None ? std::tuple(x.at, static_cast<int>(PhaseOf(x.kind)), x.seq) : std::tuple(int64_t{0}, 0, x.seq);
-        };
+        const auto key = [asSet](const Timer& x) { return asSet ? std::pair(int64_t{0}, x.seq) : std::pair(x.at, x.seq); };
         if (key(t) < key(b)) best = i;
     }
     return best;
@@ -213,13 +205,13 @@ GameRules::Timer GameRules::TakeTimer(int index) {
 }
 
 double GameRules::nextEventTime() const {
-    const int next = NextTimer(Phase::None, std::numeric_limits<int64_t>::max());
+    const int next = NextTimer(false, std::numeric_limits<int64_t>::max());
     return next < 0 ? NEVER : static_cast<double>(timers_[static_cast<size_t>(next)].at) / TICKS_PER_SECOND;
 }
 
 void GameRules::AdvanceToTick(int64_t time) {
     framed_ = false;
-    for (int next = NextTimer(Phase::None, time); next >= 0; next = NextTimer(Phase::None, time)) {
+    for (int next = NextTimer(false, time); next >= 0; next = NextTimer(false, time)) {
         const Timer timer = TakeTimer(next);
         now_ = std::max(now_, timer.at);
         RunTimer(timer);
@@ -232,21 +224,16 @@ void GameRules::AdvanceFrameToTick(int64_t end) {
     framed_ = true;
     // The frame's start: the session's own update makes a help offer the input was waiting for.
     TryOfferHelp();
-    frameStart_ = now_;
     now_ = std::max(now_, end);
-    for (const Phase phase : {Phase::Animation, Phase::Call, Phase::Tween}) {
-        phase_ = phase;
-        for (int next = NextTimer(phase, now_ + FRAME_SLACK); next >= 0; next = NextTimer(phase, now_ + FRAME_SLACK)) {
-            RunTimer(TakeTimer(next));
-        }
+    for (int next = NextTimer(true, now_ + FRAME_SLACK); next >= 0; next = NextTimer(true, now_ + FRAME_SLACK)) {
+        RunTimer(TakeTimer(next));
     }
-    phase_ = Phase::None;
 }
 
 bool GameRules::AdvanceToNextEvent() {
     bool ran = false;
     while (true) {
-        const int next = NextTimer(Phase::None, std::numeric_limits<int64_t>::max());
+        const int next = NextTimer(false, std::numeric_limits<int64_t>::max());
         if (next < 0) return ran;
         // A step that only starts the next wait (a feature rising, an icon appearing) is no
         // event of the game: the jump goes on to what it leads to.

@@ -156,10 +156,8 @@ public:
     // Two ways to run it. AdvanceTo / Advance / AdvanceToNextEvent run every timer at its own
     // moment (a game with no screen jumps from one event to the next). AdvanceFrameTo /
     // AdvanceFrame run one frame of a live session: what falls due by the frame's end runs in
-    // the order a frame updates (the parts of a frame that run timers: today every timer is
-    // one of the session's timed calls, run in the order they were set), a wait started by a
-    // timer in the frame starts at the frame's end — at its start when the part of the frame
-    // that runs it is still to come — and a wait ends on the first frame that reaches it (to
+    // the order it was set, as the session's timed calls do, a wait started by a timer in the
+    // frame starts at the frame's end, and a wait ends on the first frame that reaches it (to
     // within FRAME_SLACK). A help offer that waits for free input is made at a frame's start.
     // Moves come between frames.
     static constexpr double TICKS_PER_SECOND = 1e6;
@@ -205,9 +203,6 @@ private:
         FeaturesRise, FireFeatures, BombBlast, Release, Blocked, ContinueBlast, ContinueChecked, Unlock, Reaction,
         ItemsStart, ItemAppears, ItemLands, FeatureLands
     };
-    // The part of a frame that runs a timer: the animations' update, the timed calls, the tweens.
-    enum class Phase : uint8_t { Animation, Call, Tween, None };
-    static Phase PhaseOf(TimerKind kind);
     static int64_t Ticks(double seconds) { return static_cast<int64_t>(seconds * TICKS_PER_SECOND + (seconds < 0 ? -0.5 : 0.5)); }
     void AdvanceToTick(int64_t tick);
     void AdvanceFrameToTick(int64_t tick);
@@ -219,8 +214,9 @@ private:
         int a = 0;
         int b = 0;
     };
-    // The index of the first timer to run of `phase` (any: Phase::None) due by `limit`, or -1.
-    int NextTimer(Phase phase, int64_t limit) const;
+    // The index of the first timer to run of those due by `limit` (by time, or, inside a
+    // frame, `asSet`: in the order they were set), or -1.
+    int NextTimer(bool asSet, int64_t limit) const;
     Timer TakeTimer(int index);
     struct Slot {
         const Pattern* pattern = nullptr;
@@ -307,9 +303,6 @@ private:
     static constexpr int MAX_TIMERS = 64;
     std::array<Timer, MAX_TIMERS> timers_{};  // unordered: a handful wait at any time
     int timerCount_ = 0;
-    // The frame being run (AdvanceFrameTo): its start, and the part of it running now.
-    int64_t frameStart_ = 0;
-    Phase phase_ = Phase::None;
     bool framed_ = false;  // the clock runs by frames (help offers wait for a frame's start)
 
     PendingPut pending_;
