@@ -54,10 +54,10 @@ void BlockSpecialFeature::Execute(CollectFeatureType type, eng::Vec2 coord) {
     if (!carrier) return;
     CellList cells;
     switch (FeatureRules::CellsOf(type, carrier->x, carrier->y, cells)) {
-        case FeatureRules::Shape::Rows: ClearLineCells(true, cells, coord); break;
-        case FeatureRules::Shape::Columns: ClearLineCells(false, cells, coord); break;
+        case FeatureRules::Shape::Rows: ShowLineCellsCleared(true, cells, coord); break;
+        case FeatureRules::Shape::Columns: ShowLineCellsCleared(false, cells, coord); break;
         case FeatureRules::Shape::Cross:
-        case FeatureRules::Shape::Square: ClearCells(cells); break;
+        case FeatureRules::Shape::Square: ShowCellsCleared(cells); break;
         case FeatureRules::Shape::None: return;  // None or out of range: nothing goes off
     }
     if (const float radius = FeatureRules::ShakeRadius(type); radius > 0.f) AnimationEffectToNearbyBlocks(coord, radius);
@@ -99,7 +99,13 @@ void BlockSpecialFeature::ClearCells(const CellList& cells) {
     for (const uint8_t index : cells) ClearCell(GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE));
 }
 
-void BlockSpecialFeature::ClearLineCells(bool row, const CellList& cells, eng::Vec2 coord) {
+void BlockSpecialFeature::ShowCellsCleared(const CellList& cells) {
+    for (const uint8_t index : cells) {
+        if (BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE)) cell->Clear();
+    }
+}
+
+void BlockSpecialFeature::ShowLineCellsCleared(bool row, const CellList& cells, eng::Vec2 coord) {
     BoardCell* carrier = GetBoardCellAtCoord(coord);
     if (!carrier) return;
     const eng::Vec2 origin{static_cast<float>(carrier->x), static_cast<float>(carrier->y)};
@@ -114,8 +120,6 @@ void BlockSpecialFeature::ClearLineCells(bool row, const CellList& cells, eng::V
             ShakeBlock(cell->GetLink(besideA));
             ShakeBlock(cell->GetLink(besideB));
         });
-        cell->Reset();
-        cell->RemoveSpecialFeature();
     }
 }
 
@@ -132,7 +136,13 @@ void BlockSpecialFeature::DestroyLineShape(bool row, int count, eng::Vec2 coord)
     if (!carrier) return;
     CellList cells;
     FeatureRules::LineCells(row, count, carrier->x, carrier->y, cells);
-    ClearLineCells(row, cells, coord);
+    ShowLineCellsCleared(row, cells, coord);
+    for (const uint8_t index : cells) {
+        if (BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE)) {
+            cell->Reset();
+            cell->RemoveSpecialFeature();
+        }
+    }
 }
 
 void BlockSpecialFeature::DestroySquareShape3(eng::Vec2 coord) {

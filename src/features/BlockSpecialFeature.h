@@ -54,7 +54,11 @@ public:
     static int CarrierMin(CollectFeatureType type);
     static int CarrierMax(CollectFeatureType type);
 
-    // Fires feature `type` at board coordinate `coord` (x = column, y = row, fractions dropped).
+    // The look of feature `type` going off at board coordinate `coord` (x = column, y = row,
+    // fractions dropped): the clear of each cell of its shape (FeatureRules::CellsOf), a band
+    // rippling out from the carrier and shaking the blocks beside it, and the shake around the
+    // carrier. It empties nothing: call it before the session empties the shape's cells, so
+    // that each clear shows its block's colour.
     void Execute(CollectFeatureType type, eng::Vec2 coord);
 
     // The 3 x 3 square centred on `coord` (also the bomb piece's clear).
@@ -95,10 +99,12 @@ public:
     static void ClearCell(BoardCell* cell);
 
 private:
-    // Clears the cells of a cross or a square; of whole rows or columns, rippling out from
-    // the carrier at `coord` and shaking the blocks beside each cleared cell.
+    // Clears the cells of a cross or a square, look and state.
     void ClearCells(const CellList& cells);
-    void ClearLineCells(bool row, const CellList& cells, eng::Vec2 coord);
+    // The clear's look of the cells of a cross or a square; of whole rows or columns, rippling
+    // out from the carrier at `coord` and shaking the blocks beside each cell.
+    void ShowCellsCleared(const CellList& cells);
+    void ShowLineCellsCleared(bool row, const CellList& cells, eng::Vec2 coord);
     void StartSearch(eng::Vec3 centre, float radius, float duration,
                      std::function<void(BoardCell*, float)> onCell, std::function<void()> onComplete);
 

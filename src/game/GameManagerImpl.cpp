@@ -600,8 +600,13 @@ void GameManagerImpl::LandFeature(CollectFeatureType type, int cell) {
 
 void GameManagerImpl::FireFeature(CollectFeatureType type, int cell) {
     events().OnFeatureFired(type, cell);
-    // The board runs the shape's look on the cells FeatureRules::CellsOf gives, and empties them.
+    // The look first, while the shape's blocks are still there to show their colours.
     if (board) board->ShowFeatureFired(type, cell);
+    CellList shape;
+    FeatureRules::CellsOf(type, cell % BOARD_SIZE, cell / BOARD_SIZE, shape);
+    Bitboard cells;
+    for (const uint8_t c : shape) cells.Set(c);
+    EmptyCells(cells);
 }
 
 }  // namespace tenfold

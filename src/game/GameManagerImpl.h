@@ -236,8 +236,8 @@ protected:
     void ClearLines(const Bitboard& put, int group, std::function<void(int)> onComplete);
     // The scoring step after a put's line clear.
     void ScorePut(int combo, int blockCount);
-    // Empties `cells` on the board at once (a blast's): a feature on one is lost without going
-    // off. What they show (their clear) is the view's.
+    // Empties `cells` on the board at once (a blast's, a feature's shape): a feature on one is
+    // lost without going off. Their clear's look is shown first (the view's, the board's).
     void EmptyCells(const Bitboard& cells);
     // The rule under the HUD refresh: without Rotate items there is no rotate mode.
     void DropRotateModeWithoutItems();

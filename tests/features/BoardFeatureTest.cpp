@@ -21,8 +21,8 @@ TEST_F(BoardTest, AFeatureGoingOffRunsItsShapeThroughTheBoardsFeatures) {
     EXPECT_EQ(board->GetSpecialFeature(), board->GetSpecialFeature());
     board->ShowFeatureFired(CollectFeatureType::Feature10, Bitboard::Index(3, 3));
     EXPECT_TRUE(log.Contains("Feature Execute Feature10"));
-    EXPECT_EQ(EmptyCells().size(), 9u);
-    EXPECT_FALSE(Cell(3, 3)->isFeatured());
+    EXPECT_EQ(ShownCleared().size(), 9u);
+    EXPECT_TRUE(EmptyCells().empty()) << "the session empties the cells";
     // Off the grid nothing happens.
     board->ShowFeatureFired(CollectFeatureType::Feature1, -1);
 }

@@ -87,7 +87,7 @@ TEST_F(FeatureCarrierTest, SecondChoiceTakesAnEdgeCellWhenNoneFitsTheBounds) {
     // Its square is cut at the edge.
     FillAll();
     feature().Execute(F::Feature9, At(9, 0));
-    EXPECT_EQ(EmptyCells().size(), 9u);
+    EXPECT_EQ(ShownCleared().size(), 9u);
 }
 
 TEST_F(FeatureCarrierTest, NoCarrierOnAnEmptyOrFullyFeaturedBoard) {
@@ -101,16 +101,14 @@ TEST_F(FeatureCarrierTest, NoCarrierOnAnEmptyOrFullyFeaturedBoard) {
     EXPECT_EQ(Carrier(F::Feature8, true), nullptr);
 }
 
-TEST_F(FeatureCarrierTest, FeaturedCellInsideAnotherAreaLosesItsFeatureWithoutGoingOff) {
+TEST_F(FeatureCarrierTest, AFeatureInsideAnotherOnesShapeDoesNotGoOffWithIt) {
     FillAll();
     Cell(5, 4)->AttachSpecialFeature(F::Feature3);  // its cross would reach (8, 4)
     LogCapture log;
     feature().Execute(F::Feature8, At(4, 4));
-    engine.Advance(2.0);
-    EXPECT_FALSE(Cell(5, 4)->isFeatured());
-    EXPECT_EQ(Cell(5, 4)->specialFeature(), F::None);
-    EXPECT_EQ(EmptyCells().size(), 9u);
-    EXPECT_TRUE(Cell(8, 4)->isPut);
+    const CellSet shown = ShownCleared(2.0);
+    EXPECT_EQ(shown.size(), 9u);
+    EXPECT_EQ(shown.count({8, 4}), 0u);
     EXPECT_FALSE(log.Contains("Feature Execute Feature3"));
 }
 

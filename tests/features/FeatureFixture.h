@@ -27,6 +27,17 @@ protected:
         for (BoardCell* c : board->GetEmptyBoardCells(false)) out.insert({c->x, c->y});
         return out;
     }
+    // The cells whose block shows its clear (its fade has begun) `after` seconds from now.
+    CellSet ShownCleared(double after = 1.5) {
+        engine.Advance(after);
+        CellSet out;
+        for (int y = 0; y < BOARD_SIZE; ++y) {
+            for (int x = 0; x < BOARD_SIZE; ++x) {
+                if (Cell(x, y)->spCell->color.a < 1.f) out.insert({x, y});
+            }
+        }
+        return out;
+    }
     // Cells whose block has been shaken at least once (a shake remembers the rest position).
     CellSet ShakenCells() const {
         CellSet out;

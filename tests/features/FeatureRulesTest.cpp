@@ -34,7 +34,7 @@ CellSet SetOf(const Bitboard& cells) {
     return out;
 }
 
-TEST_F(FeatureRulesTest, EveryFeatureClearsTheCellsOfItsRule) {
+TEST_F(FeatureRulesTest, EveryFeatureShowsTheCellsOfItsRuleCleared) {
     const int carriers[][2] = {{4, 4}, {0, 0}, {9, 3}, {2, 8}};
     for (int f = 1; f <= COLLECT_FEATURE_COUNT; ++f) {
         for (const auto& at : carriers) {
@@ -43,8 +43,7 @@ TEST_F(FeatureRulesTest, EveryFeatureClearsTheCellsOfItsRule) {
             feature().Execute(static_cast<F>(f), At(at[0], at[1]));
             CellList cells;
             EXPECT_NE(FeatureRules::CellsOf(static_cast<F>(f), at[0], at[1], cells), FeatureRules::Shape::None);
-            EXPECT_EQ(SetOf(cells), EmptyCells());
-            engine.Advance(1.0f);
+            EXPECT_EQ(SetOf(cells), ShownCleared(1.0));
         }
     }
     CellList none;

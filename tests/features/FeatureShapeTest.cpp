@@ -98,39 +98,35 @@ const std::vector<ShapeCase>& Cases() {
 
 class FeatureShapeTest : public FeatureFixture {};
 
-TEST_F(FeatureShapeTest, EachFeatureClearsItsShapeCutAtTheEdges) {
+TEST_F(FeatureShapeTest, EachFeatureShowsItsShapeClearedCutAtTheEdges) {
     for (const ShapeCase& c : Cases()) {
         SCOPED_TRACE(Name(c));
         FillAll();
 
         feature().Execute(c.type, At(c.x, c.y));
-        const CellSet cleared = EmptyCells();
+        // Only the look: the session empties the cells.
+        EXPECT_TRUE(EmptyCells().empty());
+        const CellSet cleared = ShownCleared();
         EXPECT_EQ(cleared.size(), c.count);
         EXPECT_EQ(cleared, Expected(c));
-        for (const auto& [x, y] : cleared) {
-            EXPECT_EQ(Cell(x, y)->group, 0);
-            EXPECT_FALSE(Cell(x, y)->placeholder);
-        }
-        // Nothing more is cleared later: the shape is done at once.
-        engine.Advance(1.5);
-        EXPECT_EQ(EmptyCells(), cleared);
+        // Nothing more shows later: the shape is done.
+        EXPECT_EQ(ShownCleared(), cleared);
     }
 }
 
 TEST_F(FeatureShapeTest, FractionalCoordinatesAreTruncatedAndUnknownTypesDoNothing) {
     FillAll();
     feature().Execute(F::Feature1, {4.9f, 4.2f});
-    EXPECT_EQ(EmptyCells(), (CellSet{{5, 4}, {3, 4}, {4, 5}, {4, 3}}));
+    EXPECT_EQ(ShownCleared(), (CellSet{{5, 4}, {3, 4}, {4, 5}, {4, 3}}));
 
     FillAll();
     for (F type : {F::None, static_cast<F>(13), static_cast<F>(-1)}) feature().Execute(type, At(4, 4));
     feature().Execute(F::Feature8, {-1.f, 4.f});
     feature().Execute(F::Feature8, At(10, 4));
-    engine.Advance(1.0);
-    EXPECT_TRUE(EmptyCells().empty());
+    EXPECT_TRUE(ShownCleared(1.0).empty());
 }
 
-TEST_F(FeatureShapeTest, EmptyCellsInTheShapeRunTheClearAnimationAndStayEmpty) {
+TEST_F(FeatureShapeTest, EveryCellInTheShapeRunsTheClearAnimationAnEmptyOneToo) {
     FillAll();
     Cell(5, 5)->Reset();
     Cell(5, 5)->UnPut();
@@ -142,8 +138,7 @@ TEST_F(FeatureShapeTest, EmptyCellsInTheShapeRunTheClearAnimationAndStayEmpty) {
     for (int y = 3; y <= 5; ++y) {
         for (int x = 3; x <= 5; ++x) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-            EXPECT_FALSE(Cell(x, y)->isPut);
-            EXPECT_EQ(Cell(x, y)->group, 0);
+            EXPECT_EQ(Cell(x, y)->isPut, x != 5 || y != 5);  // the look empties nothing
             EXPECT_LT(Cell(x, y)->spCell->color.a, 1.f);  // the fade has begun
         }
     }
@@ -153,8 +148,9 @@ TEST_F(FeatureShapeTest, EmptyCellsInTheShapeRunTheClearAnimationAndStayEmpty) {
 TEST_F(FeatureShapeTest, BandCellsRippleFromTheCarrierAndShakeTheirNeighboursAcross) {
     FillAll();
     feature().Execute(F::Feature4, At(0, 5));  // rows 5 and 6
-    // Cleared at once in logic; the look follows 0.06 s per cell of distance from column 0.
-    EXPECT_FALSE(Cell(9, 5)->isPut);
+    // The look follows 0.06 s per cell of distance from column 0 (the cells are the session's
+    // to empty).
+    EXPECT_TRUE(Cell(9, 5)->isPut);
     engine.Advance(0.1);
     EXPECT_LT(Cell(1, 5)->spCell->color.a, 1.f);
     EXPECT_LT(Cell(1, 6)->spCell->color.a, 1.f);
