@@ -270,6 +270,7 @@ TEST_F(SessionItemsTest, ItemsStillOnTheirWayWhenTheGameIsLeftAreThePlayers) {
         }
         const int before = user->GetGameItem(item) - static_cast<int>(counted.size());
         ASSERT_LT(static_cast<int>(counted.size()), given) << "all counted before the game was left";
+        EXPECT_EQ(session->itemsOnTheirWay(), given - static_cast<int>(counted.size()));
         switch (c.way) {
             case Way::SessionDestroyed:
                 engine.scene().Destroy(session->gameObject());
