@@ -210,19 +210,11 @@ json DriveSession::SetTray(const DriveCommand& c) {
     if (game->gameOver() || game->continueOffered() || (game->gameInput() && game->gameInput()->isInputLock())) {
         return Error("set-tray: the game's input is held (a line clear, the continue offer or the end of the game); step first");
     }
-    BlockGenerator* gen = game->blockGen;
-    if (!gen) return Error("set-tray: the session has no piece generator");
-    std::array<PatternPtr, GameManager::TRAY_SIZE> patterns;
-    for (size_t i = 0; i < patterns.size(); ++i) {
-        patterns[i] = gen->blockPattern().FindPattern(c.patternIds[i]);
-        if (!patterns[i]) return Error("set-tray: unknown pattern id '" + c.patternIds[i] + "'");
-    }
-    // The session's own deal, fed these patterns in their file's orientation.
-    gen->nextPatterns.assign(patterns.begin(), patterns.end());
-    game->GenerateBlock(false);
-    const bool dealt = gen->nextPatterns.empty();
-    gen->nextPatterns.clear();
-    if (!dealt) return Error("set-tray: the session did not deal the tray");
+    // Dealt by the game's rules as a deal deals, these patterns in their file's orientation.
+    std::array<std::string, GameManager::TRAY_SIZE> ids;
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = c.patternIds[i];
+    std::string why;
+    if (!game->DealTray(ids, &why)) return Error("set-tray: " + why);
     json tray = json::array();
     for (BlockSet* piece : game->generateBlocks) tray.push_back(DriveState::Piece(*game, piece));
     return json{{"ok", true}, {"tray", tray}};
@@ -233,9 +225,7 @@ json DriveSession::Fill(const DriveCommand& c) {
     GameManager* game = Game(&error);
     const char* verb = c.verb == DriveVerb::Fill ? "fill" : c.verb == DriveVerb::FillRow ? "fill-row" : "fill-col";
     if (!game) return Error(std::string(verb) + ": " + error);
-    const auto put = [&](int x, int y) {
-        if (BoardCell* cell = game->board->FindCell(y, x)) cell->Put(c.group);
-    };
+    const auto put = [&](int x, int y) { game->SetCell(x, y, c.group); };
     const auto kept = [&](int i) { return std::find(c.except.begin(), c.except.end(), i) != c.except.end(); };
     for (int i = 0; i < BOARD_SIZE; ++i) {
         if (c.verb == DriveVerb::FillRow && !kept(i)) put(i, c.row);
@@ -249,13 +239,8 @@ json DriveSession::ClearBoard() {
     std::string error;
     GameManager* game = Game(&error);
     if (!game) return Error("clear-board: " + error);
-    for (const auto& row : game->board->GetBoardCells()) {
-        for (BoardCell* cell : row) {
-            if (!cell) continue;
-            cell->RemoveSpecialFeature();
-            cell->Reset();
-            cell->UnPut();
-        }
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        for (int x = 0; x < BOARD_SIZE; ++x) game->SetCell(x, y, 0);
     }
     return json{{"ok", true}, {"board", DriveState::Board(game)}};
 }

@@ -131,7 +131,7 @@ void SimHost::Observe() {
 
 void SimHost::NoteTray() {
     record_.trays += 1;
-    const int level = game_->blockGen ? game_->blockGen->level : 1;
+    const int level = game_->rules() ? game_->rules()->level() : 1;
     record_.difficultyLevel = std::max(record_.difficultyLevel, level);
     if (level < 1 || level > SimRecord::LEVELS) return;
     for (int slot = 0; slot < GameManagerImpl::TRAY_SIZE; ++slot) {

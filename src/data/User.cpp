@@ -90,6 +90,15 @@ void User::AddExp(int32_t amount) {
     if (levelUp) onLevelUp.Raise(level_);
 }
 
+void User::SetProgress(int32_t exp, int32_t level) {
+    const bool levelUp = level > level_;
+    exp_ = std::max<int32_t>(0, exp);
+    level_ = std::max<int32_t>(1, level);
+    if (levelUp) LevelUp();
+    store_.SetInt(KEY_EXP, exp_);
+    if (levelUp) onLevelUp.Raise(level_);
+}
+
 void User::LevelUp() {
     store_.SetInt(KEY_LEVEL, level_);
 }

@@ -72,6 +72,9 @@ public:
     // Adds experience (held between 0 and the largest 32-bit count); at most one level is
     // gained per call (a remainder that already reaches the next need waits for the next call).
     void AddExp(int32_t amount);
+    // Experience and level as a game's rules left them (they gain it by the same rule as
+    // AddExp): stored, with onLevelUp raised when the level went up.
+    void SetProgress(int32_t exp, int32_t level);
     // Experience needed to leave the current level.
     int32_t GetMaxExp() const;
 

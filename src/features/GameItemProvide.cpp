@@ -36,6 +36,8 @@ const std::vector<Item>& GameItemProvide::Get(int userLevel) {
     std::string error;
     if (auto data = ItemProvideData::FromJson(json, &error)) {
         createdData = std::move(*data);
+        setLevel_ = userLevel;
+        ++setVersion_;
     } else {
         eng::log::Warning("Item boxes: the stored set is not valid (" + error + "); making a new set for level " +
                           std::to_string(userLevel));
@@ -44,17 +46,31 @@ const std::vector<Item>& GameItemProvide::Get(int userLevel) {
     return createdData.items;
 }
 
-const ItemProvideData& GameItemProvide::Create(int userLevel) {
+bool GameItemProvide::BonusColBlock() const {
+    return bonusColBlock ? bonusColBlock() : AppRemoteConfig::instance().bonusColBlock();
+}
+
+void GameItemProvide::Keep(int userLevel, const ItemProvideData& data) {
     store_.SetInt(KEY_LEVEL, userLevel);
     for (int k = 0; k < ITEM_BOX_KIND_COUNT; ++k) {
         provided[static_cast<size_t>(k)] = 0;
         store_.SetInt(ProvidedKey(static_cast<ItemType>(k)), 0);
     }
-
-    const bool bonus = bonusColBlock ? bonusColBlock() : AppRemoteConfig::instance().bonusColBlock();
-    ItemProvideData data = ItemBoxRules::LayOut(userLevel, bonus, userCollect.hasCount(), *this);
     store_.SetString(KEY_JSON, data.ToJson());
-    createdData = std::move(data);
+    createdData = data;
+    setLevel_ = userLevel;
+    ++setVersion_;
+}
+
+void GameItemProvide::MarkProvided(ItemType kind) {
+    const int k = static_cast<int>(kind);
+    if (k < 0 || k >= ITEM_BOX_KIND_COUNT) return;
+    provided[static_cast<size_t>(k)] = 1;
+    store_.SetInt(ProvidedKey(kind), 1);
+}
+
+const ItemProvideData& GameItemProvide::Create(int userLevel) {
+    Keep(userLevel, ItemBoxRules::LayOut(userLevel, BonusColBlock(), userCollect.hasCount(), *this));
     return createdData;
 }
 

@@ -69,6 +69,18 @@ public:
     void UpdateProgressValue(float progress);
     bool IsProvided(ItemType kind) const;
 
+    // Keeps and stores `data` as the set of `userLevel` (laid out by a game's rules), with no
+    // box handed out yet.
+    void Keep(int userLevel, const ItemProvideData& data);
+    // Marks a box of the kept set handed out (stored).
+    void MarkProvided(ItemType kind);
+    // Counts the sets kept (made, taken up from the store or kept from a game's rules).
+    int setVersion() const { return setVersion_; }
+    // The level the kept set belongs to (0: none kept yet).
+    int setLevel() const { return setLevel_; }
+    // Whether a new set gets the second feature box.
+    bool BonusColBlock() const;
+
     // Makes, stores and keeps a new set for `userLevel`, clearing every handed-out flag.
     const ItemProvideData& Create(int userLevel);
 
@@ -80,6 +92,8 @@ public:
 private:
 
     eng::PreferenceStore& store_;
+    int setVersion_ = 0;
+    int setLevel_ = 0;
 };
 
 }  // namespace tenfold

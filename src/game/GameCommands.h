@@ -1,8 +1,8 @@
 // The one way to make a move in a running game. Every client of a move (the finger through
 // the touch router, the keyboard and gamepad, `tenfold drive`, the simulator, the soak and
-// the replays) calls these; each runs the same path a finger does (the same pickup, put,
-// scoring, sounds, effects and input locks) and answers whether the game took the move and,
-// when it did not, why. Every move taken is told to the session's move observer (a replay
+// the replays) calls these; each goes to the game's rules (GameRules) through the session,
+// which shows it on its scene as it shows a finger's (the same pickup, put, sounds, effects
+// and input holds), and answers whether the game took the move and, when it did not, why. Every move taken is told to the session's move observer (a replay
 // recorder), with the game time it was taken at.
 //
 //     GameCommands moves(*GameManager::instance());
@@ -21,7 +21,6 @@
 
 namespace tenfold {
 
-class BlockSet;
 class GameManager;
 
 // Why a move was not taken.
@@ -100,8 +99,6 @@ public:
     static constexpr int SPARE_SLOT = 3;
 
 private:
-    // The piece of `slot` (0 to `last`), or a refusal.
-    BlockSet* Piece(int slot, int last, MoveResult* refused) const;
     // Tells the session's move observer about a move taken; returns Taken.
     MoveResult Took(ReplayCommand move) const;
 

@@ -1,14 +1,11 @@
 #include "game/GameManager.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "services/GameServices.h"
 #include "services/LogEvent.h"
 #include "board/Board.h"
-#include "board/BoardCell.h"
 #include "content/StringTable.h"
 #include "data/User.h"
 #include "engine/Animator.h"
@@ -20,13 +17,8 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
-#include "engine/UI.h"
-#include "features/FeatureRules.h"
-#include "data/UserCollect.h"
 #include "game/GameCommands.h"
 #include "game/IMoveObserver.h"
-#include "game/GameReactionEffect.h"
-#include "game/GameRules.h"
 #include "game/GameSave.h"
 #include "game/GameSessionView.h"
 #include "game/GameStateCapture.h"
@@ -35,9 +27,7 @@
 #include "game/IGameExp.h"
 #include "game/IGameRewardView.h"
 #include "game/IGameScreens.h"
-#include "game/IGameTopHud.h"
 #include "pieces/BlockSet.h"
-#include "pieces/BlockSetSpareController.h"
 #include "pieces/DifficultyConfig.h"
 #include "pieces/GameInput.h"
 
@@ -110,7 +100,6 @@ void GameManager::OnStart() {
     bestScoreBreaking = best == 0;
     isFirstPlay = engine().prefs().GetInt(FIRST_PLAY_KEY, 0) == 0;
     tmpBestScore = best;
-    if (profile) Listen(profile->onLevelUp, [this](int32_t level) { OnLevelUp(level); });
 
     // Keep the playing area above the bottom of the safe area (the screen is 10 units high).
     const eng::Camera& camera = engine().camera();
@@ -125,9 +114,7 @@ void GameManager::OnStart() {
 
 void GameManager::OnDestroy() {
     // Left (to the lobby, or the window closed) with a move not yet settled: its progress is
-    // kept; the game waits as it was after the last settled move. Items given whose icons
-    // are still on their way are the player's too, written with it.
-    HandOverItemsOnTheirWay();
+    // kept; the game waits as it was after the last settled move.
     CommitMove();
     TellEnded(false);
     if (_instance == this) _instance = nullptr;
@@ -168,9 +155,10 @@ void GameManager::OnFinishEntranceAnimation() {
         moveObserver_->OnFirstDeal(*this);
     }
     gameObject()->SetActive(true);
-    GenerateBlock(false);
+    BeginRules();
     playing = true;
     const bool continued = keepsGame_ && ContinueSavedGame();
+    if (!continued) StartRules();
     if (isFirstPlay && !continued) StartFirstPlayHint();
 }
 
@@ -188,19 +176,12 @@ bool GameManager::ContinueSavedGame() {
     }
     savedText_ = saved->ToText();
     eng::log::Info("game continued: score " + std::to_string(score) + ", " + std::to_string(putCount) + " puts");
-    // A game saved as it was found blocked finds it again: the offer (or the end) comes back.
-    // A game in the rotate mode the game holds on (its one rescue by a turn, under way or
-    // just granted by the restore's own check) is not blocked: a turn saves its tray.
-    if (!forcedRotateMode) CheckPutTheBlockAvailable(true);
     return true;
 }
 
-void GameManager::OnBlocked() { blockedSave_ = keepsGame_; }
+void GameManager::OnGameBlocked() { blockedSave_ = keepsGame_; }
 
-void GameManager::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells) {
-    BeginMove();
-    GameManagerImpl::OnMatched(blockSet, matchedCells);
-}
+void GameManager::OnMoveBegins() { BeginMove(); }
 
 void GameManager::BeginMove() {
     if (!keepsGame_ || moveOpen_) return;
@@ -214,10 +195,13 @@ void GameManager::CommitMove() {
     engine().prefs().CommitTransaction();
 }
 
-void GameManager::LateUpdate() { SaveIfSettled(); }
+void GameManager::LateUpdate() {
+    GameManagerImpl::LateUpdate();
+    SaveIfSettled();
+}
 
 void GameManager::SaveIfSettled() {
-    if (!keepsGame_ || !playing || gameOver_) return;
+    if (!keepsGame_ || !playing || gameOver()) return;
     const bool blocked = blockedSave_;
     if (!GameStateCapture::Unsettled(*this, blocked).empty()) return;
     blockedSave_ = false;
@@ -245,7 +229,7 @@ void GameManager::StartFirstPlayHint() {
     });
 }
 
-void GameManager::OnBlockSelected() {
+void GameManager::OnPieceSelected() {
     engine().prefs().SetInt(FIRST_PLAY_KEY, 1);
     if (actionCursor) {
         actionCursor->SetActive(false);
@@ -254,110 +238,21 @@ void GameManager::OnBlockSelected() {
     view_->StopSpareHint();
 }
 
-void GameManager::OnMovedSpare(BlockSet* blockSet) {
-    // The help offer stands for its piece in the tray: parked, the piece takes it along.
-    if (helpSlot_ >= 0 && blockSet == helpPiece_ && generateBlocks[SPARE_SLOT] != blockSet) WithdrawHelpOffer();
-    GameManagerImpl::OnMovedSpare(blockSet);
-}
+// --- the popups the rules ask for ---------------------------------------------------------------
 
-// --- scoring ----------------------------------------------------------------------------------
-
-void GameManager::AddScore(int value, int lines) {
-    const uint64_t points = value > 0 ? static_cast<uint64_t>(value) : 0;
-    score = User::SaturatedScore(score, points);
-    {
-        // The put's progress reaches the store together or not at all: the cumulative score,
-        // the experience and level, and the item boxes the experience passes.
-        User* profile = user();
-        eng::PreferenceTransaction put(profile ? profile->store() : engine().prefs());
-        if (profile) {
-            profile->AddCumulativeScore(points);
-            profile->AddExp(value);
-        }
-        DropRotateModeWithoutItems();
-        // The points are shown (the HUD refresh and the floating points), then the boxes the
-        // experience has passed are handed out.
-        events().OnScored(value, lines);
-        HandOutBoxes();
-        put.Commit();
-    }
-    OnChangedScore(score);
-}
-
-void GameManager::OnChangedScore(uint64_t currentScore) {
-    User* profile = user();
-    if (!profile) return;
-    if (currentScore > profile->bestScore()) {
-        profile->SetBestScore(currentScore);
-        // The record's banner (the view's) may take a level-up banner's place on the screen;
-        // the level's reaction and its popup go on as they were.
-        const bool banner = !bestScoreBreaking;
-        events().OnBestScore(currentScore);
-        if (banner) events().OnBestScoreBanner();
-        bestScoreBreaking = true;
-        GameServices::instance().ReportScore(currentScore);
-    }
-
-    const CollectFeatureType feature = profile->collect.CheckCollectEnableByScore(profile->cumulativeScore());
-    if (feature == CollectFeatureType::None) return;
-    profile->collect.Add(feature);
-    StartReaction(feature);
-    events().OnFeatureCollected(feature);
-}
-
-void GameManager::OnLevelUp(int32_t level) {
-    StartReaction(CollectFeatureType::None);
-    events().OnLevelUp(level);
-}
-
-void GameManager::StartReaction(CollectFeatureType animal) {
-    // The input is held while the banner shows; REACTION_TIME on, the reward popup takes it
-    // over. A reaction started meanwhile (the same put's new animal after its level) replaces
-    // this one, popup included.
-    HoldReactionLock();
-    reaction_.Cancel();
-    reaction_ = ExecuteAfter(REACTION_TIME, [this, animal] { EndReaction(animal); });
-}
-
-void GameManager::EndReaction(CollectFeatureType animal) {
-    if (gameOver_) {
-        // The game ended under the banner: no reward any more (the game over holds the input).
-        reactionLock_ = false;
-        return;
-    }
-    if (animal == CollectFeatureType::None) {
-        OpenRewardPopup(StringTable::Get(LEVEL_UP_TITLE), [] { LogEvent::CustomEvent("a01_gamereward_levelup_ad_click"); });
-        LogEvent::ScreenEvent("a01_gamereward_levelup_view");
-    } else {
-        OpenRewardPopup(StringTable::Get(NEW_COLLECT_TITLE), [] { LogEvent::CustomEvent("a01_gamereward_newcollect_ad_click"); });
-        LogEvent::ScreenEvent("a01_gamereward_newcollect_view_" + std::to_string(static_cast<int>(animal)));
-    }
-}
-
-void GameManager::HoldReactionLock() {
-    if (input) input->Lock();
-    reactionLock_ = true;
-}
-
-void GameManager::ReleaseReactionLock() {
-    if (!reactionLock_) return;
-    reactionLock_ = false;
-    if (input) input->UnLock();
-}
-
-// --- rewards ----------------------------------------------------------------------------------
-
-void GameManager::OpenRewardPopup(const std::string& title, std::function<void()> onStartAdReward) {
+void GameManager::OnRewardOfferOpens() {
     IGameScreens* views = IGameScreens::current();
     if (!views || !views->HasView(VIEW_REWARD)) {
-        // No popup to grant the reward and to give the input back when it closes: the
-        // reaction's lock must not outlive it.
-        ReleaseReactionLock();
+        // No popup to grant the reward: the reaction's hold must not outlive it.
+        Later([this] { DismissRewardOffer(); });
         return;
     }
+    const bool animal = rewardFeature_ != 0;
     if (IGameRewardView* reward = views->RewardView(VIEW_REWARD)) {
-        reward->SetTitle(title);
-        reward->onStartAdReward = std::move(onStartAdReward);
+        reward->SetTitle(StringTable::Get(animal ? NEW_COLLECT_TITLE : LEVEL_UP_TITLE));
+        reward->onStartAdReward = [animal] {
+            LogEvent::CustomEvent(animal ? "a01_gamereward_newcollect_ad_click" : "a01_gamereward_levelup_ad_click");
+        };
         eng::Ref<GameManager> self(this);
         // The popup's buttons take the reward through the session's commands, as every client does.
         reward->onAdReward = [self] {
@@ -367,48 +262,20 @@ void GameManager::OpenRewardPopup(const std::string& title, std::function<void()
             if (self) GameCommands(*self).TakeReward(false);
         };
     }
-    // From here the view holds the input; closing it gives it back.
-    reactionLock_ = false;
-    events().OnRewardOffered();
+    LogEvent::ScreenEvent(animal ? "a01_gamereward_newcollect_view_" + std::to_string(rewardFeature_) : std::string("a01_gamereward_levelup_view"));
     views->Open(VIEW_REWARD);
 }
 
-void GameManager::GrantReward(bool ad) {
-    AddItemWithGetEffect(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE, REWARD_ITEM_SPEED,
-                         REWARD_ITEM_DELAY);
-}
-
-void GameManager::AddItemWithGetEffect(ItemType itemType, int count, float speed, float delay) {
-    // The session counts the items on its clock; the view flies their icons.
-    GiveItems(itemType, count, delay);
-    view_->FlyRewardItems(itemType, count, speed, delay);
-}
-
-void GameManager::ReGenerateBlock() {
-    User* profile = user();
-    if (!profile || profile->regen() < 1) return;
-    BeginMove();
-    GenerateBlock(true);
-    profile->SetRegen(profile->regen() - 1);
-}
-
-// --- continue ---------------------------------------------------------------------------------
-
-void GameManager::Resurrection() { OpenContinuePopup(); }
-
-void GameManager::OpenContinuePopup() {
-    if (input) input->Lock();
+void GameManager::OnContinueOfferOpens(int offersMade) {
     IGameScreens* views = IGameScreens::current();
     if (!views || !views->HasView(VIEW_CONTINUE)) {
         // Nobody can answer the offer (no screen): it counts as declined.
         eng::log::Info("No continue view; the game ends");
-        GameOverSequence();
+        Later([this] { AnswerContinue(false); });
         return;
     }
-    continueOffered_ = true;
-    events().OnContinueOffered(continueCount);
     if (IGameContinueView* offer = views->ContinueView(VIEW_CONTINUE)) {
-        offer->SetData(continueCount, MAX_CONTINUE);
+        offer->SetData(offersMade, MAX_CONTINUE);
         eng::Ref<GameManager> self(this);
         // The offer's buttons answer through the session's commands, as every client does.
         offer->onContinue = [self] {
@@ -421,71 +288,24 @@ void GameManager::OpenContinuePopup() {
     views->Open(VIEW_CONTINUE);
 }
 
-void GameManager::AcceptContinue() {
-    continueOffered_ = false;
-    blockedSave_ = false;
-    continueCount += 1;
-    // The board is still blocked until the bomb goes off: closing the offer frees the input,
-    // and a move in that moment (a Regen, a park in the spare slot) would judge the tray on
-    // the full board and end the game the blast is about to save. The input is held from
-    // here until the blast's own check of the tray has run.
-    if (input && !continueHeld_) {
-        input->Hold();
-        continueHeld_ = true;
-    }
-    // The bomb goes off at its moment whatever shows it; the view's bomb is timed to explode then.
-    ExecuteAfter(static_cast<float>(GameRules::CONTINUE_BLAST_AT), [this] { Blast(); });
-    if (view_) view_->ShowContinueBomb();
-    if (input) input->UnLock(CONTINUE_UNLOCK);
-}
-
-void GameManager::ReleaseContinueHold() {
-    if (!continueHeld_) return;
-    continueHeld_ = false;
-    if (input) input->Release();
-}
-
-void GameManager::DeclineContinue() {
-    continueOffered_ = false;
-    blockedSave_ = false;
-    GameOverSequence();
-}
-
-void GameManager::Blast() {
-    // Shown first (the view's growing circle reads the blocks it clears), then emptied; the
-    // tray is judged again once the circle has grown, and the input is given back.
-    events().OnContinueBlast();
-    EmptyCells(FeatureRules::BlastCells());
-    ExecuteAfter(static_cast<float>(GameRules::CONTINUE_BLAST_GROWTH), [this] {
-        CheckPutTheBlockAvailable(false);
-        ReleaseContinueHold();
-    });
-}
-
 // --- game over --------------------------------------------------------------------------------
 
-void GameManager::GameOver() {
-    if (User* profile = user()) GameServices::instance().ReportScore(profile->bestScore());
-    GameOverSequence();
+void GameManager::OnGameEnds(bool declined) {
+    blockedSave_ = false;
+    if (!declined) {
+        if (User* profile = user()) GameServices::instance().ReportScore(profile->bestScore());
+    }
+    // The game is over: nothing waits any more.
+    if (keepsGame_) GameSave::Clear(engine().prefs());
+    savedText_.clear();
+    CommitMove();
+    TellEnded(true);
 }
 
 void GameManager::TellEnded(bool over) {
     if (!moveObserver_ || !observedBegin_ || observedEnd_) return;
     observedEnd_ = true;
     moveObserver_->OnGameEnded(*this, over);
-}
-
-void GameManager::GameOverSequence() {
-    if (gameOver_) return;
-    gameOver_ = true;
-    // The game is over: nothing waits any more.
-    if (keepsGame_) GameSave::Clear(engine().prefs());
-    savedText_.clear();
-    CommitMove();
-    TellEnded(true);
-    if (input) input->Lock();
-    // Shown: the fail sound, the board's sweep and then the game-over popup.
-    events().OnGameOver();
 }
 
 void GameManager::GotoLobby() {
@@ -499,80 +319,6 @@ void GameManager::GotoLobby() {
     } else {
         load();
     }
-}
-
-// --- help bomb --------------------------------------------------------------------------------
-
-void GameManager::HideHelpBombs() { events().OnHelpWithdrawn(); }
-
-void GameManager::OnTrayChecked(bool anyFit) {
-    helpWanted_ = false;
-    if (helpSlot_ >= 0) {
-        // The offer stands for its piece in the tray it was made for, while another piece fits.
-        const BlockSet* piece = generateBlocks[static_cast<size_t>(helpSlot_)];
-        if (!anyFit || gameOver_ || piece != helpPiece_ || dealtTrays != helpTray_ || piece->bombBlock()) {
-            WithdrawHelpOffer();
-        }
-        return;
-    }
-    if (helpOffered_ || !anyFit || gameOver_ || !board) return;
-    helpWanted_ = TrayRules::WantsHelp(board->occupancy(), TraySlots(), anyFit);
-    TryOfferHelp();
-}
-
-void GameManager::Update() {
-    if (helpWanted_) TryOfferHelp();
-}
-
-void GameManager::TryOfferHelp() {
-    if (!helpWanted_ || helpOffered_ || gameOver_ || !playing) return;
-    if (!input || input->isInputLock()) return;  // asked again every frame until the game is free
-    helpWanted_ = false;
-    const int slot = OfferHelp(true, putCount);
-    if (slot < 0) return;
-    helpOffered_ = true;
-    LogEvent::ScreenEvent("a01_play_helpbomb_view");
-}
-
-void GameManager::WithdrawHelpOffer() {
-    helpSlot_ = -1;
-    helpPiece_ = nullptr;
-    HideHelpBombs();
-}
-
-int GameManager::OfferHelp(bool value, int putCount) {
-    WithdrawHelpOffer();
-    if (!value) return -1;
-    // Without a board no piece fits: every piece is a candidate.
-    const int winner = TrayRules::HelpSlot(board ? board->occupancy() : Bitboard::All(), TraySlots(), putCount);
-    if (winner < 0) return winner;
-    // The offer stands for this piece of this tray (see OnTrayChecked).
-    helpSlot_ = winner;
-    helpPiece_ = generateBlocks[static_cast<size_t>(winner)];
-    helpTray_ = dealtTrays;
-    events().OnHelpOffered(winner);
-    return winner;
-}
-
-void GameManager::RestoreHelpOffer(bool offered, int slot) {
-    WithdrawHelpOffer();
-    helpWanted_ = false;
-    helpOffered_ = offered;
-    if (!offered || slot < 0 || slot >= TRAY_SIZE || !generateBlocks[static_cast<size_t>(slot)]) return;
-    helpSlot_ = slot;
-    helpPiece_ = generateBlocks[static_cast<size_t>(slot)];
-    helpTray_ = dealtTrays;
-    // The restored offer shows as it did (it is no new offer).
-    view_->OnHelpOffered(slot);
-}
-
-void GameManager::OnSelectHelpBomb(int idx) {
-    WithdrawHelpOffer();
-    if (idx < 0 || idx >= TRAY_SIZE) return;
-    if (BlockSet* piece = generateBlocks[static_cast<size_t>(idx)]) piece->ChangeBombBlock();
-    helpCount += 1;
-    view_->StopSpareHint();
-    view_->ShowTurned(idx, false);
 }
 
 }  // namespace tenfold

@@ -1,28 +1,69 @@
 #include "game/GameManagerImpl.h"
 
-#include <algorithm>
+#include <bit>
+#include <optional>
 
+#include "board/BlockAni.h"
 #include "board/Board.h"
 #include "board/BoardCell.h"
 #include "data/User.h"
+#include "data/UserCollect.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "features/BlockSearch.h"
 #include "features/BlockSpecialFeature.h"
 #include "features/FeatureRules.h"
 #include "features/GameItemProvide.h"
-#include "features/ItemBoxRules.h"
 #include "game/GameSessionView.h"
 #include "game/IGameExp.h"
 #include "game/ScoreRules.h"
-#include "game/TrayRules.h"
 #include "pieces/BlockGenerator.h"
+#include "pieces/BlockPattern.h"
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
+#include "pieces/DealTable.h"
+#include "pieces/DifficultyConfig.h"
 #include "pieces/GameInput.h"
-#include "pieces/GameLevel.h"
 
 namespace tenfold {
+
+namespace {
+
+BoardCell* CellAt(Board* board, int index) {
+    return board ? board->FindCell(index / Bitboard::SIDE, index % Bitboard::SIDE) : nullptr;
+}
+
+}  // namespace
+
+template <typename F>
+auto GameManagerImpl::WithRules(F&& call) {
+    // What a call changes in the profile (scores, experience and level, items, the item
+    // boxes) reaches the store together, or not at all.
+    std::optional<eng::PreferenceTransaction> together;
+    if (calls_ == 0) {
+        if (User* profile = user()) together.emplace(profile->store());
+        Pull();
+    }
+    ++calls_;
+    auto result = call(*rules_);
+    --calls_;
+    if (calls_ == 0) {
+        CatchUp();
+        if (together) together->Commit();
+        // What the events left for after the call (an offer no screen can answer).
+        while (!afterCall_.empty()) {
+            std::function<void()> next = std::move(afterCall_.front());
+            afterCall_.erase(afterCall_.begin());
+            next();
+        }
+    }
+    return result;
+}
 
 GameManagerImpl::GameManagerImpl() = default;
 GameManagerImpl::~GameManagerImpl() = default;
@@ -45,9 +86,6 @@ void GameManagerImpl::Start() {
     generateBlocks = {};
     if (User* profile = user()) {
         _itemProvide = std::make_unique<GameItemProvide>(profile->collect, engine().prefs());
-        provideItemSub_ = Listen(_itemProvide->onProvideItem, [this](ItemBoxKind kind) { OnProvideItem(kind); });
-        provideFeatureSub_ = Listen(_itemProvide->onProvideCollectFeature,
-                                    [this](ItemBoxKind kind, CollectFeatureType type) { OnProvideFeatureBox(kind, type); });
         if (blockSetSpare && !blockSetSpare->user) blockSetSpare->user = profile;
     } else {
         eng::log::Warning("Game session without a player profile");
@@ -61,208 +99,572 @@ void GameManagerImpl::Start() {
     });
 }
 
-void GameManagerImpl::Unsubscribe() {
-    StopListening(provideItemSub_);
-    StopListening(provideFeatureSub_);
-    provideItemSub_ = 0;
-    provideFeatureSub_ = 0;
-}
+void GameManagerImpl::Unsubscribe() {}
 
 void GameManagerImpl::Destroy() {
     Unsubscribe();
     OnDestroy();
 }
 
-void GameManagerImpl::OnDestroy() { Unsubscribe(); }
+void GameManagerImpl::OnDestroy() {
+    // Left with item icons still on their way: their items are the player's.
+    if (rules_) {
+        WithRules([](GameRules& r) {
+            r.GiveFlyingItemsNow();
+            return 0;
+        });
+    }
+    Unsubscribe();
+}
 
-// --- HUD --------------------------------------------------------------------------------------
+RulesConfig GameManagerImpl::Config() const {
+    RulesConfig config;
+    config.levelType = DifficultyConfig::GameLevelType();
+    config.blockLevel5 = DifficultyConfig::BlockLevel5();
+    config.bonusCol = _itemProvide ? _itemProvide->BonusColBlock() : true;
+    config.spareSlot = blockSetSpare != nullptr;
+    // With the HUD's experience bar a box's feature flies from it to its block.
+    config.featureFlight = featureFlight;
+    return config;
+}
 
-void GameManagerImpl::DropRotateModeWithoutItems() {
-    if (!rotateMode) return;
+void GameManagerImpl::OpenItemBoxes() {
+    boxesOpen_ = true;
     User* profile = user();
-    if (!profile || profile->rotate() <= 0) {
-        rotateMode = false;
-        forcedRotateMode = false;
-        ShowRotateMode();
+    if (!profile || !_itemProvide) return;
+    // The level's set is taken up (or laid out) as the entrance opens, and shown on the bar
+    // before any of its boxes flies.
+    _itemProvide->Get(profile->level());
+    if (view_) view_->ShowItemBoxes();
+}
+
+void GameManagerImpl::BeginRules() {
+    if (rules_) return;
+    table_ = std::make_unique<DealTable>(blockGen ? blockGen->blockPattern().Records()
+                                                  : BlockPattern::LoadRecords(engine().resources(), DifficultyConfig::BlockLevel5()));
+    profile_ = RulesProfile{};
+    Pull();
+    rules_ = std::make_unique<GameRules>(*table_, profile_, eng::Random::Generator(), Config(), static_cast<IRulesEvents*>(this));
+    clockStart_ = engine().time().time;
+}
+
+void GameManagerImpl::StartRules() {
+    if (!rules_) BeginRules();
+    WithRules([](GameRules& r) {
+        r.Start();
+        return 0;
+    });
+}
+
+void GameManagerImpl::Later(std::function<void()> next) {
+    if (calls_ == 0) {
+        next();
+        return;
+    }
+    afterCall_.push_back(std::move(next));
+}
+
+void GameManagerImpl::DismissRewardOffer() {
+    if (!rules_) return;
+    WithRules([](GameRules& r) { return r.DismissReward(); });
+}
+
+void GameManagerImpl::AdvanceRules() {
+    if (!rules_) return;
+    const double now = engine().time().time - clockStart_;
+    rules_->SetCovered(input && input->isInputLock());
+    if (rules_->nextEventTime() > now + 1e-5) {
+        // Nothing of the rules falls due in this frame: the clock moves on alone.
+        rules_->AdvanceFrameTo(now);
+        FollowLock();
+        return;
+    }
+    WithRules([now](GameRules& r) {
+        r.AdvanceFrameTo(now);
+        return 0;
+    });
+}
+
+void GameManagerImpl::LateUpdate() { AdvanceRules(); }
+
+// --- calls into the rules ----------------------------------------------------------------------
+
+void GameManagerImpl::Pull() {
+    if (rules_) {
+        rules_->SetFeatureFlight(featureFlight);
+        rules_->SetCovered(input && input->isInputLock());
+    }
+    const User* profile = user();
+    if (!profile) return;
+    profile_.rotate = profile->rotate();
+    profile_.regen = profile->regen();
+    profile_.spare = profile->spare();
+    profile_.exp = profile->exp();
+    profile_.level = profile->level();
+    profile_.bestScore = profile->bestScore();
+    profile_.cumulativeScore = profile->cumulativeScore();
+    profile_.owned = profile->collect.OwnedMask();
+    // The level's item boxes as the bar keeps them (laid out as the entrance opened).
+    if (const GameItemProvide* boxes = _itemProvide.get(); boxes && boxesOpen_) {
+        if (boxes->setVersion() != boxVersion_) {
+            boxVersion_ = boxes->setVersion();
+            profile_.boxLevel = boxes->setLevel();
+            profile_.boxes = boxes->createdData;
+            storedBoxLevel_ = profile_.boxLevel;
+        }
+        profile_.provided = boxes->provided;
     }
 }
 
-void GameManagerImpl::UpdateHudUI() {
-    DropRotateModeWithoutItems();
-    HandOutBoxes();
-    if (view_) view_->RefreshHud();
-}
-
-// --- dealing ------------------------------------------------------------------------------------
-
-void GameManagerImpl::UpdatePatternLevel() {
-    if (blockGen) blockGen->SetPatternLevel(GameLevel::GetLevel(static_cast<int64_t>(score)));
-}
-
-void GameManagerImpl::BindPiece(BlockSet* piece) {
-    piece->onMatched = [this](BlockSet* b, const std::vector<BoardCell*>& cells) { OnMatched(b, cells); };
-    piece->onMatchingPrepare = [this](BlockSet* b) { OnMatchingPrepare(b); };
-    piece->onMatching = [this](BlockSet* b) { OnMatching(b); };
-    piece->onNotMatching = [this] { OnNotMatching(); };
-    piece->onMovedSpare = [this](BlockSet* b) { OnMovedSpare(b); };
-    piece->onRotated = [this](BlockSet* b) { OnRotated(b); };
-    piece->onSelected = [this](BlockSet* b) { OnSelected(b); };
-    piece->onCanceled = [this] { OnCanceled(); };
-    piece->moves = pieceMoves;
-}
-
-void GameManagerImpl::GenerateBlock(bool support) {
-    for (int a = 0; a < TRAY_SIZE; ++a) {
-        if (BlockSet* piece = generateBlocks[static_cast<size_t>(a)]) {
-            generateBlocks[static_cast<size_t>(a)] = nullptr;
-            piece->Dispose();
+void GameManagerImpl::Push() {
+    User* profile = user();
+    if (!profile) return;
+    if (profile->rotate() != profile_.rotate) profile->SetRotate(profile_.rotate);
+    if (profile->regen() != profile_.regen) profile->SetRegen(profile_.regen);
+    if (profile->spare() != profile_.spare) profile->SetSpare(profile_.spare);
+    if (profile->cumulativeScore() != profile_.cumulativeScore) profile->SetCumulativeScore(profile_.cumulativeScore);
+    if (profile->bestScore() != profile_.bestScore) profile->SetBestScore(profile_.bestScore);
+    if (profile->exp() != profile_.exp || profile->level() != profile_.level) profile->SetProgress(profile_.exp, profile_.level);
+    for (uint32_t added = profile_.owned & ~profile->collect.OwnedMask(); added != 0; added &= added - 1) {
+        profile->collect.Add(static_cast<CollectFeatureType>(std::countr_zero(added) + 1));
+    }
+    GameItemProvide* boxes = _itemProvide.get();
+    if (!boxes || profile_.boxLevel == 0) return;
+    bool shown = false;
+    if (profile_.boxLevel != storedBoxLevel_) {
+        // The rules laid out the new level's set.
+        boxes->Keep(profile_.boxLevel, profile_.boxes);
+        storedBoxLevel_ = profile_.boxLevel;
+        boxVersion_ = boxes->setVersion();
+        shown = true;
+    }
+    for (int k = 0; k < ITEM_BOX_KIND_COUNT; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        if (profile_.provided[i] != 0 && boxes->provided[i] == 0) {
+            boxes->MarkProvided(static_cast<ItemBoxKind>(k));
+            shown = true;
         }
     }
-    remainBlock = TRAY_SIZE;
-    dealtTrays += 1;
-    UpdatePatternLevel();
+    if (shown && view_) view_->ShowItemBoxes();
+}
+
+void GameManagerImpl::Follow() {
+    if (!rules_) return;
+    const GameState& s = rules_->state();
+    score = s.score;
+    allCombo = s.streak;
+    putCount = s.puts;
+    remainBlock = s.remainBlock;
+    tryContinueCount = s.tryContinueCount;
+    continueCount = s.continueCount;
+    forceRotateCount = s.forceRotateCount;
+    helpCount = s.helpCount;
+    tmpBestScore = s.bestScoreAtStart;
+    bestScoreBreaking = s.bestScoreBreaking;
+    rotateMode = s.rotateMode;
+    forcedRotateMode = s.forcedRotate && s.rotateMode;
+    dealtTrays = rules_->trays();
+}
+
+void GameManagerImpl::FollowLock() {
+    if (!input || !rules_) return;
+    // Locked again when a screen closing gave the input back while the rules still lock it.
+    const bool lock = rules_->locked();
+    if (lock && !input->inputLock) {
+        input->Lock();
+    } else if (!lock && inputLocked_) {
+        input->UnLock();
+    }
+    inputLocked_ = lock;
+}
+
+void GameManagerImpl::CatchUp() {
+    ApplyPendingMove();
+    FlushClear();
+    FollowTray();
+    Push();
+    Follow();
+    // The input is locked and held as the rules lock and hold it (a lock also lets go of a
+    // piece the finger holds).
+    if (!input || !rules_) return;
+    FollowLock();
+    if (rules_->held() != inputHeld_) {
+        inputHeld_ = rules_->held();
+        if (inputHeld_) {
+            input->Hold();
+        } else {
+            input->Release();
+        }
+    }
+}
+
+// --- the moves ----------------------------------------------------------------------------------
+
+MoveResult GameManagerImpl::CanMove() const {
+    if (rules_ && rules_->gameOver()) return MoveResult::Refused(MoveRefusal::GameOver, "the game is over");
+    if (!rules_ || !rules_->started() || !board) {
+        return MoveResult::Refused(MoveRefusal::NotPlaying, "the game has not dealt its first tray");
+    }
+    if (MoveResult r = rules_->CanMove(); !r) return r;
+    // A view in front (a popup, the pause) or the first-play hint holds the input too.
+    if (!input || input->isInputLock()) {
+        return MoveResult::Refused(MoveRefusal::InputLocked,
+                                   "the game's input is held (a line clear, an effect or an open view)");
+    }
+    return MoveResult::Taken();
+}
+
+MoveResult GameManagerImpl::Put(int slot, int col, int row) {
+    if (MoveResult r = CanMove(); !r) return r;
+    // The walk a finger's preview makes from the cell under the pivot block: the put's cells
+    // as the scene lays them, in the walk's order.
+    pendingPut_ = {};
+    if (slot >= 0 && slot <= SPARE_SLOT) {
+        BlockSet* piece = generateBlocks[static_cast<size_t>(slot)];
+        BoardCell* cell = board->FindCell(row, col);
+        if (piece && cell) {
+            const bool bomb = piece->bombBlock();
+            if (const std::vector<BoardCell*>* walk = bomb || !cell->isPut ? cell->ValidatingPattern(piece->patternNavi(), bomb) : nullptr) {
+                pendingPut_.slot = slot;
+                pendingPut_.cells = *walk;
+                piece->matchingCell = cell;
+            }
+        }
+    }
+    OnMoveBegins();
+    MoveResult r = WithRules([&](GameRules& rules) { return rules.Put(slot, col, row); });
+    pendingPut_ = {};
+    return r;
+}
+
+MoveResult GameManagerImpl::Turn(int slot) {
+    if (MoveResult r = CanMove(); !r) return r;
+    pendingTurn_ = slot;
+    MoveResult r = WithRules([&](GameRules& rules) { return rules.Turn(slot); });
+    pendingTurn_ = -1;
+    return r;
+}
+
+MoveResult GameManagerImpl::SetRotateMode(bool on) {
+    if (MoveResult r = CanMove(); !r) return r;
+    return WithRules([&](GameRules& rules) { return rules.SetRotateMode(on); });
+}
+
+MoveResult GameManagerImpl::Park(int slot) {
+    if (MoveResult r = CanMove(); !r) return r;
+    OnMoveBegins();
+    pendingPark_ = slot;
+    MoveResult r = WithRules([&](GameRules& rules) {
+        MoveResult taken = rules.Park(slot);
+        if (!taken) pendingPark_ = -1;
+        return taken;
+    });
+    pendingPark_ = -1;
+    return r;
+}
+
+MoveResult GameManagerImpl::Regen() {
+    if (MoveResult r = CanMove(); !r) return r;
+    OnMoveBegins();
+    return WithRules([](GameRules& rules) { return rules.Regen(); });
+}
+
+MoveResult GameManagerImpl::TakeHelpBomb(int slot) {
+    if (MoveResult r = CanMove(); !r) return r;
+    MoveResult r = WithRules([&](GameRules& rules) { return rules.TakeHelpBomb(slot); });
+    if (r && view_) {
+        view_->StopSpareHint();
+        view_->ShowTurned(slot, false);
+    }
+    return r;
+}
+
+MoveResult GameManagerImpl::AnswerContinue(bool accept) {
+    if (!rules_) return MoveResult::Refused(MoveRefusal::NoContinueOffer, "no continue offer is open");
+    declined_ = !accept;
+    MoveResult r = WithRules([&](GameRules& rules) { return rules.AnswerContinue(accept); });
+    // The bomb over the board, timed to go off at the rules' blast.
+    if (r && accept && view_) view_->ShowContinueBomb();
+    return r;
+}
+
+MoveResult GameManagerImpl::TakeReward(bool ad) {
+    if (!rules_ || !rules_->rewardOffered()) return MoveResult::Refused(MoveRefusal::NoRewardOffer, "no reward popup is open");
+    WithRules([&](GameRules& rules) { return rules.AnswerReward(ad); });
+    // The reward's icons fly in (their items are the rules' to count).
+    if (view_) view_->FlyRewardItems(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE, REWARD_ITEM_SPEED, REWARD_ITEM_DELAY);
+    return MoveResult::Taken();
+}
+
+MoveResult GameManagerImpl::TakeAdItems(ItemType item) {
+    if (!rules_) return MoveResult::Refused(MoveRefusal::NotPlaying, "the game has not dealt its first tray");
+    MoveResult r = WithRules([&](GameRules& rules) { return rules.TakeAdItems(item); });
+    if (r && view_) view_->FlyRewardItems(item, AD_ITEM_COUNT, AD_ITEM_SPEED, AD_ITEM_DELAY);
+    return r;
+}
+
+bool GameManagerImpl::DealTray(const std::array<std::string, TRAY_SIZE>& ids, std::string* error) {
+    if (!rules_ || !table_) {
+        if (error) *error = "the game has not dealt its first tray";
+        return false;
+    }
+    std::array<const Pattern*, TRAY_SIZE> patterns{};
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const PatternPtr found = table_->Find(ids[i]);
+        if (!found) {
+            if (error) *error = "unknown pattern id '" + ids[i] + "'";
+            return false;
+        }
+        patterns[i] = found.get();
+    }
+    WithRules([&](GameRules& rules) {
+        rules.DealTray(patterns);
+        return 0;
+    });
+    return true;
+}
+
+bool GameManagerImpl::SetPiece(int slot, const std::string& id) {
+    if (!rules_ || !table_ || slot < 0 || slot >= TRAY_SIZE) return false;
+    const PatternPtr pattern = id.empty() ? nullptr : table_->Find(id);
+    if (!id.empty() && !pattern) return false;
+    WithRules([&](GameRules& rules) {
+        rules.SetPiece(slot, pattern.get());
+        return 0;
+    });
+    LayTray(false);
+    return true;
+}
+
+void GameManagerImpl::SetFeature(int col, int row, CollectFeatureType type) {
+    if (!rules_ || col < 0 || row < 0 || col >= Bitboard::SIDE || row >= Bitboard::SIDE) return;
+    WithRules([&](GameRules& rules) {
+        rules.SetFeature(Bitboard::Index(col, row), type);
+        return 0;
+    });
+    BoardCell* cell = board ? board->FindCell(row, col) : nullptr;
+    if (!cell || !cell->isPut) return;
+    if (type == CollectFeatureType::None) {
+        cell->RemoveSpecialFeature();
+    } else {
+        cell->AttachSpecialFeature(type);
+    }
+}
+
+void GameManagerImpl::SetCell(int col, int row, int group) {
+    if (!rules_ || col < 0 || row < 0 || col >= Bitboard::SIDE || row >= Bitboard::SIDE) return;
+    WithRules([&](GameRules& rules) {
+        rules.SetCell(Bitboard::Index(col, row), group);
+        return 0;
+    });
+    if (BoardCell* cell = board ? board->FindCell(row, col) : nullptr) {
+        cell->RemoveSpecialFeature();
+        cell->Reset();
+        cell->UnPut();
+        if (group > 0) cell->Put(group);
+    }
+    FollowTray();
+}
+
+void GameManagerImpl::LandFeature(CollectFeatureType type, int cell) {
+    if (!rules_) return;
+    WithRules([&](GameRules& rules) {
+        rules.AttachFeature(type, cell);
+        return 0;
+    });
+}
+
+void GameManagerImpl::GiveFeature(CollectFeatureType type) {
+    if (!rules_) return;
+    WithRules([&](GameRules& rules) {
+        rules.GiveFeature(type);
+        return 0;
+    });
+}
+
+bool GameManagerImpl::JudgeTray(bool mayEnd) {
+    if (!rules_) return false;
+    return WithRules([&](GameRules& rules) { return rules.JudgeTray(mayEnd); });
+}
+
+std::string GameManagerImpl::Unsettled(bool blocked) const {
+    if (!rules_) return "the game has not started";
+    if (!board || !blockGen) return "the session has no board or no generator";
+    if (std::string why = rules_->Unsettled(blocked); !why.empty()) return why;
+    // An open view (a popup, the pause) or the first-play hint holds the game too.
+    if (!blocked && input && input->isInputLock()) return "the input is held (a line clear, an effect or an open view)";
+    if (input && input->blockset) return "a piece is held";
+    return {};
+}
+
+void GameManagerImpl::RestoreGame(const GameState& settled) {
+    if (!rules_) BeginRules();
+    WithRules([&](GameRules& rules) {
+        rules.Restore(settled);
+        return 0;
+    });
+    LayBoard();
+    LayTray(true);
+    Follow();
+    // A restored offer shows as it was (it is no new offer).
+    if (view_ && rules_->helpOfferSlot() >= 0) view_->OnHelpOffered(rules_->helpOfferSlot());
+    ShowRotateMode();
+    UpdateHudUI();
+}
+
+// --- the scene follows the rules ----------------------------------------------------------------
+
+void GameManagerImpl::ApplyPendingMove() {
+    if (pendingPark_ >= 0) {
+        const int slot = std::exchange(pendingPark_, -1);
+        BlockSet* piece = generateBlocks[static_cast<size_t>(slot)];
+        if (piece && blockSetSpare) {
+            if (!piece->isSelected()) piece->Select();
+            piece->Park(blockSetSpare);
+        }
+    }
+    if (pendingTurn_ >= 0) {
+        const int slot = std::exchange(pendingTurn_, -1);
+        if (BlockSet* piece = generateBlocks[static_cast<size_t>(slot)]) piece->Rotate(1);
+    }
+}
+
+void GameManagerImpl::LayTray(bool withSpare) {
+    if (!rules_) return;
+    const int slots = withSpare ? TrayRules::SLOTS : TRAY_SIZE;
+    for (int a = 0; a < slots; ++a) {
+        BlockSet*& piece = generateBlocks[static_cast<size_t>(a)];
+        if (!piece) continue;
+        if (blockSetSpare) blockSetSpare->Remove(piece);
+        piece->Dispose();
+        piece = nullptr;
+    }
+    VisiblePutIndicator(indicatorBoardCells, false);
+    indicatorBoardCells.clear();
     if (!blockGen) return;
-    User* profile = user();
-    dealing = true;
-    for (int a = 0; a < TRAY_SIZE; ++a) {
-        BlockSet* piece = blockGen->RandomBlock(support);
+    for (int a = 0; a < slots; ++a) {
+        const std::optional<GameState::Piece>& p = rules_->state().slots[static_cast<size_t>(a)];
+        if (!p) continue;
+        const PatternPtr pattern = p->bomb ? BlockPattern::bombPattern : blockGen->blockPattern().FindPattern(p->pattern);
+        if (!pattern) continue;
+        BlockSet* piece = blockGen->DealPattern(pattern, p->bomb ? 0 : p->dealtTurns, a < TRAY_SIZE ? a : 0);
         if (!piece) continue;
         piece->SetIdx(a);
         generateBlocks[static_cast<size_t>(a)] = piece;
-        piece->Init();
         BindPiece(piece);
-        if (rotateMode && profile && profile->rotate() > 0) {
+        if (a == SPARE_SLOT && blockSetSpare) {
+            piece->spare = blockSetSpare;
+            blockSetSpare->Hold(piece);
+            piece->SetAddedSpare(true);
+            piece->ScaleDefault();
+        }
+        piece->Init();
+        if (p->bomb) piece->ChangeBombBlock();
+    }
+    FollowTray();
+}
+
+void GameManagerImpl::FollowTray() {
+    if (!rules_) return;
+    for (int a = 0; a < TrayRules::SLOTS; ++a) {
+        BlockSet* piece = generateBlocks[static_cast<size_t>(a)];
+        const std::optional<GameState::Piece>& p = rules_->state().slots[static_cast<size_t>(a)];
+        if (!piece || !p) continue;
+        if (p->bomb && !piece->bombBlock()) piece->ChangeBombBlock();
+        const bool mode = rules_->pieceInRotateMode(a);
+        if (mode && !piece->isRotateMode()) {
             piece->RotateMode();
-        } else {
+        } else if (!mode && piece->isRotateMode()) {
+            piece->CancelRotateMode();
+        } else if (!mode && !piece->bombBlock() && piece->rotateIdx != 0) {
             piece->CancelRotateMode();
         }
+        for (int guard = 0; mode && (piece->rotateIdx & 3) != (p->turn & 3) && guard < 4; ++guard) piece->Rotate(1);
+        piece->PutEnable(rules_->Fits(a));
     }
-    dealing = false;
-    events().OnTrayDealt(support);
-    CheckPutTheBlockAvailable(true);
 }
 
-// --- rotate mode --------------------------------------------------------------------------------
-
-void GameManagerImpl::BlockRotateMode(bool checkBlock) {
-    User* profile = user();
-    if (!profile || profile->rotate() <= 0) return;
-    rotateMode = true;
-    for (BlockSet* piece : generateBlocks) {
-        if (piece) piece->RotateMode();
-    }
-    if (checkBlock) CheckPutTheBlockAvailable(false);
-}
-
-void GameManagerImpl::CancelBlockRotateMode() {
-    rotateMode = false;
-    forcedRotateMode = false;
-    for (BlockSet* piece : generateBlocks) {
-        if (piece) piece->CancelRotateMode();
-    }
-    CheckPutTheBlockAvailable(true);
-}
-
-void GameManagerImpl::UsedRotateMode(BlockSet* blockSet) {
-    User* profile = user();
-    if (!profile || !blockSet->isRotated()) return;
-    profile->SetRotate(profile->rotate() - 1);
-    if (profile->rotate() > 0) return;
-    rotateMode = false;
-    forcedRotateMode = false;
-    for (BlockSet* piece : generateBlocks) {
-        if (piece) piece->CancelRotateMode();
-    }
-    ShowRotateMode();
-}
-
-void GameManagerImpl::SetRotateMode(bool on) {
-    if (forcedRotateMode) return;
-    if (on) {
-        BlockRotateMode(true);
-    } else {
-        CancelBlockRotateMode();
-    }
-    ShowRotateMode();
-}
-
-void GameManagerImpl::EnterForcedRotateMode() {
-    BlockRotateMode(false);
-    forcedRotateMode = rotateMode;
-    ShowRotateMode();
-}
-
-void GameManagerImpl::ReleaseForcedRotateMode() {
-    if (!forcedRotateMode) return;
-    forcedRotateMode = false;
-    ShowRotateMode();
-}
-
-void GameManagerImpl::ShowRotateMode() { events().OnRotateModeShown(rotateMode, forcedRotateMode); }
-
-// --- availability -------------------------------------------------------------------------------
-
-std::array<TrayRules::Slot, TrayRules::SLOTS> GameManagerImpl::TraySlots() const {
-    std::array<TrayRules::Slot, TrayRules::SLOTS> slots{};
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const BlockSet* piece = generateBlocks[i];
-        if (!piece) continue;
-        for (int turns = 0; turns < 4; ++turns) slots[i].turned[turns] = &piece->walkMask(turns);
-        slots[i].blockCount = piece->blockCount();
-        slots[i].bomb = piece->bombBlock();
-    }
-    return slots;
-}
-
-bool GameManagerImpl::CheckPutTheBlockWillRotate() {
-    return board && TrayRules::FitsTurned(board->occupancy(), TraySlots());
-}
-
-bool GameManagerImpl::CheckPutTheBlockAvailable(bool gameOver) {
-    const std::array<TrayRules::Slot, TrayRules::SLOTS> slots = TraySlots();
-    User* profile = user();
-    TrayRules::Rescues rescues;
-    rescues.spareSlotFree = blockSetSpare && blockSetSpare->IsAddEnable() && blockSetSpare->isEmpty();
-    rescues.remainBlock = remainBlock;
-    rescues.rotateItems = profile ? profile->rotate() : 0;
-    rescues.forceRotateCount = forceRotateCount;
-    // Without a board nothing fits and no turn helps.
-    const Bitboard occupied = board ? board->occupancy() : Bitboard::All();
-    const TrayRules::Judgement judged = TrayRules::Judge(occupied, slots, rescues, gameOver);
-    for (size_t i = 0; i < slots.size(); ++i) {
-        if (BlockSet* piece = generateBlocks[i]) piece->PutEnable(judged.fits[i]);
-    }
-    if (view_) view_->StopSpareHint();
-    OnTrayChecked(judged.anyFit);
-    switch (judged.verdict) {
-        case TrayRules::Verdict::Fits:
-        case TrayRules::Verdict::Open: return true;
-        case TrayRules::Verdict::SpareHint: events().OnSpareHint(); return true;
-        case TrayRules::Verdict::ForcedRotate: {
-            forceRotateCount += 1;
-            const bool was = forcedRotateMode;
-            EnterForcedRotateMode();
-            if (forcedRotateMode && !was) events().OnForcedRotate();
-            return true;
+void GameManagerImpl::LayBoard() {
+    if (!board || !rules_) return;
+    for (const auto& row : board->GetBoardCells()) {
+        for (BoardCell* c : row) {
+            if (!c) continue;
+            c->RemoveSpecialFeature();
+            c->Reset();
+            c->UnPut();
+            const GameState::Cell& cell = rules_->state().cell(c->x, c->y);
+            if (!cell.filled()) continue;
+            c->Put(cell.group);
+            if (cell.feature != CollectFeatureType::None) c->AttachSpecialFeature(cell.feature);
         }
-        case TrayRules::Verdict::Blocked: break;
     }
-    eng::log::Info(GAME_OVER_LOG);
-    OnBlocked();
-    events().OnBlocked();
-    if (input) input->Lock();
-    ExecuteAfter(BLOCKED_WAIT, [this] {
-        if (tryContinueCount >= MAX_CONTINUE) {
-            GameOver();
-        } else {
-            Resurrection();
-            tryContinueCount += 1;
-        }
-    });
-    return false;
 }
 
-// --- piece handlers -----------------------------------------------------------------------------
+void GameManagerImpl::ClearBlocks(const Bitboard& cells) {
+    for (Bitboard left = cells; left.Any();) {
+        BoardCell* cell = CellAt(board, left.PopFirst());
+        if (!cell) continue;
+        cell->Reset();
+        cell->RemoveSpecialFeature();
+    }
+}
+
+void GameManagerImpl::FlushClear() {
+    if (clear_.count > 0 && board) {
+        // The lines' look, read before their blocks go (a featured block keeps its feature,
+        // to go off when the rules fire it).
+        Bitboard cells;
+        featuredInClear_.count = 0;
+        const BoardGrid& grid = board->GetBoardCells();
+        for (int i = 0; i < clear_.count; ++i) {
+            const LineClearPlan::Line& line = clear_.lines[static_cast<size_t>(i)];
+            for (int k = 0; k < Bitboard::SIDE; ++k) {
+                const int cell = line.Cell(k);
+                if (grid[cell / Bitboard::SIDE][cell % Bitboard::SIDE]->isFeatured() && !cells.Test(cell)) {
+                    featuredInClear_.Add(static_cast<uint8_t>(cell));
+                    carriers_.Set(cell);
+                }
+                cells.Set(cell);
+            }
+        }
+        clear_.cells = cells;
+        board->ShowLineClear(clear_, clearGroup_);
+        board->EmptyCells(cells);
+        if (featuredInClear_.count > 0) {
+            // The risen featured blocks settle back before they go off.
+            ExecuteAfter(FEATURE_TRIGGER_WAIT, [self = eng::Ref<GameManagerImpl>(this), featured = featuredInClear_] {
+                if (!self || !self->board) return;
+                for (const uint8_t cell : featured) self->board->ShowFeatureSettled(cell);
+            });
+        }
+    }
+    clear_ = {};
+    if (bombCell_ >= 0) {
+        // The bomb's square goes after its lines (the view showed its clear at the blast).
+        const int centre = std::exchange(bombCell_, -1);
+        CellList square;
+        FeatureRules::Square3Cells(centre % Bitboard::SIDE, centre / Bitboard::SIDE, square);
+        Bitboard cells;
+        for (const uint8_t cell : square) cells.Set(cell);
+        ClearBlocks(cells);
+    }
+}
+
+// --- HUD --------------------------------------------------------------------------------------
+
+void GameManagerImpl::UpdateHudUI() {
+    if (rules_ && calls_ == 0) {
+        WithRules([](GameRules& r) {
+            r.Refresh();
+            return 0;
+        });
+    }
+    if (view_) view_->RefreshHud();
+}
+
+void GameManagerImpl::ShowRotateMode() { if (view_) view_->OnRotateModeShown(rotateMode, forcedRotateMode); }
+
+// --- the pieces -----------------------------------------------------------------------------------
 
 void GameManagerImpl::VisiblePutIndicator(const std::vector<BoardCell*>& cells, bool visible) {
     for (BoardCell* cell : cells) {
@@ -270,343 +672,202 @@ void GameManagerImpl::VisiblePutIndicator(const std::vector<BoardCell*>& cells, 
     }
 }
 
-void GameManagerImpl::OnSelected(BlockSet* blockSet) {
-    if (board && board->IsPutEnableCount(*blockSet, 2) == 1) {
-        std::vector<BoardCell*> cells = board->GetPutEnableBoardCells(*blockSet);
-        VisiblePutIndicator(cells, true);
-        indicatorBoardCells = std::move(cells);
-    }
-    OnBlockSelected();
+void GameManagerImpl::BindPiece(BlockSet* piece) {
+    piece->onMatched = [this](BlockSet* b, const std::vector<BoardCell*>&) {
+        // Shown while the piece is still where it was let go (its points float up from there).
+        events().OnPiecePut(b->idx(), b->blockCount());
+        if (board) board->StopSimulateLinesMatch();
+    };
+    piece->onMatchingPrepare = [this](BlockSet*) {
+        if (board) board->StopSimulateLinesMatch();
+    };
+    piece->onMatching = [this](BlockSet* b) {
+        if (board) board->SimulateLinesMatch(b->group());
+    };
+    piece->onNotMatching = [this] {
+        if (board) board->StopSimulateLinesMatch();
+    };
+    piece->onMovedSpare = [this](BlockSet* b) {
+        // A parked piece coming back to the slot is already there.
+        if (generateBlocks[SPARE_SLOT] == b) return;
+        const int old = b->idx();
+        if (old >= 0 && old < TRAY_SIZE && generateBlocks[static_cast<size_t>(old)] == b) {
+            generateBlocks[static_cast<size_t>(old)] = nullptr;
+            // The turned mark belongs to the tray slot the piece has left.
+            if (view_) view_->ShowTurned(old, false);
+        }
+        b->SetIdx(SPARE_SLOT);
+        generateBlocks[SPARE_SLOT] = b;
+        VisiblePutIndicator(indicatorBoardCells, false);
+    };
+    piece->onRotated = [this](BlockSet* b) {
+        if (view_) view_->ShowTurned(b->idx(), b->isRotateMode() && b->isRotated());
+    };
+    piece->onSelected = [this](BlockSet* b) {
+        if (board && board->IsPutEnableCount(*b, 2) == 1) {
+            std::vector<BoardCell*> cells = board->GetPutEnableBoardCells(*b);
+            VisiblePutIndicator(cells, true);
+            indicatorBoardCells = std::move(cells);
+        }
+        OnPieceSelected();
+    };
+    piece->onCanceled = [this] { VisiblePutIndicator(indicatorBoardCells, false); };
+    piece->moves = pieceMoves;
 }
 
-void GameManagerImpl::OnCanceled() {
+// --- the rules' events ------------------------------------------------------------------------
+
+void GameManagerImpl::OnTrayDealt(bool regen) {
+    ApplyPendingMove();
+    Follow();
+    LayTray(false);
+    events().OnTrayDealt(regen);
+}
+
+void GameManagerImpl::OnPiecePut(int slot, int blockCount) {
+    BlockSet* piece = slot >= 0 && slot <= SPARE_SLOT ? generateBlocks[static_cast<size_t>(slot)] : nullptr;
+    Follow();
+    if (!piece || pendingPut_.slot != slot) {
+        events().OnPiecePut(slot, blockCount);
+        return;
+    }
+    generateBlocks[static_cast<size_t>(slot)] = nullptr;
+    clearGroup_ = piece->group();
+    if (piece->bombBlock() && view_) {
+        // The bomb over its middle block, timed to go off at the rules' blast.
+        const std::vector<BoardCell*>& cells = pendingPut_.cells;
+        const BoardCell* centre = cells.size() > BOMB_CENTRE_INDEX ? cells[BOMB_CENTRE_INDEX] : cells.empty() ? nullptr : cells[cells.size() / 2];
+        view_->ShowBomb(centre ? Bitboard::Index(centre->x, centre->y) : -1);
+    }
     VisiblePutIndicator(indicatorBoardCells, false);
-    CheckPutTheBlockAvailable(false);
+    indicatorBoardCells.clear();
+    // Picked up (unless the finger holds it already), then let go over its cells.
+    if (!piece->isSelected()) piece->Select();
+    piece->PutOn(pendingPut_.cells);
 }
 
-void GameManagerImpl::OnRotated(BlockSet* blockSet) {
-    // While a tray is being dealt every piece reports its rotate mode here. Checking the
-    // partly dealt tray could spend the game's one forced rotate mode on the first piece
-    // alone, and the check of the whole tray that ends the deal would then find no rescue
-    // left and end a game that a quarter turn would have saved. The deal's own check of the
-    // full tray comes right after, so nothing is lost by waiting for it.
-    if (!dealing) CheckPutTheBlockAvailable(false);
-    if (view_) view_->ShowTurned(blockSet->idx(), blockSet->isRotated());
+void GameManagerImpl::OnLineCleared(const LineClearPlan::Line& line) {
+    if (clear_.count < static_cast<int>(clear_.lines.size())) clear_.lines[static_cast<size_t>(clear_.count++)] = line;
+    events().OnLineCleared(line);
 }
 
-void GameManagerImpl::OnMatchingPrepare(BlockSet* /*blockSet*/) {
-    if (board) board->StopSimulateLinesMatch();
+void GameManagerImpl::OnClearEnded(int lines) {
+    FlushClear();
+    Push();
+    Follow();
+    events().OnClearEnded(lines);
 }
 
-void GameManagerImpl::OnNotMatching() {
-    if (board) board->StopSimulateLinesMatch();
+void GameManagerImpl::OnBombBlast(int cell) {
+    bombCell_ = cell;
+    events().OnBombBlast(cell);
 }
 
-void GameManagerImpl::OnMatching(BlockSet* blockSet) {
-    if (board) board->SimulateLinesMatch(blockSet->group());
-}
-
-void GameManagerImpl::OnMovedSpare(BlockSet* blockSet) {
-    // A parked piece coming back to the slot is already counted.
-    if (generateBlocks[SPARE_SLOT] == blockSet) return;
-    const int old = blockSet->idx();
-    if (old >= 0 && old < TRAY_SIZE && generateBlocks[static_cast<size_t>(old)] == blockSet) {
-        generateBlocks[static_cast<size_t>(old)] = nullptr;
-        // The turned mark belongs to the tray slot the piece has left.
-        if (view_) view_->ShowTurned(old, false);
-    }
-    blockSet->SetIdx(SPARE_SLOT);
-    generateBlocks[SPARE_SLOT] = blockSet;
-    remainBlock -= 1;
-    if (remainBlock <= 0) GenerateBlock(false);
-    VisiblePutIndicator(indicatorBoardCells, false);
-    UpdateHudUI();
-}
-
-// --- a put --------------------------------------------------------------------------------------
-
-void GameManagerImpl::OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells) {
-    // Shown first: the put's sound, its indicator and turned mark go, its place is noted.
-    events().OnPiecePut(blockSet->idx(), blockSet->blockCount());
-
-    if (forceRotateCount > 0) ReleaseForcedRotateMode();
-    if (blockSet->isRotateMode()) UsedRotateMode(blockSet);
-
-    if (!blockSet->isAddedSpare()) remainBlock -= 1;
-    putCount += 1;
-    for (BlockSet*& slot : generateBlocks) {
-        if (slot == blockSet) slot = nullptr;
-    }
-
-    // The piece is disposed right after this call: keep what the clear needs.
-    const int group = blockSet->group();
-    const int blockCount = blockSet->blockCount();
-    const bool bomb = blockSet->bombBlock();
-    std::vector<BoardCell*> cells = matchedCells;
-
-    eng::Ref<GameManagerImpl> self(this);
-    auto onComplete = [self, blockCount](int combo) {
-        if (!self) return;
-        GameManagerImpl& s = *self;
-        s.events().OnClearEnded(combo);
-        s.allCombo = ScoreRules::StreakScored(s.allCombo, combo);
-        s.ScorePut(combo, blockCount);
-    };
-    auto clearStep = [self, group, cells, onComplete] {
-        if (!self || !self->board) return;
-        Bitboard put;
-        for (const BoardCell* m : cells) {
-            if (m) put.Set(Bitboard::Index(m->x, m->y));
-        }
-        self->ClearLines(put, group, onComplete);
-    };
-
-    if (bomb) {
-        BombBlockHandler(cells, clearStep, nullptr);
-    } else {
-        clearStep();
-    }
-}
-
-void GameManagerImpl::ClearLines(const Bitboard& put, int group, std::function<void(int)> onComplete) {
-    const LineClearPlan plan = LineClearPlan::Of(board->occupancy(), put);
-    // The featured blocks of the lines, in the order they go off (a block where a row and a
-    // column cross, once).
-    auto featured = std::make_shared<CellList>();
-    Bitboard listed;
-    const BoardGrid& grid = board->GetBoardCells();
-    for (int i = 0; i < plan.count; ++i) {
-        const LineClearPlan::Line& line = plan.lines[static_cast<size_t>(i)];
-        for (int k = 0; k < BOARD_SIZE; ++k) {
-            const int cell = line.Cell(k);
-            if (grid[cell / BOARD_SIZE][cell % BOARD_SIZE]->isFeatured() && !listed.Test(cell)) {
-                featured->Add(cell);
-                listed.Set(cell);
-            }
-        }
-        events().OnLineCleared(line);
-    }
-    board->ShowLineClear(plan, group);
-    const int lines = plan.count;
-    if (lines > 0 && input) input->Hold();
-    // The lines' cells are empty at once; a featured block keeps its feature until it goes off.
-    board->EmptyCells(plan.cells);
-    const auto complete = [self = eng::Ref<GameManagerImpl>(this), lines, onComplete = std::move(onComplete)] {
-        if (!self) return;
-        if (lines > 0 && self->input) self->input->Release();
-        if (onComplete) onComplete(lines);
-    };
-    if (featured->count == 0) {
-        complete();
-        return;
-    }
-    ExecuteAfter(FEATURE_TRIGGER_WAIT, [this, featured, complete] {
-        if (board) {
-            for (const uint8_t cell : *featured) board->ShowFeatureSettled(cell);
-        }
-        ExecuteAfter(FEATURE_FIRE_WAIT, [this, featured, complete] {
-            if (board) {
-                const BoardGrid& cells = board->GetBoardCells();
-                for (const uint8_t cell : *featured) {
-                    BoardCell* carrier = cells[cell / BOARD_SIZE][cell % BOARD_SIZE];
-                    // One caught in an earlier feature's shape has lost its feature.
-                    const CollectFeatureType type = carrier->specialFeature();
-                    if (type != CollectFeatureType::None) FireFeature(type, cell);
-                    carrier->RemoveSpecialFeature();
-                    board->ShowCellCleared(cell);
-                }
-            }
-            complete();
-        });
-    });
-}
-
-void GameManagerImpl::ScorePut(int combo, int blockCount) {
-    const int points = PutScore(allCombo, combo, blockCount);
-    if (remainBlock <= 0) {
-        // The new tray is dealt first; its availability check runs inside the deal.
-        GenerateBlock(false);
-        AddScore(points, combo);
-        allCombo += 1;
-        OnMatchedAfter();
-        return;
-    }
-    // Every valid put scores, even one after which no piece fits: the points and the streak
-    // go in before the blocked branch starts the continue offer or the game over.
-    AddScore(points, combo);
-    allCombo += 1;
-    OnMatchedAfter();
-    CheckPutTheBlockAvailable(true);
-}
-
-// --- the bomb piece -----------------------------------------------------------------------------
-
-void GameManagerImpl::BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
-                                       std::function<void()> onFinish) {
-    if (input) input->Hold();
-    const BoardCell* centre = nullptr;
-    if (matchedCells.size() > BOMB_CENTRE_INDEX) {
-        centre = matchedCells[BOMB_CENTRE_INDEX];
-    } else if (!matchedCells.empty()) {
-        eng::log::Warning("bomb piece covers fewer than five cells; blasting around its middle cell");
-        centre = matchedCells[matchedCells.size() / 2];
-    }
-    const int centreIndex = centre ? Bitboard::Index(centre->x, centre->y) : -1;
-    if (view_) view_->ShowBomb(centreIndex);
-
-    ExecuteAfter(BOMB_BLAST_WAIT, [this, centreIndex, onStart, onFinish] {
-        events().OnBombBlast(centreIndex);
-        // The lines first (the bomb's blocks count in them), then the square around its middle.
-        if (onStart) onStart();
-        if (centreIndex >= 0) {
-            CellList square;
-            FeatureRules::Square3Cells(centreIndex % BOARD_SIZE, centreIndex / BOARD_SIZE, square);
-            Bitboard cells;
-            for (const uint8_t cell : square) cells.Set(cell);
-            EmptyCells(cells);
-        }
-        if (onFinish) onFinish();
-    });
-    ExecuteAfter(BOMB_UNLOCK_WAIT, [this] {
-        if (input) input->Release();
-    });
-}
-
-void GameManagerImpl::EmptyCells(const Bitboard& cells) {
-    if (!board) return;
-    const BoardGrid& grid = board->GetBoardCells();
-    for (Bitboard left = cells; left.Any();) {
-        const int index = left.PopFirst();
-        BoardCell* cell = grid[static_cast<size_t>(index / BOARD_SIZE)][static_cast<size_t>(index % BOARD_SIZE)];
-        if (!cell) continue;
-        cell->Reset();
-        cell->RemoveSpecialFeature();
-    }
-}
-
-// --- line clear, item boxes and features ------------------------------------------------------
-
-void GameManagerImpl::OpenItemBoxes() {
-    boxesOpen_ = true;
-    HandOutBoxes();
-}
-
-void GameManagerImpl::HandOutBoxes() {
-    User* profile = user();
-    GameItemProvide* provide = _itemProvide.get();
-    if (!boxesOpen_ || !profile || !provide) return;
-    if (profile->level() != boxLevel_) {
-        // A new level lays out a new set of boxes (or takes up the stored one of this level),
-        // shown on the bar before any of them flies from its marker.
-        boxLevel_ = profile->level();
-        provide->Get(boxLevel_);
-        if (view_) view_->ShowItemBoxes();
-    }
-    const int32_t maxExp = profile->GetMaxExp();
-    if (maxExp <= 0) return;
-    const std::array<int, ITEM_BOX_KIND_COUNT> before = provide->provided;
-    provide->UpdateProgressValue(static_cast<float>(profile->exp()) / static_cast<float>(maxExp));
-    // The bar hides the markers of the boxes just handed out.
-    if (provide->provided != before && view_) view_->ShowItemBoxes();
-}
-
-void GameManagerImpl::OnProvideItem(ItemBoxKind provideType) {
-    // The box's icons fly to their button (the view); its items are counted as they start to.
-    events().OnBoxHandedOut(provideType);
-    GiveBoxItems(ItemBoxRules::ItemOf(provideType));
-}
-
-// --- items given ------------------------------------------------------------------------------
-
-uint32_t GameManagerImpl::OweItem(ItemType item) {
-    itemsOnTheirWay_.push_back({++itemSerial_, item});
-    return itemSerial_;
-}
-
-void GameManagerImpl::CountItemAfter(uint32_t id, float appears) {
-    ExecuteAfter(appears, [this, id] { ExecuteAfter(ITEM_FLIGHT, [this, id] { CountItem(id); }); });
-}
-
-void GameManagerImpl::GiveItems(ItemType item, int icons, float delay) {
-    if (icons <= 0) return;
-    const uint32_t first = OweItem(item);
-    for (int i = 1; i < icons; ++i) OweItem(item);
-    ExecuteAfter(delay, [this, first, icons] {
-        for (int i = 0; i < icons; ++i) CountItemAfter(first + static_cast<uint32_t>(i), ITEM_ICON_INTERVAL * static_cast<float>(i));
-    });
-}
-
-void GameManagerImpl::GiveBoxItems(ItemType item) {
-    for (int i = 0; i < BOX_ITEM_ICONS; ++i) CountItemAfter(OweItem(item), BOX_ITEM_DELAY + ITEM_ICON_INTERVAL * static_cast<float>(i));
-}
-
-void GameManagerImpl::CountItem(uint32_t id) {
-    const auto it = std::find_if(itemsOnTheirWay_.begin(), itemsOnTheirWay_.end(), [id](const ItemOnItsWay& i) { return i.id == id; });
-    if (it == itemsOnTheirWay_.end()) return;  // handed over already
-    const ItemType item = it->item;
-    itemsOnTheirWay_.erase(it);
-    if (User* profile = user()) profile->AddGameItem(item, 1);
-    events().OnItemAdded(item, 1);
-}
-
-void GameManagerImpl::HandOverItemsOnTheirWay() {
-    const std::vector<ItemOnItsWay> owed = std::move(itemsOnTheirWay_);
-    itemsOnTheirWay_.clear();
-    User* profile = user();
-    if (!profile) return;
-    for (const ItemOnItsWay& i : owed) profile->AddGameItem(i.item, 1);
-}
-
-void GameManagerImpl::OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type) {
-    // Raised for every feature box passed, even one with no feature to place.
-    events().OnBoxHandedOut(kind);
-    OnProvideCollectFeature(type);
-}
-
-void GameManagerImpl::OnProvideCollectFeature(CollectFeatureType type) {
-    if (type == CollectFeatureType::None || !board) return;
-    const int cell = FeatureRules::SelectCarrier(board->occupancy(), board->featured(), type, false, eng::Random::Generator());
-    if (cell < 0) {
-        eng::log::Info("no block to carry feature " + std::string(ToString(type)));
-        return;
-    }
-    if (featureFlight <= 0.f) {
-        LandFeature(type, cell);
-        return;
-    }
-    // It flies from the bar, holding the input, and lands when the flight's time is up. A
-    // lock taken meanwhile (the continue offer on a board judged blocked) stays with its owner.
-    if (input) input->Hold();
-    events().OnFeatureFlying(type, cell);
-    eng::Ref<GameManagerImpl> self(this);
-    ExecuteAfter(featureFlight, [self, type, cell] {
-        if (!self) return;
-        // A block emptied meanwhile (a continue's blast) takes nothing.
-        if (self->board && self->board->occupancy().Test(cell)) self->LandFeature(type, cell);
-        if (self->input) self->input->Release();
-    });
-}
-
-void GameManagerImpl::LandFeature(CollectFeatureType type, int cell) {
-    BoardCell* carrier = board ? board->FindCell(cell / BOARD_SIZE, cell % BOARD_SIZE) : nullptr;
-    if (!carrier) return;
-    events().OnFeatureLanded(type, cell);
-    carrier->AttachSpecialFeature(type);
-    if (FeatureRules::GoesOffOnLanding(type)) {
-        FireFeature(type, cell);
-        carrier->RemoveSpecialFeature();
-    }
-}
-
-void GameManagerImpl::FireFeature(CollectFeatureType type, int cell) {
+void GameManagerImpl::OnFeatureFired(CollectFeatureType type, int cell) {
+    FlushClear();
     events().OnFeatureFired(type, cell);
-    // The look first, while the shape's blocks are still there to show their colours.
-    if (board) board->ShowFeatureFired(type, cell);
+    if (!board) return;
+    // Its burst and its shape's look, then the shape's blocks and its own are gone.
+    board->ShowFeatureFired(type, cell);
     CellList shape;
-    FeatureRules::CellsOf(type, cell % BOARD_SIZE, cell / BOARD_SIZE, shape);
+    FeatureRules::CellsOf(type, cell % Bitboard::SIDE, cell / Bitboard::SIDE, shape);
     Bitboard cells;
     for (const uint8_t c : shape) cells.Set(c);
-    EmptyCells(cells);
+    ClearBlocks(cells);
+    if (BoardCell* carrier = CellAt(board, cell)) {
+        carrier->RemoveSpecialFeature();
+        // A cleared line's carrier clears where it stands once its feature is gone.
+        if (carriers_.Test(cell)) board->ShowCellCleared(cell);
+        carriers_.Reset(cell);
+    }
+}
+
+void GameManagerImpl::OnFeatureFlying(CollectFeatureType type, int cell) { events().OnFeatureFlying(type, cell); }
+
+void GameManagerImpl::OnFeatureLanded(CollectFeatureType type, int cell) {
+    events().OnFeatureLanded(type, cell);
+    if (BoardCell* target = CellAt(board, cell)) target->AttachSpecialFeature(type);
+}
+
+void GameManagerImpl::OnBoxHandedOut(ItemBoxKind kind) {
+    // Shown, then the bar shows the box as handed out.
+    events().OnBoxHandedOut(kind);
+    Push();
+}
+
+void GameManagerImpl::OnItemAdded(ItemType item, int count) {
+    Push();
+    events().OnItemAdded(item, count);
+}
+
+void GameManagerImpl::OnScored(int points, int lines) {
+    Push();
+    Follow();
+    events().OnScored(points, lines);
+}
+
+void GameManagerImpl::OnBestScore(uint64_t best) {
+    Push();
+    Follow();
+    events().OnBestScore(best);
+}
+
+void GameManagerImpl::OnBestScoreBanner() { events().OnBestScoreBanner(); }
+
+void GameManagerImpl::OnLevelUp(int level) {
+    Push();
+    rewardFeature_ = 0;
+    events().OnLevelUp(level);
+}
+
+void GameManagerImpl::OnFeatureCollected(CollectFeatureType type) {
+    Push();
+    rewardFeature_ = static_cast<int>(type);
+    events().OnFeatureCollected(type);
+}
+
+void GameManagerImpl::OnRewardOffered() {
+    events().OnRewardOffered();
+    OnRewardOfferOpens();
+}
+
+void GameManagerImpl::OnSpareHint() { events().OnSpareHint(); }
+
+void GameManagerImpl::OnForcedRotate() { events().OnForcedRotate(); }
+
+void GameManagerImpl::OnHelpOffered(int slot) { events().OnHelpOffered(slot); }
+
+void GameManagerImpl::OnHelpWithdrawn() { events().OnHelpWithdrawn(); }
+
+void GameManagerImpl::OnRotateModeShown(bool on, bool forced) {
+    ApplyPendingMove();
+    Follow();
+    FollowTray();
+    events().OnRotateModeShown(on, forced);
+}
+
+void GameManagerImpl::OnBlocked() {
+    eng::log::Info(GAME_OVER_LOG);
+    OnGameBlocked();
+    events().OnBlocked();
+}
+
+void GameManagerImpl::OnContinueOffered(int offersMade) {
+    Follow();
+    events().OnContinueOffered(offersMade);
+    OnContinueOfferOpens(offersMade);
+}
+
+void GameManagerImpl::OnContinueBlast() {
+    // Shown first (the view's growing circle reads the blocks it clears), then emptied.
+    events().OnContinueBlast();
+    ClearBlocks(FeatureRules::BlastCells());
+}
+
+void GameManagerImpl::OnGameOver() {
+    Follow();
+    OnGameEnds(declined_);
+    events().OnGameOver();
 }
 
 }  // namespace tenfold

@@ -1,27 +1,33 @@
-// The turn loop of one game: sets the board up, deals trays of three pieces, follows every
-// piece event, runs the line clear after each put, scores the put with its combo and streak
-// bonus, feeds item boxes and collected features to the board, and decides after every
-// change whether some piece can still be put (the spare hint, the one forced rotate mode,
-// the continue offer or the game over when none can).
+// One game on its scene. The game itself is a GameRules on a plain GameState: every move goes
+// to the rules, the game clock runs them frame by frame with the engine, and what they decide
+// comes back as IRulesEvents. The session keeps its scene in step with them — the tray's
+// pieces dealt, turned, parked and put, the board's blocks laid, cleared and blasted, the
+// features attached and going off, the input held while the rules hold it — and passes every
+// event on to its view (GameSessionView), which plays the sounds, effects and banners. The
+// scene holds no truth of its own: what is saved, judged and answered is the rules'.
 //
-// GameManager derives from it and supplies the flow around the loop through the hooks.
-// What the loop decides is raised as IRulesEvents (events()) into the session's view
-// (GameSessionView), which shows it; the loop itself plays no sound and moves no effect.
+// GameManager derives from it and supplies the flow around the game (the entrance, the
+// popups, the saved game, the lobby) through the hooks.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "board/Bitboard.h"
+#include "board/LineRules.h"
 #include "core/GameTypes.h"
+#include "features/FeatureRules.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Scheduler.h"
-#include "board/LineRules.h"
 #include "features/ItemProvideData.h"
+#include "game/GameCommands.h"
+#include "game/GameRules.h"
 #include "game/IRulesEvents.h"
 #include "game/TrayRules.h"
 
@@ -37,6 +43,7 @@ class BoardCell;
 class BlockGenerator;
 class BlockSet;
 class BlockSetSpareController;
+class DealTable;
 class GameInput;
 class GameItemProvide;
 class GameReactionEffect;
@@ -47,35 +54,48 @@ class IGameTopHud;
 class IPieceMoves;
 class User;
 
-class GameManagerImpl : public eng::Component {
+class GameManagerImpl : public eng::Component, private IRulesEvents {
 public:
-    static constexpr int TRAY_SIZE = 3;
-    static constexpr int SPARE_SLOT = 3;
-    static constexpr int MAX_CONTINUE = 2;
+    static constexpr int TRAY_SIZE = GameRules::TRAY_SIZE;
+    static constexpr int SPARE_SLOT = GameRules::SPARE_SLOT;
+    static constexpr int MAX_CONTINUE = GameRules::MAX_CONTINUE;
     static constexpr float LINE_CLEAR_SOUND_DELAY = 0.2f;
     static constexpr float CAMERA_SHAKE_TIME = 0.2f;
     static constexpr float CAMERA_SHAKE_STRENGTH = 0.1f;
-    static constexpr float BLOCKED_WAIT = 0.5f;
-    static constexpr float BOMB_BLAST_WAIT = 0.8f;
-    static constexpr float BOMB_UNLOCK_WAIT = 1.3f;
-    static constexpr int BOMB_CENTRE_INDEX = 4;
+    static constexpr float BLOCKED_WAIT = static_cast<float>(GameRules::BLOCKED_WAIT);
+    static constexpr float BOMB_BLAST_WAIT = static_cast<float>(GameRules::BOMB_BLAST_WAIT);
+    static constexpr float BOMB_UNLOCK_WAIT = static_cast<float>(GameRules::BOMB_UNLOCK_WAIT);
+    static constexpr float BOMB_EFFECT_LIFE = 1.5f;
+    static constexpr int BOMB_CENTRE_INDEX = GameRules::BOMB_CENTRE_INDEX;
     static constexpr const char* FIRST_BLOCK_CLEAR_KEY = "first_block_clear";
     static constexpr const char* FIRST_BLOCK_CLEAR_EVENT = "a01_first_block_clear";
     static constexpr const char* GAME_OVER_LOG = "<color=red>Game Over</color>";
     // Item-box flights from the experience bar.
     static constexpr float BOX_ITEM_SCALE = 0.3f;
-    static constexpr int BOX_ITEM_ICONS = 3;
-    static constexpr float BOX_ITEM_DELAY = 0.25f;
+    static constexpr int BOX_ITEM_ICONS = GameRules::BOX_ICONS;
+    static constexpr float BOX_ITEM_DELAY = static_cast<float>(GameRules::BOX_DELAY);
     // A feature box's feature flies from the game's experience bar to its block this long.
-    static constexpr float HUD_FEATURE_FLIGHT = 1.4f;
+    static constexpr float HUD_FEATURE_FLIGHT = static_cast<float>(GameRules::HUD_FEATURE_FLIGHT);
     // After a put's clear, its lines' featured blocks rise this long, then settle and go off
     // FEATURE_FIRE_WAIT later; the put's points follow.
     static constexpr float FEATURE_TRIGGER_WAIT = LineClearPlan::FEATURE_TRIGGER_WAIT;
     static constexpr float FEATURE_FIRE_WAIT = LineClearPlan::FEATURE_FIRE_WAIT;
     // The items given fly in as icons, one every ITEM_ICON_INTERVAL; each item is the
     // player's ITEM_FLIGHT after its icon appears, as the icon starts to fly to its button.
-    static constexpr float ITEM_ICON_INTERVAL = 0.15f;
-    static constexpr float ITEM_FLIGHT = 0.4f;
+    static constexpr float ITEM_ICON_INTERVAL = static_cast<float>(GameRules::ICON_INTERVAL);
+    static constexpr float ITEM_FLIGHT = static_cast<float>(GameRules::ITEM_FLIGHT);
+    // A reward's Rotate items (with the ad watched, or not), and how they fly in.
+    static constexpr int AD_REWARD_ROTATE = GameRules::AD_REWARD_ROTATE;
+    static constexpr int PLAIN_REWARD_ROTATE = GameRules::PLAIN_REWARD_ROTATE;
+    static constexpr float REWARD_ITEM_SPEED = 0.7f;
+    static constexpr float REWARD_ITEM_DELAY = static_cast<float>(GameRules::REWARD_DELAY);
+    static constexpr float REWARD_ITEM_SCALE = 0.35f;
+    // A level-up or new-animal banner holds the input this long before its reward popup.
+    static constexpr float REACTION_TIME = static_cast<float>(GameRules::REACTION_TIME);
+    // What an ad watched from an empty item button pays: items, and how they fly in.
+    static constexpr int AD_ITEM_COUNT = GameRules::AD_ITEM_COUNT;
+    static constexpr float AD_ITEM_SPEED = 0.7f;
+    static constexpr float AD_ITEM_DELAY = static_cast<float>(GameRules::AD_ITEM_DELAY);
 
     GameManagerImpl();
     ~GameManagerImpl() override;
@@ -99,24 +119,27 @@ public:
     // Where a piece let go of by the finger sends its move (GameManager: its commands).
     IPieceMoves* pieceMoves = nullptr;
 
-    // --- state ---
+    // --- the game as the rules hold it (read only: brought up to date after every move and
+    // every frame) ---
     int allCombo = 0;
+    // The scene's pieces of the four slots (the tray, then the spare slot).
     std::array<BlockSet*, 4> generateBlocks{};
     std::vector<BoardCell*> indicatorBoardCells;
     uint64_t score = 0;
     int remainBlock = 0;
     int tryContinueCount = 0;
     int forceRotateCount = 0;
-    // Pieces put on the board and trays dealt (Regen included) in this game.
     int putCount = 0;
     int dealtTrays = 0;
+    int continueCount = 0;
+    int helpCount = 0;
+    uint64_t tmpBestScore = 0;
+    bool bestScoreBreaking = false;
     // The Rotate switch: the tray's pieces turn on a tap. `forcedRotateMode`: the game
     // switched it on when only a turn could save the tray; the player cannot switch it off
     // until the next put.
     bool rotateMode = false;
     bool forcedRotateMode = false;
-    // True while GenerateBlock hands out a tray; see OnRotated.
-    bool dealing = false;
 
     // The player profile, handed in by whoever builds the session (the application root,
     // the simulator, a test) before its first frame.
@@ -127,72 +150,62 @@ public:
     GameItemProvide* itemProvide() const { return _itemProvide.get(); }
     // True once the start sequence has run (the first tray may still be to come).
     bool isStarted() const { return started_; }
+    // The game's rules, from its first deal (or its restore) on; null before.
+    const GameRules* rules() const { return rules_.get(); }
+    bool gameOver() const { return rules_ && rules_->gameOver(); }
+    bool continueOffered() const { return rules_ && rules_->continueOffered(); }
+    // The slot whose help bomb is on offer now, or -1.
+    int helpOfferSlot() const { return rules_ ? rules_->helpOfferSlot() : -1; }
+    bool helpOffered() const { return rules_ && rules_->state().helpOffered; }
 
-    // --- operations ---
-    void GenerateBlock(bool support);
-    void BlockRotateMode(bool checkBlock);
-    void CancelBlockRotateMode();
-    // The player's Rotate switch: on (with a Rotate item) turns the tray's pieces to rotate
-    // mode, off turns them back. Does nothing while the mode is forced.
-    void SetRotateMode(bool on);
-    // The game switches the rotate mode on by itself (the tray's one rescue by a turn), and
-    // gives the switch back to the player at the next put.
-    void EnterForcedRotateMode();
-    void ReleaseForcedRotateMode();
-    // Tells the item buttons what the Rotate switch is now.
-    void ShowRotateMode();
-    bool CheckPutTheBlockAvailable(bool gameOver);
-    bool CheckPutTheBlockWillRotate();
-    // The four slots as the tray's judgement (TrayRules) sees them.
-    std::array<TrayRules::Slot, TrayRules::SLOTS> TraySlots() const;
+    // --- the moves (GameCommands asks these) ---
+    MoveResult CanMove() const;
+    MoveResult Put(int slot, int col, int row);
+    MoveResult Turn(int slot);
+    MoveResult SetRotateMode(bool on);
+    MoveResult Park(int slot);
+    MoveResult Regen();
+    MoveResult TakeHelpBomb(int slot);
+    MoveResult AnswerContinue(bool accept);
+    MoveResult TakeReward(bool ad);
+    MoveResult TakeAdItems(ItemType item);
+
+    // --- set by hand (automation, tests): no move of the player ---
+    // A new tray of these patterns (the table's ids), as dealt, judged as a deal is. False
+    // (with `error`) when an id is not in the table or the game has not begun.
+    bool DealTray(const std::array<std::string, TRAY_SIZE>& ids, std::string* error);
+    // Gives tray slot `slot` a piece of pattern `id` in its table orientation ("" empties it),
+    // nothing judged; false when the id is not in the table.
+    bool SetPiece(int slot, const std::string& id);
+    // The block of cell (col, row) carries feature `type`, nothing judged.
+    void SetFeature(int col, int row, CollectFeatureType type);
+    // Fills the cell (col, row) with colour group `group`, or empties it (0).
+    void SetCell(int col, int row, int group);
+    // Feature `type` lands on the block at `cell` (a board index) as a box's feature lands.
+    void LandFeature(CollectFeatureType type, int cell);
+    // A feature box's feature handed to the game (as the experience bar passing it does).
+    void GiveFeature(CollectFeatureType type);
+    // Input is held by a level-up or new-animal banner that has not opened its popup yet.
+    bool reactionLockHeld() const { return rules_ && rules_->reactionShowing(); }
+    // Judges the tray as after a move; false when it was found blocked.
+    bool JudgeTray(bool mayEnd);
+    // Why the game cannot be captured now ("" when it can). `blocked`: the game has just been
+    // found blocked (it may be written with its offer on the way).
+    std::string Unsettled(bool blocked = false) const;
+    // The game laid into this session instead (its board, tray, counters and marks), as the
+    // rules take it (GameRules::Restore; throws GameStateError, nothing changed).
+    void RestoreGame(const GameState& settled);
+
     // Drops a rotate mode left without Rotate items, then refreshes the HUD (the view).
     void UpdateHudUI();
+    // Tells the item buttons what the Rotate switch is now.
+    void ShowRotateMode();
     eng::TimerHandle ExecuteAfter(float wait, std::function<void()> callback);
+    void VisiblePutIndicator(const std::vector<BoardCell*>& cells, bool visible);
+    // Gives a dealt piece the session's handlers.
+    void BindPiece(BlockSet* piece);
     // Teardown: drops the provider's subscriptions, then runs the OnDestroy hook.
     void Destroy();
-
-    // --- piece handlers ---
-    void OnSelected(BlockSet* blockSet);
-    void OnCanceled();
-    void OnRotated(BlockSet* blockSet);
-    void OnMatchingPrepare(BlockSet* blockSet);
-    void OnNotMatching();
-    void OnMatching(BlockSet* blockSet);
-    virtual void OnMovedSpare(BlockSet* blockSet);
-    virtual void OnMatched(BlockSet* blockSet, const std::vector<BoardCell*>& matchedCells);
-    void VisiblePutIndicator(const std::vector<BoardCell*>& cells, bool visible);
-    // Gives a dealt piece the session's eight handlers.
-    void BindPiece(BlockSet* piece);
-
-    // --- items given to the player, counted on the session's clock ---
-    // `icons` items of `item` (one icon each): the icons appear one every ITEM_ICON_INTERVAL
-    // from `delay` on, and each item is added to the profile (and OnItemAdded raised)
-    // ITEM_FLIGHT after its icon appears. The icons themselves are the view's.
-    void GiveItems(ItemType item, int icons, float delay);
-    // An item box's BOX_ITEM_ICONS items, the first icon BOX_ITEM_DELAY from now.
-    void GiveBoxItems(ItemType item);
-    // Every item given and not counted yet is added to the profile now (the game is left
-    // while icons fly: nothing given is lost).
-    void HandOverItemsOnTheirWay();
-    // The items given and not counted yet.
-    int itemsOnTheirWay() const { return static_cast<int>(itemsOnTheirWay_.size()); }
-    void OnProvideItem(ItemBoxKind provideType);
-    void OnProvideFeatureBox(ItemBoxKind kind, CollectFeatureType type);
-    // A feature box's feature: its block is chosen now (FeatureRules::SelectCarrier on the
-    // deal's generator); it lands there at once, or after its flight from the bar.
-    void OnProvideCollectFeature(CollectFeatureType type);
-    // Feature `type` lands on the block at `cell` (a board index): the block carries it, or,
-    // for one that goes off as it lands, it goes off at once.
-    void LandFeature(CollectFeatureType type, int cell);
-    // Feature `type` goes off at `cell`: the cells of its shape (FeatureRules::CellsOf) empty
-    // with their look; a feature caught in them is lost without going off.
-    void FireFeature(CollectFeatureType type, int cell);
-    // The bomb piece's put: the input is held while the bomb burns; BOMB_BLAST_WAIT later it
-    // goes off around its middle cell (the fifth it covers): OnBombBlast, then `onStart` (the
-    // put's line clear), then its 3 x 3 square is emptied, then `onFinish`. The input is given
-    // back BOMB_UNLOCK_WAIT after the put. What shows it is the view's.
-    void BombBlockHandler(const std::vector<BoardCell*>& matchedCells, std::function<void()> onStart,
-                          std::function<void()> onFinish);
 
     // Points of one put: 2 x streak + 10 x lines x (lines + 1) / 2 + the piece's blocks.
     static int PutScore(int streak, int lines, int blockCount);
@@ -202,8 +215,8 @@ public:
 
     // What the player sees and hears of this game (GameManager builds it); null: nothing.
     GameSessionView* view() const { return view_.get(); }
-    // Where the session raises what happens: the view, or a listener set in between (which
-    // then passes the events on to the view as it sees fit; null gives the view back).
+    // Where the session passes the rules' events on: the view, or a listener set in between
+    // (which then passes them on to the view as it sees fit; null gives the view back).
     IRulesEvents& events() {
         if (events_) return *events_;
         if (IRulesEvents* shown = ViewEvents()) return *shown;
@@ -215,67 +228,126 @@ protected:
     // --- hooks for the game flow ---
     virtual void OnStart() {}
     void OnDestroy() override;
-    virtual void GameOver() {}
-    virtual void Resurrection() {}
-    // The put's points, with the lines it cleared.
-    virtual void AddScore(int /*score*/, int /*lines*/) {}
-    virtual void OnBlockSelected() {}
-    virtual void OnMatchedAfter() {}
-    // The availability check found no move: the continue offer or the game over follows.
-    virtual void OnBlocked() {}
-    // After every availability check of the tray: `anyFit` says whether a tray piece fits.
-    virtual void OnTrayChecked(bool /*anyFit*/) {}
+    // A move is about to change the game (a put, a park, a Regen): the flow may open its store
+    // transaction.
+    virtual void OnMoveBegins() {}
+    // The game was found blocked: the continue offer or the game over follows.
+    virtual void OnGameBlocked() {}
+    virtual void OnContinueOfferOpens(int /*offersMade*/) {}
+    virtual void OnRewardOfferOpens() {}
+    virtual void OnGameEnds(bool /*declined*/) {}
+    virtual void OnPieceSelected() {}
 
     void Start() override;
+    void LateUpdate() override;
 
-    void UpdatePatternLevel();
-    void UsedRotateMode(BlockSet* blockSet);
-    // A put's clear: its lines (LineClearPlan) empty at once with their look; the features
-    // on them go off after the features' wait; then `onComplete(lines)`. The input is held
-    // meanwhile when a line is cleared.
-    void ClearLines(const Bitboard& put, int group, std::function<void(int)> onComplete);
-    // The scoring step after a put's line clear.
-    void ScorePut(int combo, int blockCount);
-    // Empties `cells` on the board at once (a blast's, a feature's shape): a feature on one is
-    // lost without going off. Their clear's look is shown first (the view's, the board's).
-    void EmptyCells(const Bitboard& cells);
-    // The rule under the HUD refresh: without Rotate items there is no rotate mode.
-    void DropRotateModeWithoutItems();
-    // From the game's entrance on, its item boxes are handed out (HandOutBoxes). Before it
-    // nothing is laid out: a new level's set draws from the deal's generator, which a
-    // recorder seeds as the game begins.
+    // The game's rules, made as the first tray is due; then a new game's start (StartRules)
+    // or the saved game (RestoreGame).
+    void BeginRules();
+    void StartRules();
+    // Runs `next` once the call into the rules under way has returned (at once outside one).
+    void Later(std::function<void()> next);
+    // Closes the open reward offer with nothing given (no popup to answer it).
+    void DismissRewardOffer();
+    // From the game's entrance on, its item boxes are laid out and shown on the bar.
     void OpenItemBoxes();
-    // Lays out the level's set of item boxes when the level has changed, then hands out, in
-    // box order, every box the profile's experience has passed (an item box's icons fly to
-    // their button, a feature box's feature to a block). The experience bar only shows the
-    // fill and the boxes still to come.
-    void HandOutBoxes();
+    // Runs the rules' clock to this frame's end.
+    void AdvanceRules();
 
     std::unique_ptr<GameItemProvide> _itemProvide;
     std::unique_ptr<GameSessionView> view_;
+    // The reward popup's title for the reaction showing ("" for none), and its number.
+    int rewardFeature_ = 0;
 
 private:
+    // --- the rules' events: the scene follows, then the view shows ---
+    void OnTrayDealt(bool regen) override;
+    void OnPiecePut(int slot, int blockCount) override;
+    void OnLineCleared(const LineClearPlan::Line& line) override;
+    void OnClearEnded(int lines) override;
+    void OnBombBlast(int cell) override;
+    void OnFeatureFired(CollectFeatureType type, int cell) override;
+    void OnFeatureFlying(CollectFeatureType type, int cell) override;
+    void OnFeatureLanded(CollectFeatureType type, int cell) override;
+    void OnBoxHandedOut(ItemBoxKind kind) override;
+    void OnItemAdded(ItemType item, int count) override;
+    void OnScored(int points, int lines) override;
+    void OnBestScore(uint64_t score) override;
+    void OnBestScoreBanner() override;
+    void OnLevelUp(int level) override;
+    void OnFeatureCollected(CollectFeatureType type) override;
+    void OnRewardOffered() override;
+    void OnSpareHint() override;
+    void OnForcedRotate() override;
+    void OnHelpOffered(int slot) override;
+    void OnHelpWithdrawn() override;
+    void OnRotateModeShown(bool on, bool forced) override;
+    void OnBlocked() override;
+    void OnContinueOffered(int offersMade) override;
+    void OnContinueBlast() override;
+    void OnGameOver() override;
+
+    // A call into the rules with the profile brought in first and the scene, profile and
+    // input brought up to date after (and what the events left to do done then).
+    template <typename F>
+    auto WithRules(F&& call);
+    void Pull();
+    void Push();
+    void Follow();
+    void CatchUp();
+    void FollowLock();
+    // The scene's side of a park or a turn the rules took, carried out before anything else
+    // the rules raise (a deal that follows a park replaces the tray the piece left).
+    void ApplyPendingMove();
+    // The rules' tray on the scene: pieces dealt anew (LayTray) or brought to their slot's
+    // rotate mode, turn and bomb mark, tinted where they fit nowhere.
+    void LayTray(bool withSpare);
+    void FollowTray();
+    // The rules' board on the scene, block by block (a restore).
+    void LayBoard();
+    void FlushClear();
+    // The blocks of `cells` are gone, features and all (a blast's, a feature's shape).
+    void ClearBlocks(const Bitboard& cells);
     void Unsubscribe();
     IRulesEvents* ViewEvents() const;
-    // An item given and not counted yet; `id` tells its counting timer which it is.
-    struct ItemOnItsWay {
-        uint32_t id = 0;
-        ItemType item = ItemType::Rotate;
-    };
-    uint32_t OweItem(ItemType item);
-    // The icon of item `id` appears `appears` from now; its item is counted ITEM_FLIGHT later.
-    void CountItemAfter(uint32_t id, float appears);
-    void CountItem(uint32_t id);
-    std::vector<ItemOnItsWay> itemsOnTheirWay_;
-    uint32_t itemSerial_ = 0;
+    RulesConfig Config() const;
 
     IRulesEvents* events_ = nullptr;
     IRulesEvents none_;
+
+    std::unique_ptr<DealTable> table_;
+    RulesProfile profile_;
+    std::unique_ptr<GameRules> rules_;
+    double clockStart_ = 0;
+    int calls_ = 0;
+    std::vector<std::function<void()>> afterCall_;
+    bool inputLocked_ = false;
+    bool inputHeld_ = false;
+    int storedBoxLevel_ = 0;  // the level whose box set the store holds
+    int boxVersion_ = -1;     // the provider's set last taken in
+
+    // A put on its way to the board: its piece's cells (walk order) from the pivot's cell.
+    struct PendingPut {
+        int slot = -1;
+        std::vector<BoardCell*> cells;
+    };
+    PendingPut pendingPut_;
+    int pendingPark_ = -1;
+    int pendingTurn_ = -1;
+    bool pendingHelpBomb_ = false;
+    int pendingHelpSlot_ = -1;
+    // The clear the rules raised in this call: its lines, the put's colour group, the bomb's
+    // centre (-1: none).
+    LineClearPlan clear_;
+    int clearGroup_ = 0;
+    int bombCell_ = -1;
+    CellList featuredInClear_;
+    Bitboard carriers_;  // the featured blocks of cleared lines, their features still to go off
+    bool declined_ = false;
+
     User* user_ = nullptr;
     bool started_ = false;
-    // The item boxes: handed out from the entrance on; the level whose set is laid out.
     bool boxesOpen_ = false;
-    int32_t boxLevel_ = 0;
     eng::SubscriptionId provideItemSub_ = 0;
     eng::SubscriptionId provideFeatureSub_ = 0;
 };

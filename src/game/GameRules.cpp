@@ -81,7 +81,14 @@ void RulesProfile::AddItem(ItemType type, int32_t count) {
 // --- set-up -----------------------------------------------------------------------------------
 
 GameRules::GameRules(const DealTable& table, RulesProfile& profile, uint64_t seed, Config config, IRulesEvents* events)
-    : table_(table), profile_(profile), config_(config), events_(events ? events : &none_), random_(seed) {
+    : table_(table), profile_(profile), config_(config), events_(events ? events : &none_), ownRandom_(seed), random_(ownRandom_) {
+    state_.bestScoreAtStart = profile_.bestScore;
+    state_.bestScoreBreaking = profile_.bestScore == 0;
+    weights_ = GameLevel::WeightsFor(1, config_.blockLevel5);
+}
+
+GameRules::GameRules(const DealTable& table, RulesProfile& profile, RuleRandom& random, Config config, IRulesEvents* events)
+    : table_(table), profile_(profile), config_(config), events_(events ? events : &none_), random_(random) {
     state_.bestScoreAtStart = profile_.bestScore;
     state_.bestScoreBreaking = profile_.bestScore == 0;
     weights_ = GameLevel::WeightsFor(1, config_.blockLevel5);
@@ -150,6 +157,20 @@ void GameRules::Restore(const GameState& settled) {
     // by a turn is under way) is not blocked: a turn saves its tray.
     CheckTray(!state_.forcedRotate);
     TryOfferHelp();
+}
+
+std::string GameRules::Unsettled(bool blocked) const {
+    if (!started_) return "the game has not started";
+    if (gameOver_) return "the game is over";
+    if (continueOffered_) return "the continue offer is open";
+    if (blocked ? holds_ > 0 : inputLocked()) return "the input is held (a line clear, an effect or an open view)";
+    for (int i = 0; i < timerCount_; ++i) {
+        const TimerKind kind = timers_[static_cast<size_t>(i)].kind;
+        if (kind == TimerKind::FeaturesRise || kind == TimerKind::FireFeatures || kind == TimerKind::FeatureLands) {
+            return "a feature is about to go off";
+        }
+    }
+    return {};
 }
 
 GameState GameRules::Capture() const {
@@ -415,6 +436,88 @@ void GameRules::DealPiece(int place, bool helper) {
     ++g.genIdx;
 }
 
+void GameRules::DealTray(const std::array<const Pattern*, TRAY_SIZE>& patterns) {
+    for (int a = 0; a < TRAY_SIZE; ++a) ClearSlot(a);
+    state_.remainBlock = TRAY_SIZE;
+    dealtTrays_ += 1;
+    UpdatePatternLevel();
+    GameState::Generator& g = state_.generator;
+    dealing_ = true;
+    for (int a = 0; a < TRAY_SIZE; ++a) {
+        if (g.genIdx >= TRAY_SIZE) {
+            g.genIdx = 0;
+            for (std::string& id : g.getBlockIds) id.clear();
+        }
+        const Pattern* p = patterns[static_cast<size_t>(a)];
+        if (!p) continue;
+        g.prevPatternId = p->id;
+        g.getBlockIds[static_cast<size_t>(g.genIdx)] = p->id;
+        SetSlot(a, p, 0);
+        ++g.genIdx;
+        PieceRotateMode(a, state_.rotateMode && profile_.rotate > 0);
+    }
+    dealing_ = false;
+    events_->OnTrayDealt(false);
+    CheckTray(true);
+}
+
+void GameRules::SetPiece(int slot, const Pattern* pattern) {
+    if (slot < 0 || slot >= TRAY_SIZE) return;
+    if (pattern) {
+        SetSlot(slot, pattern, 0);
+        slots_[static_cast<size_t>(slot)].rotateMode = state_.rotateMode && profile_.rotate > 0;
+    } else {
+        ClearSlot(slot);
+    }
+    state_.remainBlock = 0;
+    for (int a = 0; a < TRAY_SIZE; ++a) state_.remainBlock += slots_[static_cast<size_t>(a)].pattern ? 1 : 0;
+}
+
+void GameRules::SetFeature(int cell, CollectFeatureType type) {
+    if (cell < 0 || cell >= Bitboard::CELLS || !occupied_.Test(cell)) return;
+    state_.cells[static_cast<size_t>(cell)].feature = type;
+    if (type == CollectFeatureType::None) {
+        featured_.Reset(cell);
+    } else {
+        featured_.Set(cell);
+    }
+}
+
+void GameRules::SetCell(int cell, int group) {
+    if (cell < 0 || cell >= Bitboard::CELLS) return;
+    if (group > 0) {
+        FillCell(cell, group);
+    } else {
+        EmptyCell(cell);
+    }
+}
+
+bool GameRules::reactionShowing() const {
+    for (int i = 0; i < timerCount_; ++i) {
+        const Timer& t = timers_[static_cast<size_t>(i)];
+        if (t.kind == TimerKind::Reaction && static_cast<uint32_t>(t.a) == reactionSerial_) return true;
+    }
+    return false;
+}
+
+void GameRules::Refresh() {
+    if (!started_) return;
+    DropRotateModeWithoutItems();
+    UpdateBoxes();
+}
+
+bool GameRules::JudgeTray(bool mayEnd) {
+    const bool open = CheckTray(mayEnd);
+    OfferHelpAfterMove();
+    return open;
+}
+
+bool GameRules::Fits(int slot) const {
+    if (slot < 0 || slot >= TrayRules::SLOTS) return false;
+    const Slot& s = slots_[static_cast<size_t>(slot)];
+    return s.pattern && (s.bomb || walk(slot).FitsAnywhere(occupied_));
+}
+
 // --- rotate mode ------------------------------------------------------------------------------
 
 void GameRules::PieceRotateMode(int slot, bool on) {
@@ -530,7 +633,7 @@ void GameRules::TrayChecked(bool anyFit) {
 }
 
 void GameRules::TryOfferHelp() {
-    if (!helpWanted_ || state_.helpOffered || gameOver_ || !started_ || inputLocked() || rewardOpen_) return;
+    if (!helpWanted_ || state_.helpOffered || gameOver_ || !started_ || inputLocked() || rewardOpen_ || covered_) return;
     helpWanted_ = false;
     // Every offer made takes the marks away first.
     WithdrawHelp();
@@ -746,6 +849,34 @@ MoveResult GameRules::AnswerContinue(bool accept) {
 bool GameRules::AnswerReward(bool ad) {
     if (!rewardOpen_) return false;
     GiveFlyingItems(ItemType::Rotate, ad ? AD_REWARD_ROTATE : PLAIN_REWARD_ROTATE, REWARD_DELAY);
+    rewardOpen_ = false;
+    UnLock();
+    OfferHelpAfterMove();
+    return true;
+}
+
+void GameRules::GiveFlyingItemsNow() {
+    for (int i = 0; i < timerCount_;) {
+        const Timer t = timers_[static_cast<size_t>(i)];
+        int icons = 0;
+        if (t.kind == TimerKind::ItemsStart) icons = t.b;
+        if (t.kind == TimerKind::ItemAppears) icons = 1;
+        if (t.kind == TimerKind::ItemLands) icons = t.b;
+        if (icons == 0) {
+            ++i;
+            continue;
+        }
+        TakeTimer(i);
+        const auto item = static_cast<ItemType>(t.a);
+        for (int k = 0; k < icons; ++k) {
+            profile_.AddItem(item, 1);
+            events_->OnItemAdded(item, 1);
+        }
+    }
+}
+
+bool GameRules::DismissReward() {
+    if (!rewardOpen_) return false;
     rewardOpen_ = false;
     UnLock();
     OfferHelpAfterMove();

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <string>
 
 #include "board/Bitboard.h"
 #include "core/GameTypes.h"
@@ -117,6 +118,10 @@ public:
     // The table and the profile must outlive the game; `events` may be null.
     GameRules(const DealTable& table, RulesProfile& profile, uint64_t seed, Config config = {},
               IRulesEvents* events = nullptr);
+    // A game drawing from a generator it shares (the live session's: the game stream of
+    // eng::Random, which a recorder seeds), at the moments it draws; `random` must outlive it.
+    GameRules(const DealTable& table, RulesProfile& profile, RuleRandom& random, Config config = {},
+              IRulesEvents* events = nullptr);
     GameRules(const GameRules&) = delete;
     GameRules& operator=(const GameRules&) = delete;
 
@@ -127,6 +132,10 @@ public:
     // the tray as after any move. Throws GameStateError (nothing changed) for a piece the
     // table lacks or a random state that cannot be read.
     void Restore(const GameState& settled);
+    // Why the game is not settled now ("" when it is): not begun, over, the continue offer
+    // open, the input held, a feature about to go off. `blocked`: the game has just been
+    // found blocked (held by its offer on the way, not by an effect), which counts as settled.
+    std::string Unsettled(bool blocked = false) const;
     // The game as a value, the random generator's state included (for a settled game: no
     // line clearing, no timer waiting).
     GameState Capture() const;
@@ -146,9 +155,48 @@ public:
     // Answers the open reward popup: with the ad watched (three Rotate items) or without (one).
     // False when none is open.
     bool AnswerReward(bool ad);
+    // Closes the open reward popup with nothing given (no popup on screen to answer it).
+    // False when none is open.
+    bool DismissReward();
     // An ad watched to its end from an empty item button: AD_ITEM_COUNT of `item`, flying in
     // as a reward's do (taken whenever the game is going, the input held or not).
     MoveResult TakeAdItems(ItemType item);
+
+    // The game is left: the items whose icons are still on their way are the player's now.
+    void GiveFlyingItemsNow();
+
+    // --- set by hand (automation and tests): no move, nothing judged unless asked ---
+    // A new tray of these patterns (null: the slot stays empty), as dealt in their table
+    // orientation, the deal's memory moved on as a deal moves it; then judged as a deal is.
+    // The table must hold them.
+    void DealTray(const std::array<const Pattern*, TRAY_SIZE>& patterns);
+    // Gives tray slot `slot` (0 to 2) a piece of `pattern` in its table orientation, or
+    // empties it (null); the tray's count of pieces left follows.
+    void SetPiece(int slot, const Pattern* pattern);
+    // The block of cell `cell` carries feature `type` (None: none); nothing on an empty cell.
+    void SetFeature(int cell, CollectFeatureType type);
+    // Fills cell `cell` (a board index) with colour group `group`, or empties it (0).
+    void SetCell(int cell, int group);
+    // The profile as it stands now (items bought, experience gained outside the game): no
+    // rotate mode without Rotate items, and the item boxes the experience passed handed out.
+    void Refresh();
+    // A screen covers the game (a popup, the pause): a help offer waits until it is free, as it
+    // waits for the game's own holds.
+    void SetCovered(bool covered) { covered_ = covered; }
+    // The HUD's feature flight as it is now (RulesConfig::featureFlight; the bar may come later).
+    void SetFeatureFlight(double seconds) { config_.featureFlight = seconds; }
+    // Feature `type` landed on the block at `cell` (a board index) as a box's feature lands
+    // (one that goes off on landing goes off); nothing on an empty cell.
+    void AttachFeature(CollectFeatureType type, int cell) {
+        if (cell < 0 || cell >= Bitboard::CELLS || !occupied_.Test(cell)) return;
+        LandFeature(type, cell);
+    }
+    // A feature box's feature handed to the game, as the experience bar passing the box does.
+    void GiveFeature(CollectFeatureType type) { HandOutFeature(type); }
+    // Judges the tray as after a move (`mayEnd`: a tray with no move is found blocked).
+    bool JudgeTray(bool mayEnd);
+    // Whether the piece of `slot`, as it is turned now, fits somewhere (the bomb anywhere).
+    bool Fits(int slot) const;
 
     // --- the game clock (kept in whole microseconds, so that a wait ends at the same moment
     // whenever it starts) ---
@@ -182,7 +230,13 @@ public:
     bool gameOver() const { return gameOver_; }
     bool continueOffered() const { return continueOffered_; }
     bool rewardOffered() const { return rewardOpen_; }
+    // A level-up's or new feature's banner holds the input, its reward popup still to come.
+    bool reactionShowing() const;
     bool inputLocked() const { return locked_ || holds_ > 0; }
+    // The two ways the input is held: locked (the blocked game, a banner and its popup, the
+    // continue offer, the game over) and held (a clear, a blast, a flight under way).
+    bool locked() const { return locked_; }
+    bool held() const { return holds_ > 0; }
     bool rotateMode() const { return state_.rotateMode; }
     bool forcedRotateMode() const { return state_.forcedRotate; }
     int level() const { return state_.generator.level; }
@@ -287,7 +341,8 @@ private:
     Config config_;
     IRulesEvents* events_;
     IRulesEvents none_;
-    RuleRandom random_;
+    RuleRandom ownRandom_;
+    RuleRandom& random_;
 
     GameState state_;
     std::array<Slot, TrayRules::SLOTS> slots_{};
@@ -319,6 +374,7 @@ private:
     bool rewardOpen_ = false;
     uint32_t reactionSerial_ = 0;  // a new banner replaces the one showing (and its popup)
     bool helpWanted_ = false;
+    bool covered_ = false;
     uint32_t helpSerial_ = 0;
     int helpTray_ = 0;
 };

@@ -128,6 +128,11 @@ std::vector<PatternPtr> BlockPattern::LoadRecords(eng::Resources& resources, boo
     return RecordsOrBuiltIn(LoadAsset(resources, path), path);
 }
 
+std::vector<PatternPtr> BlockPattern::Records() const {
+    const bool lv5 = DifficultyConfig::BlockLevel5();
+    return RecordsOrBuiltIn(lv5 ? textAssetLv5_ : textAsset_, lv5 ? PATH_LV5 : PATH);
+}
+
 void BlockPattern::Parsing() {
     dicPatterns.clear();
     patterns.clear();

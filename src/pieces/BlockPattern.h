@@ -41,6 +41,10 @@ public:
     int maxPattern() const { return static_cast<int>(patterns.size()); }
     PatternPtr FindPattern(const std::string& id) const;
 
+    // Every record of the table the level-5 mode selects, in the file's order (the deal's
+    // table for a game's rules, DealTable): a copy, parsed anew.
+    std::vector<PatternPtr> Records() const;
+
     int level() const { return level_; }
     bool modeLevel5() const { return modeLevel5_; }
 

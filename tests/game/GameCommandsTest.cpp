@@ -1,6 +1,7 @@
 // The session's commands: each move runs the finger's path and answers whether it was taken,
 // and when not, why.
 #include "SessionFixture.h"
+#include "GameStateEdit.h"
 
 #include "game/GameCommands.h"
 #include "game/IMoveObserver.h"
@@ -22,7 +23,7 @@ protected:
 
 TEST_F(GameCommandsTest, PutScoresLikeADropAndTheTrayMovesOn) {
     SetTray({"1", "i3", "1"});
-    for (int x = 0; x < 9; ++x) Cell(x, 9)->Put(2);
+    for (int x = 0; x < 9; ++x) Fill(x, 9, 2);
     const MoveResult first = moves().Put(0, 5, 5);
     EXPECT_TRUE(first.taken()) << first.text;
     EXPECT_TRUE(Cell(5, 5)->isPut);
@@ -42,7 +43,7 @@ TEST_F(GameCommandsTest, PutScoresLikeADropAndTheTrayMovesOn) {
 
 TEST_F(GameCommandsTest, RefusalsSayWhy) {
     SetTray({"1", "i3", ""});
-    Cell(3, 3)->Put(1);
+    Fill(3, 3, 1);
     user->SetRotate(0);
     user->SetRegen(0);
     user->SetSpare(0);
@@ -83,7 +84,7 @@ TEST_F(GameCommandsTest, RefusalsSayWhy) {
     EXPECT_EQ(moves().Put(0, 0, 0).refusal, MoveRefusal::InputLocked);
     EXPECT_EQ(moves().Regen().refusal, MoveRefusal::InputLocked);
     session->gameInput()->UnLock();
-    session->DeclineContinue();  // the game-over sequence
+    EndGame(*session, engine);
     EXPECT_EQ(moves().Put(0, 0, 0).refusal, MoveRefusal::GameOver);
 }
 
@@ -104,7 +105,11 @@ TEST_F(GameCommandsTest, RotateModeTurnsAndIsSpentByATurnedPut) {
     ASSERT_TRUE(moves().LeaveRotateMode());
     EXPECT_FALSE(session->generateBlocks[1]->isRotateMode());
 
-    session->EnterForcedRotateMode();
+    EditGame(*session, [](GameState& s) {
+        s.rotateMode = true;
+        s.forcedRotate = true;
+        s.forceRotateCount = 1;
+    });
     EXPECT_EQ(moves().LeaveRotateMode().refusal, MoveRefusal::RotateModeForced);
     EXPECT_TRUE(blockGen.forced);
 }
@@ -135,7 +140,7 @@ TEST_F(GameCommandsTest, RegenAndHelpBomb) {
 
     FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     SetTray({"i3", "v5", "1"});
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     ASSERT_EQ(session->helpOfferSlot(), 1);
     EXPECT_EQ(moves().TakeHelpBomb(0).refusal, MoveRefusal::NoHelpOffer);
     ASSERT_TRUE(moves().TakeHelpBomb(1));
@@ -146,7 +151,7 @@ TEST_F(GameCommandsTest, ContinueIsAnsweredAndItsOfferClosed) {
     // Blocked: the continue offer opens; the command answers it and closes it.
     FillAllBut({{0, 0}});
     SetTray({"o9", "o9", "o9"});
-    session->CheckPutTheBlockAvailable(true);
+    session->JudgeTray(true);
     engine.Advance(0.55f, kFrame);
     ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
     ASSERT_TRUE(moves().AcceptContinue());
@@ -237,14 +242,20 @@ TEST_F(MoveObserverTest, EveryMoveTakenIsToldOnceAndNothingElse) {
     ASSERT_TRUE(moves().TakeAdItems(ItemType::Spare));
     engine.Advance(2.f, kFrame);
     EXPECT_EQ(user->spare(), GameManager::AD_ITEM_COUNT);
-    views->Open(GameManager::VIEW_REWARD);
+    // A put that levels up: its reward popup opens after the banner.
+    EXPECT_FALSE(moves().TakeReward(false));  // none offered yet
+    user->AddExp(user->GetMaxExp() - user->exp() - 1);
+    SetTray({"1", "1", "1"});
+    ASSERT_TRUE(moves().Put(0, 9, 9));
+    engine.Advance(GameRules::REACTION_TIME + 0.1, kFrame);
+    ASSERT_TRUE(views->IsOpen(GameManager::VIEW_REWARD));
     ASSERT_TRUE(moves().TakeReward(false));
     views->Close(GameManager::VIEW_REWARD);
-    EXPECT_FALSE(moves().TakeReward(true));  // closed
+    EXPECT_FALSE(moves().TakeReward(true));  // answered
 
     FillAllBut({{0, 0}});
     SetTray({"o9", "o9", "o9"});
-    session->CheckPutTheBlockAvailable(true);
+    session->JudgeTray(true);
     engine.Advance(0.55f, kFrame);
     ASSERT_TRUE(moves().DeclineContinue());
     engine.Advance(0.1f, kFrame);
@@ -253,7 +264,7 @@ TEST_F(MoveObserverTest, EveryMoveTakenIsToldOnceAndNothingElse) {
     engine.scene().Destroy(session->gameObject());
     engine.Step(kFrame);
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"rotate-mode on", "turn 0", "put 0 2 0", "rotate-mode off",
-                                                        "spare 1", "put 3 6 2", "regen", "item-ad spare", "reward plain",
+                                                        "spare 1", "put 3 6 2", "regen", "item-ad spare", "put 0 9 9", "reward plain",
                                                         "continue decline", "ended over"}));
 }
 

@@ -1,6 +1,7 @@
 // The flow around the turn loop: the single live session, best score and its banner, the
 // level-up and new-animal rewards and their input lock, the continue, the help bomb, Regen.
 #include "SessionFixture.h"
+#include "GameStateEdit.h"
 
 #include <optional>
 #include <string>
@@ -104,8 +105,8 @@ TEST_F(GameFeatureTest, AFeatureFliesFromTheBarHoldingTheInputAndLandsOnTheSessi
     FlightBar bar;
     session->uiExp = &bar;
     session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
-    Cell(4, 4)->Put(2);  // the only block to carry it
-    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    Fill(4, 4, 2);  // the only block to carry it
+    session->GiveFeature(CollectFeatureType::Feature1);
     EXPECT_EQ(trail->log, std::vector<std::string>{"flying Feature1 44"});
     EXPECT_EQ(bar.cell, Cell(4, 4)) << "the bar shows the flight";
     EXPECT_EQ(bar.flying, CollectFeatureType::Feature1);
@@ -124,8 +125,8 @@ TEST_F(GameFeatureTest, AFeatureFliesFromTheBarHoldingTheInputAndLandsOnTheSessi
     // With no flight (no bar on screen) it lands at once, on a block free of features.
     session->featureFlight = 0.f;
     trail->log.clear();
-    Cell(2, 7)->Put(3);
-    session->OnProvideCollectFeature(CollectFeatureType::Feature2);
+    Fill(2, 7, 3);
+    session->GiveFeature(CollectFeatureType::Feature2);
     EXPECT_EQ(trail->log, std::vector<std::string>{"landed Feature2 72"});
     EXPECT_TRUE(Cell(2, 7)->isFeatured());
     EXPECT_FALSE(session->input->isInputLock());
@@ -134,8 +135,8 @@ TEST_F(GameFeatureTest, AFeatureFliesFromTheBarHoldingTheInputAndLandsOnTheSessi
 TEST_F(GameFeatureTest, AFeatureFlightLandingUnderTheContinueOfferLeavesTheInputToTheOffer) {
     StartWithTrail();
     session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
-    Cell(4, 4)->Put(2);
-    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    Fill(4, 4, 2);
+    session->GiveFeature(CollectFeatureType::Feature1);
     EXPECT_TRUE(session->input->isInputLock()) << "nothing is put while the feature flies";
 
     session->input->Lock();  // the continue offer opens on a board judged blocked
@@ -150,9 +151,9 @@ TEST_F(GameFeatureTest, AFeatureFlightLandingUnderTheContinueOfferLeavesTheInput
 TEST_F(GameFeatureTest, ABlockEmptiedDuringTheFlightTakesNothing) {
     StartWithTrail();
     session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
-    Cell(4, 4)->Put(2);
-    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
-    Cell(4, 4)->Reset();  // a continue's blast takes the block meanwhile
+    Fill(4, 4, 2);
+    session->GiveFeature(CollectFeatureType::Feature1);
+    session->SetCell(4, 4, 0);  // a continue's blast takes the block meanwhile
     engine.Advance(GameManager::HUD_FEATURE_FLIGHT + 0.05, kFrame);
     EXPECT_EQ(trail->log, std::vector<std::string>{"flying Feature1 44"});
     EXPECT_FALSE(Cell(4, 4)->isFeatured());
@@ -162,9 +163,9 @@ TEST_F(GameFeatureTest, ABlockEmptiedDuringTheFlightTakesNothing) {
 TEST_F(GameFeatureTest, TheLinesFeaturesGoOffOnTheSessionsTimersThenThePutScores) {
     StartWithTrail();
     // Row 2 and column 5 wait for the single block at (0, 2); their crossing carries a feature.
-    for (int x = 1; x < BOARD_SIZE; ++x) Cell(x, 2)->Put(1);
-    for (int y = 0; y < BOARD_SIZE; ++y) Cell(5, y)->Put(1);
-    Cell(5, 2)->AttachSpecialFeature(CollectFeatureType::Feature3);
+    for (int x = 1; x < BOARD_SIZE; ++x) Fill(x, 2, 1);
+    for (int y = 0; y < BOARD_SIZE; ++y) Fill(5, y, 1);
+    Feature(5, 2, CollectFeatureType::Feature3);
     const uint64_t before = session->score;
     PutSingle(0, 2);
     EXPECT_TRUE(trail->log.empty());
@@ -187,8 +188,8 @@ TEST_F(GameFeatureTest, AFeatureCaughtInAnEarlierOnesShapeIsLostWithoutGoingOff)
     StartWithTrail();
     // Row 2 waits for the block at (0, 2); one hole in each other column keeps it open.
     FillAllBut({{0, 2}, {0, 5}, {1, 0}, {2, 1}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}});
-    Cell(3, 2)->AttachSpecialFeature(CollectFeatureType::Feature5);  // columns 3 and 4
-    Cell(4, 2)->AttachSpecialFeature(CollectFeatureType::Feature1);  // inside them
+    Feature(3, 2, CollectFeatureType::Feature5);  // columns 3 and 4
+    Feature(4, 2, CollectFeatureType::Feature1);  // inside them
     PutSingle(0, 2);
     engine.Advance(GameManager::FEATURE_TRIGGER_WAIT + GameManager::FEATURE_FIRE_WAIT + 0.05, kFrame);
     EXPECT_EQ(trail->log, (std::vector<std::string>{"fired Feature5 23", "clear-ended 1"}));
@@ -229,8 +230,8 @@ TEST_F(GameFeatureTest, FeaturesThatGoOffAsTheyLandLandThenGoOff) {
 
 TEST_F(GameFeatureTest, TheFeaturesTimersDieWithTheSession) {
     StartWithTrail();
-    for (int x = 1; x < BOARD_SIZE; ++x) Cell(x, 0)->Put(1);
-    Cell(1, 0)->AttachSpecialFeature(CollectFeatureType::Feature1);
+    for (int x = 1; x < BOARD_SIZE; ++x) Fill(x, 0, 1);
+    Feature(1, 0, CollectFeatureType::Feature1);
     PutSingle(0, 0);
     session->SetRulesEvents(nullptr);
     engine.scene().Destroy(session->gameObject());
@@ -380,7 +381,7 @@ TEST_F(GameFlowTest, ContinueAnswers) {
         StartGame();
         FillAllBut({{0, 0}});
         SetTray({"o9", "o9", "o9"});
-        session->CheckPutTheBlockAvailable(true);
+        session->JudgeTray(true);
         engine.Advance(0.55f, kFrame);
         ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
         if (accept) {
@@ -408,7 +409,7 @@ TEST_F(GameFlowTest, AcceptedContinueHoldsTheInputUntilTheBlastHasCleared) {
     StartGame();
     FillAllBut({{0, 0}});
     SetTray({"o9", "o9", "o9"});
-    session->CheckPutTheBlockAvailable(true);
+    session->JudgeTray(true);
     engine.Advance(0.55f, kFrame);
     ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
     continueView->onContinue();
@@ -465,7 +466,7 @@ std::string ToString(BombShown bomb) {
 
 // The continue's blast comes on the session's clock whatever shows it: CONTINUE_BLAST_AT after
 // the accept it empties exactly FeatureRules::BlastCells() at once; the input's lock goes
-// CONTINUE_UNLOCK after the accept and its hold once the tray has been judged again,
+// with the answer and its hold once the tray has been judged again,
 // CONTINUE_BLAST_GROWTH after the blast; the bomb shown over the board goes with its life.
 TEST_F(GameFlowTest, TheContinueBlastsMomentCellsAndUnlockAreTheSessionsWhateverShowsIt) {
     const Bitboard blast = FeatureRules::BlastCells();
@@ -479,11 +480,11 @@ TEST_F(GameFlowTest, TheContinueBlastsMomentCellsAndUnlockAreTheSessionsWhatever
             BlastLog log(*session);
             FillAllBut({{0, 0}});
             SetTray({"o9", "o9", "o9"});
-            session->CheckPutTheBlockAvailable(true);
+            session->JudgeTray(true);
             engine.Advance(0.55f, kFrame);
             ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
-            // The offer's view closes without giving the input back: the session's own
-            // unlock does.
+            // The offer's answer unlocks the input (as its view closing does); the hold keeps
+            // the game until the tray has been judged again.
             continueView->onContinue();
             continueView->Close();
             eng::GameObject* shown = session->gameObject()->Find("BlastBomb");
@@ -511,8 +512,8 @@ TEST_F(GameFlowTest, TheContinueBlastsMomentCellsAndUnlockAreTheSessionsWhatever
             const double slack = 1e-4;
             EXPECT_GE(emptiedAt, GameRules::CONTINUE_BLAST_AT - slack);
             EXPECT_LT(emptiedAt, GameRules::CONTINUE_BLAST_AT + frame - slack);
-            EXPECT_GE(unlockedAt, GameRules::CONTINUE_UNLOCK - slack);
-            EXPECT_LT(unlockedAt, GameRules::CONTINUE_UNLOCK + frame - slack);
+            EXPECT_LT(unlockedAt, frame + slack);
+            EXPECT_FALSE(session->rules()->locked());
             // The check's wait starts with the frame after the blast's.
             EXPECT_GE(releasedAt, emptiedAt + GameRules::CONTINUE_BLAST_GROWTH - slack);
             EXPECT_LT(releasedAt, emptiedAt + GameRules::CONTINUE_BLAST_GROWTH + frame + slack);
@@ -534,7 +535,7 @@ TEST_F(GameFlowTest, TheContinueBlastJudgesTheTrayOnceItHasGrown) {
     ASSERT_EQ(user->spare(), 0);
     FillAllBut({{0, 0}});
     SetTray({"o9", "", ""});
-    session->CheckPutTheBlockAvailable(true);
+    session->JudgeTray(true);
     engine.Advance(0.55f, kFrame);
     ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
     continueView->onContinue();
@@ -570,7 +571,8 @@ TEST_F(GameFlowTest, TheBombPiecesLinesAndSquareGoAtItsMomentWhateverShowsIt) {
             BlastLog log(*session);
             // The bomb at (3..5, 3..5) fills row 4; column 1 stays.
             FillPicture({"", "", "", ".##...####", "###...####", ".##...####", ".#"});
-            session->OnSelectHelpBomb(0);
+            OfferHelpBomb(*session, 0);
+            GameCommands(*session).TakeHelpBomb(0);
             PutAt(0, 3, 3);
             const double put = engine.time().time;
             eng::GameObject* shown = session->gameObject()->Find("BlastBomb");
@@ -617,10 +619,10 @@ TEST_F(GameFlowTest, GameOverViewGetsThePreviousBest) {
     StartGame();
     PutSingle(0, 0);
     PutSingle(2, 2);
-    session->tryContinueCount = 2;
+    EditGame(*session, [](GameState& s) { s.tryContinueCount = 2; });
     FillAllBut({{9, 9}});
     SetTray({"o9", "o9", "o9"});
-    session->CheckPutTheBlockAvailable(true);
+    session->JudgeTray(true);
     engine.Advance(0.55f + 100 * kFrame + 1.1f, kFrame);
     ASSERT_TRUE(views->IsOpen(GameManager::VIEW_GAME_OVER));
     EXPECT_EQ(overView->score, session->score);
@@ -630,18 +632,34 @@ TEST_F(GameFlowTest, GameOverViewGetsThePreviousBest) {
 
 TEST_F(GameFlowTest, OfferHelpPicksTheBiggestCandidate) {
     StartGame();
+    // The slot the game's rule picks for the tray on the board as it stands.
+    const auto helpSlot = [&](int puts) {
+        std::array<TrayRules::Slot, TrayRules::SLOTS> slots{};
+        for (size_t i = 0; i < GameManager::TRAY_SIZE; ++i) {
+            const BlockSet* piece = session->generateBlocks[i];
+            if (!piece) continue;
+            for (int turns = 0; turns < 4; ++turns) slots[i].turned[turns] = &piece->walkMask(turns);
+            slots[i].blockCount = piece->blockCount();
+        }
+        return TrayRules::HelpSlot(session->rules()->occupied(), slots, puts);
+    };
     // Every piece fits on the empty board: above 75 puts all are candidates.
     SetTray({"i4", "i5", "v5"});
-    EXPECT_EQ(session->OfferHelp(true, 80), 1);
-    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{false, true, false}));
+    EXPECT_EQ(helpSlot(80), 1);
 
     // At 70 puts only pieces that do not fit count: a free vertical run of four, nothing else.
     FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     SetTray({"i3", "i5", "v5"});
-    EXPECT_EQ(session->OfferHelp(true, 70), 1);
+    EXPECT_EQ(helpSlot(70), 1);
     SetTray({"i5", "i4", "i3"});
-    EXPECT_EQ(session->OfferHelp(true, 70), 0);
-    EXPECT_EQ(session->OfferHelp(false, 70), -1);
+    EXPECT_EQ(helpSlot(70), 0);
+    // The offer shows over its slot, and goes with its withdrawal.
+    EditGame(*session, [](GameState& s) {
+        s.helpOffered = true;
+        s.helpBombSlot = 1;
+    });
+    EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{false, true, false}));
+    ASSERT_TRUE(GameCommands(*session).TakeHelpBomb(1));
     EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
 }
 
@@ -651,20 +669,20 @@ TEST_F(GameFlowTest, HelpBombIsOfferedOnceWhenOnePieceFitsNowhereWhileAnotherDoe
     EXPECT_EQ(session->helpOfferSlot(), -1);  // the first tray on an empty board fits
     FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     SetTray({"i3", "i5", "v5"});
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     EXPECT_EQ(session->helpOfferSlot(), 1);  // the bigger of the two that fit nowhere, lower slot first
     EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{false, true, false}));
 
     // The offer stands while its piece waits in the tray; it goes when nothing fits any more
     // (the continue offer takes over), and a game makes it only once.
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     EXPECT_EQ(session->helpOfferSlot(), 1);
     SetTray({"i5", "i5", "v5"});
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     EXPECT_EQ(session->helpOfferSlot(), -1);
     EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
     SetTray({"i3", "i5", "v5"});
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     engine.Step(kFrame);
     EXPECT_EQ(session->helpOfferSlot(), -1);
     EXPECT_TRUE(session->helpOffered());
@@ -675,7 +693,7 @@ TEST_F(GameFlowTest, HelpBombOfferWaitsWhileSomethingHoldsTheInputAndLeavesWithI
     FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     SetTray({"v5", "i3", "1"});
     session->input->Lock();  // a popup or a reaction is open
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     engine.Step(kFrame);
     EXPECT_EQ(session->helpOfferSlot(), -1);
     session->input->UnLock();
@@ -684,7 +702,7 @@ TEST_F(GameFlowTest, HelpBombOfferWaitsWhileSomethingHoldsTheInputAndLeavesWithI
 
     // The piece it is for leaves the tray (here a Regen deals a new one): the mark goes.
     user->SetRegen(1);
-    session->ReGenerateBlock();
+    GameCommands(*session).Regen();
     EXPECT_EQ(session->helpOfferSlot(), -1);
     EXPECT_EQ(blockGen.helpBomb, (std::array<bool, 3>{}));
 }
@@ -693,7 +711,7 @@ TEST_F(GameFlowTest, TakingTheOfferedHelpBombEndsTheOffer) {
     StartGame();
     FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     SetTray({"i3", "v5", "1"});
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     ASSERT_EQ(session->helpOfferSlot(), 1);
     blockGen.onSelectHelpBomb(1);  // what the button raises once its ad has paid
     EXPECT_TRUE(session->generateBlocks[1]->bombBlock());
@@ -711,7 +729,7 @@ TEST_F(GameFlowTest, TheHelpOfferGoesWithItsPieceAndTheBombIsNeverTurned) {
     user->SetRotate(2);
     FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     SetTray({"i3", "v5", "1"});
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     ASSERT_EQ(session->helpOfferSlot(), 1);
     GameCommands moves(*session);
     ASSERT_TRUE(moves.Park(1).taken());
@@ -726,7 +744,7 @@ TEST_F(GameFlowTest, TheHelpOfferGoesWithItsPieceAndTheBombIsNeverTurned) {
     user->SetRotate(2);
     FillAllBut({{0, 0}, {0, 1}, {0, 2}, {0, 3}});
     SetTray({"i3", "v5", "1"});
-    session->CheckPutTheBlockAvailable(false);
+    session->JudgeTray(false);
     ASSERT_EQ(session->helpOfferSlot(), 1);
     GameCommands turned(*session);
     ASSERT_TRUE(turned.SetRotateMode(true).taken());
@@ -744,7 +762,8 @@ TEST_F(GameFlowTest, TheHelpOfferGoesWithItsPieceAndTheBombIsNeverTurned) {
 
 TEST_F(GameFlowTest, SelectingTheHelpBombTurnsThePieceIntoTheBomb) {
     StartGame();
-    session->OnSelectHelpBomb(2);
+    OfferHelpBomb(*session, 2);
+    GameCommands(*session).TakeHelpBomb(2);
     EXPECT_TRUE(session->generateBlocks[2]->bombBlock());
     EXPECT_EQ(session->helpCount, 1);
 }
@@ -752,7 +771,8 @@ TEST_F(GameFlowTest, SelectingTheHelpBombTurnsThePieceIntoTheBomb) {
 TEST_F(GameFlowTest, BombPieceBlastsItsSquareAfterTheLineClear) {
     StartGame();
     FillPicture({"", "", "", ".##...####", ".##...####", ".##...####"});
-    session->OnSelectHelpBomb(0);
+    OfferHelpBomb(*session, 0);
+    GameCommands(*session).TakeHelpBomb(0);
     PutAt(0, 3, 3);
     EXPECT_TRUE(session->input->isInputLock());
     engine.Advance(0.7f, kFrame);
@@ -772,7 +792,7 @@ TEST_F(GameFlowTest, RegenSpendsAnItemOnAFreshTray) {
     for (int regen : {1, 0}) {
         user->SetRegen(regen);
         BlockSet* before = session->generateBlocks[0];
-        session->ReGenerateBlock();
+        GameCommands(*session).Regen();
         EXPECT_EQ(user->regen(), 0);
         EXPECT_EQ(session->generateBlocks[0] != before, regen == 1);
     }

@@ -6,6 +6,7 @@
 #include "game/GameCommands.h"
 #include "game/GameSave.h"
 #include "game/SessionFixture.h"
+#include "game/GameStateEdit.h"
 #include "game/GameStateCapture.h"
 #include "support/LogRecorder.h"
 
@@ -43,7 +44,7 @@ TEST_F(GameSaveTest, ASettledMoveIsSavedWithItsProgressAndTheNextSessionGoesOnFr
 
     // A put whose line carries a feature: it clears for a second, then scores.
     FillPicture({"", "", "", "", "", "", "", "", "", ".#########"});
-    Cell(5, 9)->AttachSpecialFeature(CollectFeatureType::Feature2);
+    EditGame(*session, [](GameState& s) { s.cell(5, 9).feature = CollectFeatureType::Feature2; });
     SetTray({"i2", "v3", "o4"});
     engine.Advance(kFrame, kFrame);
     const std::string before = Saved();
@@ -74,7 +75,7 @@ TEST_F(GameSaveTest, GameOverAndANewGameLeaveNothingWaiting) {
     for (int i = 0; i < BOARD_SIZE; ++i) diagonal.emplace_back(i, i);
     FillAllBut(diagonal);
     SetTray({"i2", "i2", "o4"});
-    session->CheckPutTheBlockAvailable(true);
+    session->JudgeTray(true);
     engine.Advance(kFrame, kFrame);
     // Saved as it was found blocked: the offer is on its way.
     const GameState blocked = GameState::FromText(Saved());
@@ -90,8 +91,7 @@ TEST_F(GameSaveTest, GameOverAndANewGameLeaveNothingWaiting) {
     EXPECT_TRUE(continueView->IsOpen());
     EXPECT_EQ(session->tryContinueCount, 1);
 
-    continueView->Close();
-    session->DeclineContinue();
+    ASSERT_TRUE(GameCommands(*session).DeclineContinue());
     EXPECT_FALSE(GameSave::HasSavedGame(engine.prefs()));
 }
 
@@ -117,7 +117,7 @@ TEST_F(GameSaveTest, AContinuedTrayThatFitsTurnedGoesOnInTheForcedRotateMode) {
         // Only a horizontal run of three is free: the vertical i3 fits after a quarter turn.
         FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
         SetTray({"i3", "o9", "o9"});
-        session->CheckPutTheBlockAvailable(true);
+        session->JudgeTray(true);
         ASSERT_EQ(session->forcedRotateMode, c.forcedWhenSaved);
         engine.Advance(kFrame, kFrame);
         const GameState saved = GameState::FromText(Saved());

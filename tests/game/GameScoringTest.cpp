@@ -1,6 +1,7 @@
 // The put pipeline: the points of a put, when the tray is dealt, and the branch taken when
 // no piece fits any more.
 #include "SessionFixture.h"
+#include "GameStateEdit.h"
 
 #include "features/GameItemProvide.h"
 #include "game/GameSessionView.h"
@@ -72,7 +73,7 @@ TEST_F(GameScoringTest, PointsFollowLinesBlocksAndStreak) {
         const uint64_t cumulative = user->cumulativeScore();
         for (size_t i = 0; i < c.puts.size(); ++i) {
             const Put& p = c.puts[i];
-            for (auto [x, y] : p.fill) Cell(x, y)->Put(2);
+            for (auto [x, y] : p.fill) Fill(x, y, 2);
             const uint64_t before = session->score;
             PutAt(static_cast<int>(i), p.x, p.y);
             EXPECT_EQ(session->score - before, static_cast<uint64_t>(p.points)) << "put " << i;
@@ -104,7 +105,7 @@ TEST_F(GameScoringTest, APutWritesItsProgressInOneTransaction) {
     user = std::make_unique<User>(store);
     StartGame();
     SetTray({"i3", "", ""});
-    for (auto [x, y] : RowBut(9, 5)) Cell(x, y)->Put(2);
+    for (auto [x, y] : RowBut(9, 5)) Fill(x, y, 2);
     store.writes.clear();
     PutAt(0, 5, 7);
     engine.Advance(0.3f, kFrame);
@@ -285,12 +286,12 @@ TEST_F(GameScoringTest, BlockedStatesOfferTheContinueTwiceThenEndTheGame) {
         SetUp();
         AddViews();
         StartGame();
+        EditGame(*session, [&](GameState& s) { s.tryContinueCount = r.tried; });
         std::vector<std::pair<int, int>> holes;
         DiagonalHoles(*this, holes);
         FillAllBut(holes);
         SetTray({"o9", "o9", "o9"});
-        session->tryContinueCount = r.tried;
-        EXPECT_FALSE(session->CheckPutTheBlockAvailable(true));
+        EXPECT_FALSE(session->JudgeTray(true));
         engine.Advance(0.55f, kFrame);
         EXPECT_EQ(views->IsOpen(GameManager::VIEW_CONTINUE), r.offer);
         EXPECT_EQ(session->gameOver(), !r.offer);
@@ -315,7 +316,7 @@ TEST_F(GameScoringTest, SpareHintStandsInForTheGameOverOnlyWithASpareItem) {
         FillAllBut(holes);
         SetTray({"o9", "", ""});
         EXPECT_EQ(session->remainBlock, 1);
-        EXPECT_EQ(session->CheckPutTheBlockAvailable(true), spare == 1);
+        EXPECT_EQ(session->JudgeTray(true), spare == 1);
         EXPECT_EQ(session->moveToSpareSeq != nullptr, spare == 1);
         EXPECT_EQ(session->actionCursor->activeSelf(), spare == 1);
         TearDown();
@@ -328,13 +329,13 @@ TEST_F(GameScoringTest, ForcedRotateModeComesOncePerGame) {
     // Only a horizontal run of three is free: the vertical i3 fits after a quarter turn.
     FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
     SetTray({"i3", "o9", "o9"});
-    EXPECT_TRUE(session->CheckPutTheBlockAvailable(true));
+    EXPECT_TRUE(session->JudgeTray(true));
     EXPECT_EQ(session->forceRotateCount, 1);
     EXPECT_EQ(blockGen.forcedCount, 1);
     EXPECT_TRUE(session->generateBlocks[0]->isRotateMode());
 
     // The second time the check goes on to the blocked branch.
-    EXPECT_FALSE(session->CheckPutTheBlockAvailable(true));
+    EXPECT_FALSE(session->JudgeTray(true));
     EXPECT_EQ(session->forceRotateCount, 1);
     EXPECT_EQ(blockGen.forcedCount, 1);
 }
@@ -344,7 +345,7 @@ TEST_F(GameScoringTest, WithoutRotateItemsNoRotateModeIsForced) {
     user->SetRotate(0);
     FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
     SetTray({"i3", "o9", "o9"});
-    EXPECT_FALSE(session->CheckPutTheBlockAvailable(true));
+    EXPECT_FALSE(session->JudgeTray(true));
     EXPECT_EQ(session->forceRotateCount, 0);
 }
 
@@ -357,12 +358,17 @@ TEST_F(GameScoringTest, BombPieceKeepsTheGameGoing) {
         DiagonalHoles(*this, holes);
         FillAllBut(holes);
         SetTray({"o9", "o9", "o9"});
-        if (slot == 3) {
-            std::swap(session->generateBlocks[2], session->generateBlocks[3]);
-            session->generateBlocks[3]->SetIdx(3);
-        }
-        session->generateBlocks[static_cast<size_t>(slot)]->ChangeBombBlock();
-        EXPECT_TRUE(session->CheckPutTheBlockAvailable(true));
+        // The piece of `slot` is the bomb (the spare slot: the third piece parked there).
+        EditGame(*session, [slot](GameState& s) {
+            if (slot == 3) {
+                s.slots[3] = s.slots[2];
+                s.slots[2].reset();
+                s.remainBlock = 2;
+            }
+            s.slots[static_cast<size_t>(slot)]->bomb = true;
+        });
+        ASSERT_TRUE(session->generateBlocks[static_cast<size_t>(slot)]->bombBlock());
+        EXPECT_TRUE(session->JudgeTray(true));
         engine.Advance(0.6f, kFrame);
         EXPECT_FALSE(session->input->isInputLock());
         EXPECT_FALSE(session->gameOver());
@@ -372,20 +378,17 @@ TEST_F(GameScoringTest, BombPieceKeepsTheGameGoing) {
 
 TEST_F(GameScoringTest, ParkingTheLastTrayPieceDealsANewTray) {
     StartGame();
+    user->SetSpare(1);
     SetTray({"1", "", ""});
     BlockSet* piece = session->generateBlocks[0];
-    piece->onMovedSpare(piece);
+    ASSERT_TRUE(GameCommands(*session).Park(0));
     EXPECT_EQ(session->generateBlocks[3], piece);
     EXPECT_EQ(piece->idx(), 3);
     EXPECT_EQ(session->remainBlock, 3);
     for (int i = 0; i < 3; ++i) EXPECT_NE(session->generateBlocks[static_cast<size_t>(i)], nullptr);
 
     // Putting the parked piece later leaves the tray count alone.
-    piece->SetAddedSpare(true);
-    const auto* cells = Cell(4, 4)->ValidatingPattern(piece->patternNavi(), false);
-    ASSERT_NE(cells, nullptr);
-    piece->matchingCells = *cells;
-    piece->PutBlocks();
+    ASSERT_TRUE(GameCommands(*session).TakeFromSpare(4, 4));
     EXPECT_EQ(session->remainBlock, 3);
     EXPECT_EQ(session->generateBlocks[3], nullptr);
 }
@@ -404,9 +407,8 @@ TEST_F(GameDealTest, ADealThatOnlyFitsTurnedGetsTheForcedRotateMode) {
     StartGame();
     user->SetRotate(2);
     FillAllBut({{0, 0}, {1, 0}, {2, 0}, {5, 5}});
-    auto& patterns = session->blockGen->blockPattern();
-    for (const char* id : {"i3", "o9", "o9"}) session->blockGen->nextPatterns.push_back(patterns.FindPattern(id));
-    session->GenerateBlock(false);
+    std::string why;
+    ASSERT_TRUE(session->DealTray({"i3", "o9", "o9"}, &why)) << why;
     EXPECT_EQ(session->forceRotateCount, 1);
     EXPECT_EQ(blockGen.forcedCount, 1);
     EXPECT_FALSE(session->input->isInputLock());
@@ -435,7 +437,7 @@ TEST_F(GameHapticTest, EachClearedLinePulsesOnceWhenTheSwitchIsOn) {
         HapticFeedback::SetDevice(nullptr);
         SetTray({"i5", "1", "1"});
         for (int y : {3, 4, 5}) {
-            for (int x = 0; x < 9; ++x) Cell(x, y)->Put(2);
+            for (int x = 0; x < 9; ++x) Fill(x, y, 2);
         }
         PutAt(0, 9, 1);
         engine.Advance(0.5, kFrame);

@@ -278,8 +278,8 @@ TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlockAndItsFlightIsShow
     StartGame();
     EventLog log(session->view());
     session->SetRulesEvents(&log);
-    Cell(4, 4)->Put(2);
-    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    Fill(4, 4, 2);
+    session->GiveFeature(CollectFeatureType::Feature1);
     EXPECT_EQ(log.log, std::vector<std::string>{"feature-landed 1 44"});
     EXPECT_TRUE(Cell(4, 4)->isFeatured());
 
@@ -297,8 +297,8 @@ TEST_F(GameSessionViewTest, AFeatureIsRaisedAsLandedOnItsBlockAndItsFlightIsShow
     session->uiExp = &bar;
     session->featureFlight = GameManager::HUD_FEATURE_FLIGHT;
     log.log.clear();
-    Cell(2, 7)->Put(3);
-    session->OnProvideCollectFeature(CollectFeatureType::Feature1);
+    Fill(2, 7, 3);
+    session->GiveFeature(CollectFeatureType::Feature1);
     EXPECT_EQ(bar.cell, Cell(2, 7));
     EXPECT_EQ(bar.flying, CollectFeatureType::Feature1);
     EXPECT_EQ(log.log, std::vector<std::string>{"feature-flying 1 72"});
@@ -365,7 +365,7 @@ TEST_F(GameSessionViewTest, TheSessionRaisesTheRulesEventsForTheSameMoves) {
         if (c.nearLevelUp) user->AddExp(user->GetMaxExp() - user->exp() - 1);
         FillPicture(c.board);
         SetTray(c.tray);
-        ASSERT_TRUE(session->CheckPutTheBlockAvailable(true));
+        ASSERT_TRUE(session->JudgeTray(true));
         engine.Advance(0.1f, kFrame);
 
         EventLog live(session->view());

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "SessionFixture.h"
+#include "GameStateEdit.h"
 #include "features/BlockSpecialFeature.h"
 #include "game/GameState.h"
 #include "game/GameStateCapture.h"
@@ -150,18 +151,20 @@ TEST_F(GameStateCaptureTest, ARestoredGameIsTheSameGameAndDealsTheSameNextTray) 
     user->SetRotate(3);
     user->SetSpare(2);
     FillPicture({".#########", "#########.", "", "", "", "", "", "", "", "#.#.#.#.#."});
-    Cell(3, 0)->AttachSpecialFeature(CollectFeatureType::Feature4);
     SetTray({"1", "i3", "l4"});
+    EditGame(*session, [](GameState& s) {
+        s.cell(3, 0).feature = CollectFeatureType::Feature4;
+        s.score = 321;
+        s.streak = 2;
+    });
     // Park the l4 in the spare slot, as a drop on it does; turn the i3 once in rotate mode.
-    BlockSet* parked = session->generateBlocks[2];
-    parked->spare = session->blockSetSpare;
-    parked->MoveToSpare();
-    parked->onMovedSpare(parked);
-    session->SetRotateMode(true);
-    session->generateBlocks[1]->Rotate(1);
-    session->score = 321;
-    session->allCombo = 2;
-    session->RestoreHelpOffer(true, 1);
+    ASSERT_TRUE(GameCommands(*session).Park(2));
+    ASSERT_TRUE(GameCommands(*session).SetRotateMode(true));
+    ASSERT_TRUE(GameCommands(*session).Turn(1));
+    EditGame(*session, [](GameState& s) {
+        s.helpOffered = true;
+        s.helpBombSlot = 1;
+    });
     engine.Advance(0.5f, kFrame);
 
     const GameState before = GameStateCapture::Capture(*session);

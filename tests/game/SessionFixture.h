@@ -26,6 +26,7 @@
 #include "engine/Render.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "game/GameCommands.h"
 #include "game/GameManager.h"
 #include "game/IGameBlockGen.h"
 #include "game/IGameContinueView.h"
@@ -228,56 +229,33 @@ protected:
     void FillPicture(const std::vector<std::string>& rows) const {
         for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
             for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x) {
-                if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#') Cell(x, y)->Put(1);
+                if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#') session->SetCell(x, y, 1);
             }
         }
     }
     void FillAllBut(const std::vector<std::pair<int, int>>& holes) const {
         for (int y = 0; y < BOARD_SIZE; ++y) {
             for (int x = 0; x < BOARD_SIZE; ++x) {
-                if (std::find(holes.begin(), holes.end(), std::make_pair(x, y)) == holes.end()) Cell(x, y)->Put(1);
+                if (std::find(holes.begin(), holes.end(), std::make_pair(x, y)) == holes.end()) session->SetCell(x, y, 1);
             }
         }
     }
+    void Fill(int x, int y, int group = 1) const { session->SetCell(x, y, group); }
+    // The block at (x, y) carries feature `type`, as a settled game holds it.
+    void Feature(int x, int y, CollectFeatureType type) const { session->SetFeature(x, y, type); }
 
     // Gives tray slot `slot` the pattern `id` in its table orientation ("" empties the slot).
-    void SetTray(int slot, const std::string& id) {
-        BlockSet*& piece = session->generateBlocks[static_cast<size_t>(slot)];
-        if (id.empty()) {
-            if (piece) piece->Dispose();
-            piece = nullptr;
-            return;
-        }
-        if (!piece) {
-            // An emptied slot gets a piece from the generator, bound as a deal binds it.
-            piece = session->blockGen->RandomBlock(false);
-            ASSERT_NE(piece, nullptr);
-            piece->SetIdx(slot);
-            session->BindPiece(piece);
-        }
-        PatternPtr pattern = session->blockGen->blockPattern().FindPattern(id);
-        ASSERT_NE(pattern, nullptr) << id;
-        piece->gameObject()->SetLocalRotation(0.f);
-        piece->SetPattern(pattern);
-        piece->ConfirmCurrentRotateToDefault();
-        piece->dealtTurns = 0;  // as the table has it: a capture of the tray must say so too
-        piece->Init();
-    }
+    void SetTray(int slot, const std::string& id) { ASSERT_TRUE(session->SetPiece(slot, id)) << id; }
     void SetTray(const std::vector<std::string>& ids) {
         for (size_t i = 0; i < ids.size(); ++i) SetTray(static_cast<int>(i), ids[i]);
-        session->remainBlock = 0;
-        for (int i = 0; i < 3; ++i) session->remainBlock += session->generateBlocks[static_cast<size_t>(i)] ? 1 : 0;
     }
 
-    // Drops the piece of `slot` with its pivot on cell (x, y), as a release over a fitting
+    // Puts the piece of `slot` with its pivot on cell (x, y), as a release over a fitting
     // place does.
     void PutAt(int slot, int x, int y) {
-        BlockSet* piece = session->generateBlocks[static_cast<size_t>(slot)];
-        ASSERT_NE(piece, nullptr) << "slot " << slot;
-        const auto* cells = Cell(x, y)->ValidatingPattern(piece->patternNavi(), false);
-        ASSERT_NE(cells, nullptr) << piece->patternId() << " does not fit at " << x << "," << y;
-        piece->matchingCells = *cells;
-        piece->PutBlocks();
+        ASSERT_NE(session->generateBlocks[static_cast<size_t>(slot)], nullptr) << "slot " << slot;
+        const MoveResult r = GameCommands(*session).Put(slot, x, y);
+        ASSERT_TRUE(r.taken()) << r.text;
     }
 
     eng::Engine engine;

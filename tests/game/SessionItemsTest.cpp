@@ -4,6 +4,8 @@
 // too, whatever the banners on the screen do. Nothing given is lost when the game is left
 // while icons fly.
 #include "SessionFixture.h"
+#include "GameStateEdit.h"
+#include "data/GameConfig.h"
 
 #include "content/StringTable.h"
 #include "features/GameItemProvide.h"
@@ -198,13 +200,13 @@ TEST_F(SessionItemsTest, TheRewardPopupOpensOnTheSessionsClockWhateverItsBannerS
 TEST_F(SessionItemsTest, ALaterReactionReplacesTheOneUnderWayAndItsPopup) {
     AddViews();
     Play();
+    // One point brings a level and the first animal: the animal's reaction replaces the level's.
+    user->SetCumulativeScore(static_cast<uint64_t>(GameConfig::COLLECT_SCORE[0] - 1));
     PutToTheNextLevel(0, 0);
-    StepFor(1.0);
-    // The profile reaches another level meanwhile: its reaction starts over.
-    user->AddExp(user->GetMaxExp() - user->exp());
     EXPECT_NEAR(UntilTheRewardPopup(3.0), GameRules::REACTION_TIME, kFrame * 1.01);
     StepFor(2.0);
-    EXPECT_EQ(rewardView->titles.size(), 1u) << "one popup, for the later reaction";
+    ASSERT_EQ(rewardView->titles.size(), 1u) << "one popup, for the later reaction";
+    EXPECT_EQ(rewardView->titles[0], StringTable::Get(GameManager::NEW_COLLECT_TITLE));
 }
 
 TEST_F(SessionItemsTest, NoRewardViewGivesTheInputBackAsTheReactionEnds) {
@@ -221,7 +223,7 @@ TEST_F(SessionItemsTest, NoRewardViewGivesTheInputBackAsTheReactionEnds) {
 TEST_F(SessionItemsTest, AGameOverUnderTheBannerOpensNoRewardPopup) {
     AddViews();
     Play();
-    session->tryContinueCount = GameManager::MAX_CONTINUE;  // no offer left: blocked is over
+    EditGame(*session, [](GameState& g) { g.tryContinueCount = GameManager::MAX_CONTINUE; });  // no offer left: blocked is over
     // Single holes, one in every line (none is full): (0, 0) and its two neighbours, then the diagonal.
     std::vector<std::pair<int, int>> holes{{0, 0}, {1, 0}, {0, 1}};
     for (int k = 2; k < BOARD_SIZE; ++k) holes.emplace_back(k, k);

@@ -3,6 +3,8 @@
 // TENFOLD_SOAK_GAMES (and TENFOLD_SOAK_SEED, TENFOLD_SOAK_JOBS) for a longer run.
 #include <gtest/gtest.h>
 
+#include "game/GameStateEdit.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -144,17 +146,17 @@ TEST_F(SoakChecksTest, PiecesOutOfPlaceAreReported) {
 // A popup that opens and closes while a line with a feature is still clearing (a level-up
 // reward, say) leaves the input locked until the clear is over, and the put is scored then.
 TEST_F(SoakChecksTest, APopupClosedDuringAClearLeavesTheInputLockedUntilItEnds) {
-    Board& board = *game_->board;
-    for (const auto& row : board.GetBoardCells()) {
-        for (BoardCell* c : row) c->Reset();
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+        for (int x = 0; x < BOARD_SIZE; ++x) game_->SetCell(x, y, 0);
     }
-    for (int x = 1; x < BOARD_SIZE; ++x) board.FindCell(0, x)->Put(2);
-    board.FindCell(0, 5)->AttachSpecialFeature(CollectFeatureType::Feature1);
-    // A tray of one-block pieces through the generator's fixed-tray queue.
+    for (int x = 1; x < BOARD_SIZE; ++x) game_->SetCell(x, 0, 2);
+    testing::EditGame(*game_, [](GameState& s) { s.cell(5, 0).feature = CollectFeatureType::Feature1; });
+    // A tray of one-block pieces, dealt as a fixed tray.
     const auto* singles = game_->blockGen->blockPattern().GetPatternsAtBlockCount(1);
     ASSERT_TRUE(singles && !singles->empty());
-    for (int i = 0; i < 3; ++i) game_->blockGen->nextPatterns.push_back(singles->front());
-    game_->GenerateBlock(false);
+    const std::string single = singles->front()->id;
+    std::string why;
+    ASSERT_TRUE(game_->DealTray({single, single, single}, &why)) << why;
     BlockSet* piece = game_->generateBlocks[0];
     ASSERT_NE(piece, nullptr);
     const uint64_t before = game_->score;

@@ -8,6 +8,7 @@
 #include "pieces/BlockSet.h"
 #include "pieces/BlockSetSpareController.h"
 #include "app/screens/game/GameScreenFixture.h"
+#include "game/GameStateEdit.h"
 
 namespace tenfold::testing {
 namespace {
@@ -85,14 +86,19 @@ TEST_F(ItemButtonsTest, ToggleSwitchesTheTraysRotateModeWithoutSpendingAnItem) {
 
 TEST_F(ItemButtonsTest, ForcedRotateModeIgnoresTapsWithoutAClick) {
     SetCounts(0, 2, 0);
-    session->EnterForcedRotateMode();
+    // The game holds the rotate mode on (its one rescue by a turn).
+    EditGame(*session, [](GameState& s) {
+        s.rotateMode = true;
+        s.forcedRotate = true;
+        s.forceRotateCount = 1;
+    });
     EXPECT_TRUE(gen->isRotateMode());
     const int clicks = Clicks();
     Tap(UIGameBlockGen::ROTATE_BUTTON);
     EXPECT_TRUE(gen->isRotateMode());
     EXPECT_EQ(Clicks(), clicks);
     // Released by a put, the mode stays on until the player turns it off.
-    session->ReleaseForcedRotateMode();
+    EditGame(*session, [](GameState& s) { s.forcedRotate = false; });
     EXPECT_TRUE(gen->isRotateMode());
     Tap(UIGameBlockGen::ROTATE_BUTTON);
     EXPECT_FALSE(gen->isRotateMode());
@@ -104,7 +110,7 @@ TEST_F(ItemButtonsTest, ItemButtonsDoNothingWhileLockedOrAfterGameOver) {
     for (bool gameOver : {false, true}) {
         SCOPED_TRACE(gameOver ? "game over" : "locked");
         if (gameOver) {
-            session->DeclineContinue();  // the game-over sequence
+            EndGame(*session, *engine);
             ASSERT_TRUE(session->gameOver());
         } else {
             session->gameInput()->Lock();
@@ -184,9 +190,12 @@ TEST_F(ItemButtonsTest, AnItemIsCountedAsItsIconLeavesAndShownAsItArrives) {
 
 TEST_F(ItemButtonsTest, HelpBombButtonsAnswerThroughTheirCallbackAfterAnAd) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(gen->btnHelpBomb[static_cast<size_t>(i)]->gameObject()->activeSelf());
-    // The session offers it (from 76 puts on, over the biggest piece of the tray).
-    const int slot = session->OfferHelp(true, 80);
-    ASSERT_GE(slot, 0);
+    // The session offers it (here over the first piece of the tray).
+    const int slot = 0;
+    EditGame(*session, [](GameState& s) {
+        s.helpOffered = true;
+        s.helpBombSlot = 0;
+    });
     const auto s = static_cast<size_t>(slot);
     EXPECT_TRUE(gen->btnHelpBomb[s]->gameObject()->activeSelf());
     NextAd(HouseAdNetwork::RewardOutcome::Reward);
