@@ -185,6 +185,8 @@ public:
     void LandFeature(CollectFeatureType type, int cell);
     // A feature box's feature handed to the game (as the experience bar passing it does).
     void GiveFeature(CollectFeatureType type);
+    // The items given and not counted yet (their icons still on their way).
+    int itemsOnTheirWay() const { return rules_ ? rules_->itemsOnTheirWay() : 0; }
     // Input is held by a level-up or new-animal banner that has not opened its popup yet.
     bool reactionLockHeld() const { return rules_ && rules_->reactionShowing(); }
     // Judges the tray as after a move; false when it was found blocked.

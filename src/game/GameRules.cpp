@@ -855,6 +855,16 @@ bool GameRules::AnswerReward(bool ad) {
     return true;
 }
 
+int GameRules::itemsOnTheirWay() const {
+    int items = 0;
+    for (int i = 0; i < timerCount_; ++i) {
+        const Timer& t = timers_[static_cast<size_t>(i)];
+        if (t.kind == TimerKind::ItemsStart || t.kind == TimerKind::ItemLands) items += t.b;
+        if (t.kind == TimerKind::ItemAppears) items += 1;
+    }
+    return items;
+}
+
 void GameRules::GiveFlyingItemsNow() {
     for (int i = 0; i < timerCount_;) {
         const Timer t = timers_[static_cast<size_t>(i)];

@@ -164,6 +164,8 @@ public:
 
     // The game is left: the items whose icons are still on their way are the player's now.
     void GiveFlyingItemsNow();
+    // The items given and not counted yet (their icons still to appear or on their way).
+    int itemsOnTheirWay() const;
 
     // --- set by hand (automation and tests): no move, nothing judged unless asked ---
     // A new tray of these patterns (null: the slot stays empty), as dealt in their table
