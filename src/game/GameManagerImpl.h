@@ -206,7 +206,7 @@ public:
     void VisiblePutIndicator(const std::vector<BoardCell*>& cells, bool visible);
     // Gives a dealt piece the session's handlers.
     void BindPiece(BlockSet* piece);
-    // Teardown: drops the provider's subscriptions, then runs the OnDestroy hook.
+    // Teardown: runs the OnDestroy hook.
     void Destroy();
 
     // Points of one put: 2 x streak + 10 x lines x (lines + 1) / 2 + the piece's blocks.
@@ -258,7 +258,7 @@ protected:
 
     std::unique_ptr<GameItemProvide> _itemProvide;
     std::unique_ptr<GameSessionView> view_;
-    // The reward popup's title for the reaction showing ("" for none), and its number.
+    // The feature whose banner ends in the reward popup (0: a level-up's).
     int rewardFeature_ = 0;
 
 private:
@@ -310,7 +310,6 @@ private:
     void FlushClear();
     // The blocks of `cells` are gone, features and all (a blast's, a feature's shape).
     void ClearBlocks(const Bitboard& cells);
-    void Unsubscribe();
     IRulesEvents* ViewEvents() const;
     RulesConfig Config() const;
 
@@ -336,8 +335,6 @@ private:
     PendingPut pendingPut_;
     int pendingPark_ = -1;
     int pendingTurn_ = -1;
-    bool pendingHelpBomb_ = false;
-    int pendingHelpSlot_ = -1;
     // The clear the rules raised in this call: its lines, the put's colour group, the bomb's
     // centre (-1: none).
     LineClearPlan clear_;
@@ -350,8 +347,6 @@ private:
     User* user_ = nullptr;
     bool started_ = false;
     bool boxesOpen_ = false;
-    eng::SubscriptionId provideItemSub_ = 0;
-    eng::SubscriptionId provideFeatureSub_ = 0;
 };
 
 }  // namespace tenfold
