@@ -1,14 +1,9 @@
 #include "game/GameRules.h"
 
-#include <algorithm>
-#include <bit>
 #include <sstream>
-#include <utility>
 #include <string>
 
 #include "data/ProfileRules.h"
-#include "features/ItemBoxRules.h"
-#include "game/ScoreRules.h"
 #include "pieces/DealRules.h"
 #include "pieces/GameLevel.h"
 
@@ -19,12 +14,9 @@ namespace {
 constexpr int N = Bitboard::SIDE;
 
 std::string SlotText(int slot) { return "slot " + std::to_string(slot); }
+
 std::string CellText(int col, int row) { return "(" + std::to_string(col) + ", " + std::to_string(row) + ")"; }
 
-bool Earlier(const auto& a, const auto& b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; }
-
-// The cell the walk visits `k`-th from `origin` (0: the origin; a step back counts again), or
-// -1 when the walk is shorter.
 int VisitedCell(const Pattern& pattern, int turns, int origin, int k) {
     int x = origin % N;
     int y = origin / N;
@@ -45,18 +37,6 @@ int VisitedCount(const Pattern& pattern) {
     for (size_t i = 0; i + 1 < pattern.navi.size() && pattern.navi[i] >= 1 && pattern.navi[i] <= 4; ++i) ++count;
     return count;
 }
-
-// The draws of a new set of item boxes, from the game's own generator.
-struct BoxDraws {
-    RuleRandom& random;
-    uint32_t owned;
-    float Range(float min, float max) { return RandomRange(random, min, max); }
-    int RangeInt(int min, int max) { return RandomRange(random, min, max); }
-    CollectFeatureType DrawFeature(int level) {
-        if (level >= ItemBoxRules::OWNED_FEATURE_LEVEL) return FeatureRules::RandomOwned(owned, random);
-        return ItemBoxRules::EarlyFeature(*this);
-    }
-};
 
 }  // namespace
 
@@ -181,173 +161,11 @@ GameState GameRules::Capture() const {
     return out;
 }
 
-// --- the clock --------------------------------------------------------------------------------
-
-void GameRules::At(double wait, TimerKind kind, int a, int b) {
-    // Every timer is one of the session's timed calls (the blasts, a reaction's end and an
-    // item's counting among them: the bombs, the banners and the flying icons only show them):
-    // one set inside a frame waits from the frame's end.
-    const Timer timer{now_ + Ticks(wait), timerSeq_++, kind, a, b};
-    if (Ticks(wait) <= FRAME_SLACK) {
-        // A wait of nothing runs at once, as the engine's timed calls do.
-        RunTimer(timer);
-        return;
-    }
-    if (timerCount_ == MAX_TIMERS) {
-        // Never reached in play (a handful wait at any time); run it rather than lose it.
-        RunTimer(timer);
-        return;
-    }
-    timers_[static_cast<size_t>(timerCount_++)] = timer;
-}
-
-int GameRules::NextTimer(bool asSet, int64_t limit) const {
-    int best = -1;
-    for (int i = 0; i < timerCount_; ++i) {
-        const Timer& t = timers_[static_cast<size_t>(i)];
-        if (t.at > limit) continue;
-        if (best < 0) {
-            best = i;
-            continue;
-        }
-        // In time order, at one moment as they were set; inside a frame, as they were set (the
-        // engine runs its timed calls in the order they began, whenever each falls due in it).
-        const Timer& b = timers_[static_cast<size_t>(best)];
-        const auto key = [asSet](const Timer& x) { return asSet ? std::pair(int64_t{0}, x.seq) : std::pair(x.at, x.seq); };
-        if (key(t) < key(b)) best = i;
-    }
-    return best;
-}
-
 GameRules::Timer GameRules::TakeTimer(int index) {
     const Timer timer = timers_[static_cast<size_t>(index)];
     timers_[static_cast<size_t>(index)] = timers_[static_cast<size_t>(--timerCount_)];
     return timer;
 }
-
-double GameRules::nextEventTime() const {
-    const int next = NextTimer(false, std::numeric_limits<int64_t>::max());
-    return next < 0 ? NEVER : static_cast<double>(timers_[static_cast<size_t>(next)].at) / TICKS_PER_SECOND;
-}
-
-void GameRules::AdvanceToTick(int64_t time) {
-    framed_ = false;
-    for (int next = NextTimer(false, time); next >= 0; next = NextTimer(false, time)) {
-        const Timer timer = TakeTimer(next);
-        now_ = std::max(now_, timer.at);
-        RunTimer(timer);
-        TryOfferHelp();
-    }
-    now_ = std::max(now_, time);
-}
-
-void GameRules::AdvanceFrameToTick(int64_t end) {
-    framed_ = true;
-    // The frame's start: the session's own update makes a help offer the input was waiting for.
-    TryOfferHelp();
-    now_ = std::max(now_, end);
-    for (int next = NextTimer(true, now_ + FRAME_SLACK); next >= 0; next = NextTimer(true, now_ + FRAME_SLACK)) {
-        RunTimer(TakeTimer(next));
-    }
-}
-
-bool GameRules::AdvanceToNextEvent() {
-    bool ran = false;
-    while (true) {
-        const int next = NextTimer(false, std::numeric_limits<int64_t>::max());
-        if (next < 0) return ran;
-        // A step that only starts the next wait (a feature rising, an icon appearing) is no
-        // event of the game: the jump goes on to what it leads to.
-        const TimerKind kind = timers_[static_cast<size_t>(next)].kind;
-        AdvanceToTick(timers_[static_cast<size_t>(next)].at);
-        ran = true;
-        if (kind != TimerKind::FeaturesRise && kind != TimerKind::ItemsStart && kind != TimerKind::ItemAppears) return true;
-    }
-}
-
-void GameRules::RunTimer(const Timer& timer) {
-    switch (timer.kind) {
-        case TimerKind::FeaturesRise: At(FEATURE_FIRE, TimerKind::FireFeatures); break;
-        case TimerKind::FireFeatures:
-            for (const uint8_t cell : pending_.featured) {
-                const CollectFeatureType type = state_.cells[cell].feature;
-                if (type != CollectFeatureType::None) FireFeature(type, cell);
-                state_.cells[cell].feature = CollectFeatureType::None;
-                featured_.Reset(cell);
-            }
-            CompletePut();
-            break;
-        case TimerKind::BombBlast: {
-            // The lines first (the bomb's blocks count in them), then the square around its middle.
-            events_->OnBombBlast(timer.a);
-            ClearStep();
-            CellList square;
-            FeatureRules::Square3Cells(timer.a % N, timer.a / N, square);
-            for (const uint8_t cell : square) EmptyCell(cell);
-            break;
-        }
-        case TimerKind::Release: Release(); break;
-        case TimerKind::Blocked:
-            if (state_.tryContinueCount >= MAX_CONTINUE) {
-                GameOverSequence();
-            } else {
-                Lock();
-                continueOffered_ = true;
-                events_->OnContinueOffered(state_.continueCount);
-                state_.tryContinueCount += 1;
-            }
-            break;
-        case TimerKind::ContinueBlast: {
-            events_->OnContinueBlast();
-            for (Bitboard left = FeatureRules::BlastCells(); left.Any();) EmptyCell(left.PopFirst());
-            At(CONTINUE_BLAST_GROWTH, TimerKind::ContinueChecked);
-            break;
-        }
-        case TimerKind::ContinueChecked:
-            CheckTray(false);
-            if (continueHeld_) {
-                continueHeld_ = false;
-                Release();
-            }
-            break;
-        case TimerKind::Unlock:
-            if (static_cast<uint32_t>(timer.a) == lockSerial_) locked_ = false;
-            break;
-        case TimerKind::Reaction:
-            if (static_cast<uint32_t>(timer.a) != reactionSerial_ || gameOver_) break;
-            // The banner ends: its reward popup takes the input over.
-            rewardOpen_ = true;
-            Lock();
-            events_->OnRewardOffered();
-            break;
-        case TimerKind::ItemsStart:
-            for (int i = 0; i < timer.b; ++i) At(ICON_INTERVAL * i, TimerKind::ItemAppears, timer.a);
-            break;
-        case TimerKind::ItemAppears: At(ITEM_FLIGHT, TimerKind::ItemLands, timer.a, 1); break;
-        case TimerKind::FeatureLands: {
-            // A block emptied meanwhile (a continue's blast) takes nothing.
-            if (occupied_.Test(timer.b)) LandFeature(static_cast<CollectFeatureType>(timer.a), timer.b);
-            Release();
-            break;
-        }
-        case TimerKind::ItemLands:
-            profile_.AddItem(static_cast<ItemType>(timer.a), timer.b);
-            events_->OnItemAdded(static_cast<ItemType>(timer.a), timer.b);
-            break;
-    }
-}
-
-void GameRules::Lock() {
-    locked_ = true;
-    ++lockSerial_;
-}
-
-void GameRules::UnLock() {
-    locked_ = false;
-    ++lockSerial_;
-}
-
-void GameRules::UnLockAfter(double wait) { At(wait, TimerKind::Unlock, static_cast<int>(++lockSerial_)); }
 
 // --- cells and slots --------------------------------------------------------------------------
 
@@ -434,88 +252,6 @@ void GameRules::DealPiece(int place, bool helper) {
     g.getBlockIds[static_cast<size_t>(g.genIdx)] = p.id;
     SetSlot(place, &p, DealRules::RandomTurns(random_));
     ++g.genIdx;
-}
-
-void GameRules::DealTray(const std::array<const Pattern*, TRAY_SIZE>& patterns) {
-    for (int a = 0; a < TRAY_SIZE; ++a) ClearSlot(a);
-    state_.remainBlock = TRAY_SIZE;
-    dealtTrays_ += 1;
-    UpdatePatternLevel();
-    GameState::Generator& g = state_.generator;
-    dealing_ = true;
-    for (int a = 0; a < TRAY_SIZE; ++a) {
-        if (g.genIdx >= TRAY_SIZE) {
-            g.genIdx = 0;
-            for (std::string& id : g.getBlockIds) id.clear();
-        }
-        const Pattern* p = patterns[static_cast<size_t>(a)];
-        if (!p) continue;
-        g.prevPatternId = p->id;
-        g.getBlockIds[static_cast<size_t>(g.genIdx)] = p->id;
-        SetSlot(a, p, 0);
-        ++g.genIdx;
-        PieceRotateMode(a, state_.rotateMode && profile_.rotate > 0);
-    }
-    dealing_ = false;
-    events_->OnTrayDealt(false);
-    CheckTray(true);
-}
-
-void GameRules::SetPiece(int slot, const Pattern* pattern) {
-    if (slot < 0 || slot >= TRAY_SIZE) return;
-    if (pattern) {
-        SetSlot(slot, pattern, 0);
-        slots_[static_cast<size_t>(slot)].rotateMode = state_.rotateMode && profile_.rotate > 0;
-    } else {
-        ClearSlot(slot);
-    }
-    state_.remainBlock = 0;
-    for (int a = 0; a < TRAY_SIZE; ++a) state_.remainBlock += slots_[static_cast<size_t>(a)].pattern ? 1 : 0;
-}
-
-void GameRules::SetFeature(int cell, CollectFeatureType type) {
-    if (cell < 0 || cell >= Bitboard::CELLS || !occupied_.Test(cell)) return;
-    state_.cells[static_cast<size_t>(cell)].feature = type;
-    if (type == CollectFeatureType::None) {
-        featured_.Reset(cell);
-    } else {
-        featured_.Set(cell);
-    }
-}
-
-void GameRules::SetCell(int cell, int group) {
-    if (cell < 0 || cell >= Bitboard::CELLS) return;
-    if (group > 0) {
-        FillCell(cell, group);
-    } else {
-        EmptyCell(cell);
-    }
-}
-
-bool GameRules::reactionShowing() const {
-    for (int i = 0; i < timerCount_; ++i) {
-        const Timer& t = timers_[static_cast<size_t>(i)];
-        if (t.kind == TimerKind::Reaction && static_cast<uint32_t>(t.a) == reactionSerial_) return true;
-    }
-    return false;
-}
-
-void GameRules::Refresh() {
-    if (!started_) return;
-    DropRotateModeWithoutItems();
-    UpdateBoxes();
-}
-
-bool GameRules::JudgeTray(bool mayEnd) {
-    const bool open = CheckTray(mayEnd);
-    OfferHelpAfterMove();
-    return open;
-}
-
-bool GameRules::Fits(int slot) const {
-    if (slot < 0 || slot >= TrayRules::SLOTS) return false;
-    const Slot& s = slots_[static_cast<size_t>(slot)];
-    return s.pattern && (s.bomb || walk(slot).FitsAnywhere(occupied_));
 }
 
 // --- rotate mode ------------------------------------------------------------------------------
@@ -855,36 +591,6 @@ bool GameRules::AnswerReward(bool ad) {
     return true;
 }
 
-int GameRules::itemsOnTheirWay() const {
-    int items = 0;
-    for (int i = 0; i < timerCount_; ++i) {
-        const Timer& t = timers_[static_cast<size_t>(i)];
-        if (t.kind == TimerKind::ItemsStart || t.kind == TimerKind::ItemLands) items += t.b;
-        if (t.kind == TimerKind::ItemAppears) items += 1;
-    }
-    return items;
-}
-
-void GameRules::GiveFlyingItemsNow() {
-    for (int i = 0; i < timerCount_;) {
-        const Timer t = timers_[static_cast<size_t>(i)];
-        int icons = 0;
-        if (t.kind == TimerKind::ItemsStart) icons = t.b;
-        if (t.kind == TimerKind::ItemAppears) icons = 1;
-        if (t.kind == TimerKind::ItemLands) icons = t.b;
-        if (icons == 0) {
-            ++i;
-            continue;
-        }
-        TakeTimer(i);
-        const auto item = static_cast<ItemType>(t.a);
-        for (int k = 0; k < icons; ++k) {
-            profile_.AddItem(item, 1);
-            events_->OnItemAdded(item, 1);
-        }
-    }
-}
-
 bool GameRules::DismissReward() {
     if (!rewardOpen_) return false;
     rewardOpen_ = false;
@@ -897,170 +603,6 @@ MoveResult GameRules::TakeAdItems(ItemType item) {
     if (!started_) return MoveResult::Refused(MoveRefusal::NotPlaying, "the game has not dealt its first tray");
     GiveFlyingItems(item, AD_ITEM_COUNT, AD_ITEM_DELAY);
     return MoveResult::Taken();
-}
-
-// --- a put's clear and score ------------------------------------------------------------------
-
-void GameRules::ClearStep() {
-    const LineClearPlan plan = LineClearPlan::Of(occupied_, pending_.cells);
-    for (int i = 0; i < plan.count; ++i) {
-        const LineClearPlan::Line& line = plan.lines[static_cast<size_t>(i)];
-        for (int k = 0; k < N; ++k) {
-            const int cell = line.Cell(k);
-            if (featured_.Test(cell)) pending_.featured.Add(cell);
-        }
-        events_->OnLineCleared(line);
-    }
-    pending_.lines = plan.count;
-    if (plan.count > 0) {
-        Hold();
-        pending_.held = true;
-    }
-    // The lines' cells are empty at once; a feature on one waits to go off.
-    for (Bitboard left = plan.cells; left.Any();) {
-        const int cell = left.PopFirst();
-        state_.cells[static_cast<size_t>(cell)].group = 0;
-        occupied_.Reset(cell);
-    }
-    if (pending_.featured.count > 0) {
-        At(FEATURE_RISE, TimerKind::FeaturesRise);
-    } else {
-        CompletePut();
-    }
-}
-
-void GameRules::CompletePut() {
-    const int lines = pending_.lines;
-    if (pending_.held) {
-        pending_.held = false;
-        Release();
-    }
-    events_->OnClearEnded(lines);
-    state_.streak = ScoreRules::StreakScored(state_.streak, lines);
-    ScorePut(lines, pending_.blockCount);
-}
-
-void GameRules::ScorePut(int lines, int blockCount) {
-    const int points = ScoreRules::PutScore(state_.streak, lines, blockCount);
-    if (state_.remainBlock <= 0) {
-        // The new tray is dealt first; its judgement runs inside the deal.
-        Deal(false);
-        AddScore(points, lines);
-        state_.streak += 1;
-        return;
-    }
-    // Every valid put scores, even one after which no piece fits.
-    AddScore(points, lines);
-    state_.streak += 1;
-    CheckTray(true);
-}
-
-void GameRules::AddScore(int points, int lines) {
-    const uint64_t gained = points > 0 ? static_cast<uint64_t>(points) : 0;
-    state_.score = ProfileRules::SaturatedScore(state_.score, gained);
-    profile_.cumulativeScore = ProfileRules::SaturatedScore(profile_.cumulativeScore, gained);
-    if (ProfileRules::GainExp(profile_.exp, profile_.level, points)) {
-        events_->OnLevelUp(profile_.level);
-        StartReaction();
-    }
-    // Without Rotate items there is no rotate mode.
-    DropRotateModeWithoutItems();
-    // The points are shown, then the boxes the experience passes are handed out (as the
-    // session's experience bar does on the refresh the points bring).
-    events_->OnScored(points, lines);
-    UpdateBoxes();
-
-    if (state_.score > profile_.bestScore) {
-        profile_.bestScore = state_.score;
-        events_->OnBestScore(state_.score);
-        // The record's banner, the first time a game begun with a best score to beat breaks it
-        // (it may take a level-up banner's place; the popup's moment stays the same).
-        if (!state_.bestScoreBreaking) events_->OnBestScoreBanner();
-        state_.bestScoreBreaking = true;
-    }
-    const CollectFeatureType feature = FeatureRules::UnlockedByScore(profile_.owned, profile_.cumulativeScore);
-    if (feature == CollectFeatureType::None) return;
-    profile_.owned |= 1u << (static_cast<int>(feature) - 1);
-    events_->OnFeatureCollected(feature);
-    StartReaction();
-}
-
-void GameRules::StartReaction() {
-    Lock();
-    At(REACTION_TIME, TimerKind::Reaction, static_cast<int>(++reactionSerial_));
-}
-
-void GameRules::GiveFlyingItems(ItemType item, int icons, double delay) {
-    // The icons are counted out once the delay has passed.
-    At(delay, TimerKind::ItemsStart, static_cast<int>(item), icons);
-}
-
-void GameRules::GiveBoxItems(ItemType item) {
-    for (int i = 0; i < BOX_ICONS; ++i) At(BOX_DELAY + ICON_INTERVAL * i, TimerKind::ItemAppears, static_cast<int>(item));
-}
-
-void GameRules::UpdateBoxes() {
-    if (profile_.level != profile_.boxLevel) {
-        // A new level lays out a new set of boxes.
-        BoxDraws draws{random_, profile_.owned};
-        profile_.boxes = ItemBoxRules::LayOut(profile_.level, config_.bonusCol, std::popcount(profile_.owned), draws);
-        profile_.provided = {};
-        profile_.boxLevel = profile_.level;
-    }
-    const int32_t need = GameConfig::ExpNeededAt(profile_.level);
-    if (need <= 0) return;
-    const float progress = static_cast<float>(profile_.exp) / static_cast<float>(need);
-    ItemBoxRules::HandOut(profile_.boxes, profile_.provided, progress, [this](const Item& box) {
-        events_->OnBoxHandedOut(box.type);
-        if (box.type == ItemBoxKind::CollectFeature || box.type == ItemBoxKind::CollectFeature1) {
-            HandOutFeature(box.collectFeatureType);
-        } else {
-            GiveBoxItems(ItemBoxRules::ItemOf(box.type));
-        }
-    });
-}
-
-void GameRules::HandOutFeature(CollectFeatureType type) {
-    if (type == CollectFeatureType::None) return;
-    const int cell = FeatureRules::SelectCarrier(occupied_, featured_, type, false, random_);
-    if (cell < 0) return;
-    if (config_.featureFlight > 0) {
-        // Its block is chosen now; it flies there, holding the input, and lands at the end.
-        Hold();
-        events_->OnFeatureFlying(type, cell);
-        At(config_.featureFlight, TimerKind::FeatureLands, static_cast<int>(type), cell);
-        return;
-    }
-    LandFeature(type, cell);
-}
-
-void GameRules::LandFeature(CollectFeatureType type, int cell) {
-    events_->OnFeatureLanded(type, cell);
-    state_.cells[static_cast<size_t>(cell)].feature = type;
-    if (FeatureRules::GoesOffOnLanding(type)) {
-        FireFeature(type, cell);
-        state_.cells[static_cast<size_t>(cell)].feature = CollectFeatureType::None;
-    } else {
-        featured_.Set(cell);
-    }
-}
-
-void GameRules::FireFeature(CollectFeatureType type, int cell) {
-    events_->OnFeatureFired(type, cell);
-    CellList cells;
-    FeatureRules::CellsOf(type, cell % N, cell / N, cells);
-    // A feature caught in the shape is lost without going off.
-    for (const uint8_t c : cells) EmptyCell(c);
-}
-
-void GameRules::GameOverSequence() {
-    if (gameOver_) return;
-    gameOver_ = true;
-    // The offer went with the check that found no move; nothing is shown for it again.
-    state_.helpBombSlot = -1;
-    helpSerial_ = 0;
-    Lock();
-    events_->OnGameOver();
 }
 
 }  // namespace tenfold
