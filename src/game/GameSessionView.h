@@ -1,6 +1,6 @@
 // What the player sees and hears of a game on the session's scene: the rules decide (the
-// session's turn loop today, GameRules later) and raise what happened as IRulesEvents; this
-// view shows each one with the scene's sounds, haptics, effects and widgets.
+// session's GameRules) and raise what happened as IRulesEvents; the session's scene follows,
+// and this view shows each one with the scene's sounds, haptics, effects and widgets.
 //
 //     event                     what it shows
 //     OnTrayDealt               every dealt piece pops in

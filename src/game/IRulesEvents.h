@@ -11,8 +11,8 @@
 namespace tenfold {
 
 // What happens in a game, as it happens. Every handler does nothing unless overridden.
-// The live session (GameManagerImpl, GameManager) raises them too, at the moments it decides,
-// into its view (GameSessionView), which shows them.
+// The live session (GameManagerImpl) hears its rules' events, brings its scene in step and
+// passes them on to its view (GameSessionView), which shows them.
 class IRulesEvents {
 public:
     virtual ~IRulesEvents() = default;
