@@ -465,7 +465,6 @@ private:
         const User& user = host_->user();
         Watched w;
         w.movable = GameCommands(game).CanMove().taken();
-        if (!w.movable && std::getenv("DBG_LOCK")) fprintf(stderr, "why: %s holds %d lock %d rulesLocked %d unsettled %s\n", GameCommands(game).CanMove().text.c_str(), game.gameInput()->holds(), (int)game.gameInput()->inputLock, (int)game.rules()->inputLocked(), game.rules()->Unsettled().c_str());
         w.continueOffered = game.continueOffered();
         const IGameScreens* views = IGameScreens::current();
         w.rewardOpen = views && views->IsOpen(GameManager::VIEW_REWARD);
