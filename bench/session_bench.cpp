@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "board/Board.h"
-#include "board/BoardCell.h"
 #include "cli/Bot.h"
 #include "cli/SimGame.h"
 #include "cli/SimHost.h"
@@ -21,7 +19,6 @@
 
 namespace {
 
-using tenfold::BoardCell;
 using tenfold::cli::Bot;
 using tenfold::cli::BotMove;
 using tenfold::cli::SimHost;
@@ -49,16 +46,10 @@ struct Session {
     // row but its last two cells): every piece fits on the right, and most pieces can
     // complete the bottom row in the corner.
     void HalfFill() {
-        tenfold::Board& board = *game().board;
         for (int y = 0; y < tenfold::BOARD_SIZE; ++y) {
             for (int x = 0; x < tenfold::BOARD_SIZE; ++x) {
-                BoardCell* cell = board.FindCell(y, x);
                 const bool fill = y == 9 ? x < 8 : y > 1 && x < 5;
-                if (fill && !cell->isPut) cell->Put(1);
-                if (!fill && cell->isPut) {
-                    cell->Reset();
-                    cell->UnPut();  // shows the empty cell
-                }
+                game().SetCell(x, y, fill ? 1 : 0);
             }
         }
     }
@@ -75,7 +66,7 @@ void BM_TrayAvailabilityCheck(benchmark::State& state) {
     if (!session.started) return state.SkipWithError("the session did not start");
     session.HalfFill();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(session.game().CheckPutTheBlockAvailable(false));
+        benchmark::DoNotOptimize(session.game().JudgeTray(false));
         // Each check tints every piece with a 0.3 s colour tween; let them end, as the game's
         // frames between two checks do, so that checks do not pile up tweens.
         state.PauseTiming();
