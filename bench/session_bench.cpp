@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "board/BoardAPI.h"
 #include "cli/Bot.h"
 #include "cli/SimGame.h"
 #include "cli/SimHost.h"
