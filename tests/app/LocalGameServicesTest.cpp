@@ -24,6 +24,9 @@ using Outcome = LocalGameServicesPlatform::SignInOutcome;
 class LocalGameServicesTest : public ::testing::Test {
 protected:
     LocalGameServicesTest() {
+        // Each test starts with no string table (one loaded by an earlier test of the same
+        // program would translate the screens' texts).
+        StringTable::Reset();
         engine.ui().SetScreenSize({1080.f, 1920.f});
         Reopen();
     }
