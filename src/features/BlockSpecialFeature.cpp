@@ -74,31 +74,6 @@ BoardCell* BlockSpecialFeature::GetBoardCellAtCoord(eng::Vec2 coord) const {
     return GetBoardCellAt(static_cast<int>(coord.x), static_cast<int>(coord.y));
 }
 
-void BlockSpecialFeature::ClearCell(BoardCell* cell) {
-    if (!cell) return;
-    cell->Clear();
-    cell->Reset();
-    cell->RemoveSpecialFeature();
-}
-
-BoardCell* BlockSpecialFeature::ClearBlockAndFindLink(BoardCell* cell, int dir) {
-    if (!cell) return nullptr;
-    ClearCell(cell);
-    return cell->GetLink(dir);
-}
-
-BoardCell* BlockSpecialFeature::FindLinkAndClear(BoardCell* cell, int dir) {
-    if (!cell) return nullptr;
-    BoardCell* next = cell->GetLink(dir);
-    if (!next) return nullptr;
-    ClearCell(next);
-    return next;
-}
-
-void BlockSpecialFeature::ClearCells(const CellList& cells) {
-    for (const uint8_t index : cells) ClearCell(GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE));
-}
-
 void BlockSpecialFeature::ShowCellsCleared(const CellList& cells) {
     for (const uint8_t index : cells) {
         if (BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE)) cell->Clear();
@@ -121,44 +96,6 @@ void BlockSpecialFeature::ShowLineCellsCleared(bool row, const CellList& cells, 
             ShakeBlock(cell->GetLink(besideB));
         });
     }
-}
-
-void BlockSpecialFeature::DestroyCrossShape(int count, eng::Vec2 coord) {
-    BoardCell* carrier = GetBoardCellAtCoord(coord);
-    if (!carrier) return;
-    CellList cells;
-    FeatureRules::CrossCells(count, carrier->x, carrier->y, cells);
-    ClearCells(cells);
-}
-
-void BlockSpecialFeature::DestroyLineShape(bool row, int count, eng::Vec2 coord) {
-    BoardCell* carrier = GetBoardCellAtCoord(coord);
-    if (!carrier) return;
-    CellList cells;
-    FeatureRules::LineCells(row, count, carrier->x, carrier->y, cells);
-    ShowLineCellsCleared(row, cells, coord);
-    for (const uint8_t index : cells) {
-        if (BoardCell* cell = GetBoardCellAt(index % BOARD_SIZE, index / BOARD_SIZE)) {
-            cell->Reset();
-            cell->RemoveSpecialFeature();
-        }
-    }
-}
-
-void BlockSpecialFeature::DestroySquareShape3(eng::Vec2 coord) {
-    BoardCell* carrier = GetBoardCellAtCoord(coord);
-    if (!carrier) return;
-    CellList cells;
-    FeatureRules::Square3Cells(carrier->x, carrier->y, cells);
-    ClearCells(cells);
-}
-
-void BlockSpecialFeature::DestroySquareShape5(eng::Vec2 coord) {
-    BoardCell* carrier = GetBoardCellAtCoord(coord);
-    if (!carrier) return;
-    CellList cells;
-    FeatureRules::Square5Cells(carrier->x, carrier->y, cells);
-    ClearCells(cells);
 }
 
 BlockSearch* BlockSpecialFeature::search() {

@@ -1,8 +1,8 @@
-// Runs the special features (the collectable animals) on the board as the session fires
-// them: clears each feature's shape around its block (a cross, a band of rows or columns, a
-// square: the cells FeatureRules::CellsOf gives), shaking the blocks nearby. Also shows the
-// two bomb blasts (the bomb piece's square and the round blast of a continue), whose cells
-// the session empties.
+// Shows the special features (the collectable animals) going off on the board as the game
+// fires them: the clear of each feature's shape around its block (a cross, a band of rows or
+// columns, a square: the cells FeatureRules::CellsOf gives), shaking the blocks nearby. Also
+// shows the two bomb blasts (the bomb piece's square and the round blast of a continue). It
+// empties no cell: the session does, as its rules say.
 #pragma once
 
 #include <functional>
@@ -61,15 +61,6 @@ public:
     // that each clear shows its block's colour.
     void Execute(CollectFeatureType type, eng::Vec2 coord);
 
-    // The 3 x 3 square centred on `coord` (also the bomb piece's clear).
-    void DestroySquareShape3(eng::Vec2 coord);
-    void DestroySquareShape5(eng::Vec2 coord);
-    // `count` cells in each of the four directions from the carrier (the carrier stays).
-    void DestroyCrossShape(int count, eng::Vec2 coord);
-    // `count` rows (`row`) or columns from the carrier's, toward index 9 and then below the
-    // carrier's toward index 0.
-    void DestroyLineShape(bool row, int count, eng::Vec2 coord);
-
     // The look of a continue's round blast: a circle grows from near the middle of the board,
     // shakes every block it reaches and plays the clear of each of `cells` (the cells the
     // blast empties, FeatureRules::BlastCells) as it gets to it; any of them it has not
@@ -87,20 +78,11 @@ public:
 
     BoardCell* GetBoardCellAtCoord(eng::Vec2 coord) const;
     BoardCell* GetBoardCellAt(int x, int y) const;
-    // Clears `cell` and gives its neighbour in `dir`; null for a null cell.
-    BoardCell* ClearBlockAndFindLink(BoardCell* cell, int dir);
-    // Gives the neighbour of `cell` in `dir`, cleared; null when there is none.
-    BoardCell* FindLinkAndClear(BoardCell* cell, int dir);
     // Shakes every block within `radius` of the carrier's centre, the radius growing over 0.4 s.
     void AnimationEffectToNearbyBlocks(eng::Vec2 coord, float radius);
 
-    // Starts the clear animation of `cell` and empties it at once. A feature on it is lost
-    // without going off.
-    static void ClearCell(BoardCell* cell);
 
 private:
-    // Clears the cells of a cross or a square, look and state.
-    void ClearCells(const CellList& cells);
     // The clear's look of the cells of a cross or a square; of whole rows or columns, rippling
     // out from the carrier at `coord` and shaking the blocks beside each cell.
     void ShowCellsCleared(const CellList& cells);
