@@ -149,10 +149,7 @@ TEST_F(GameCommandsTest, RegenAndHelpBomb) {
 
 TEST_F(GameCommandsTest, ContinueIsAnsweredAndItsOfferClosed) {
     // Blocked: the continue offer opens; the command answers it and closes it.
-    FillAllBut({{0, 0}});
-    SetTray({"o9", "o9", "o9"});
-    session->JudgeTray(true);
-    engine.Advance(0.55f, kFrame);
+    BlockTheBoard();
     ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
     ASSERT_TRUE(moves().AcceptContinue());
     EXPECT_FALSE(views->IsOpen(GameManager::VIEW_CONTINUE));
@@ -253,10 +250,7 @@ TEST_F(MoveObserverTest, EveryMoveTakenIsToldOnceAndNothingElse) {
     views->Close(GameManager::VIEW_REWARD);
     EXPECT_FALSE(moves().TakeReward(true));  // answered
 
-    FillAllBut({{0, 0}});
-    SetTray({"o9", "o9", "o9"});
-    session->JudgeTray(true);
-    engine.Advance(0.55f, kFrame);
+    BlockTheBoard();
     ASSERT_TRUE(moves().DeclineContinue());
     engine.Advance(0.1f, kFrame);
     EXPECT_TRUE(session->gameOver());

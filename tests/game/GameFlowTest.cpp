@@ -379,10 +379,7 @@ TEST_F(GameFlowTest, ContinueAnswers) {
         SetUp();
         AddViews();
         StartGame();
-        FillAllBut({{0, 0}});
-        SetTray({"o9", "o9", "o9"});
-        session->JudgeTray(true);
-        engine.Advance(0.55f, kFrame);
+        BlockTheBoard();
         ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
         if (accept) {
             continueView->onContinue();
@@ -407,10 +404,7 @@ TEST_F(GameFlowTest, ContinueAnswers) {
 TEST_F(GameFlowTest, AcceptedContinueHoldsTheInputUntilTheBlastHasCleared) {
     AddViews();
     StartGame();
-    FillAllBut({{0, 0}});
-    SetTray({"o9", "o9", "o9"});
-    session->JudgeTray(true);
-    engine.Advance(0.55f, kFrame);
+    BlockTheBoard();
     ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
     continueView->onContinue();
     continueView->Close();
@@ -478,10 +472,7 @@ TEST_F(GameFlowTest, TheContinueBlastsMomentCellsAndUnlockAreTheSessionsWhatever
             StartGame();
             if (bomb == BombShown::NoResource) session->blastBombTemplate.clear();
             BlastLog log(*session);
-            FillAllBut({{0, 0}});
-            SetTray({"o9", "o9", "o9"});
-            session->JudgeTray(true);
-            engine.Advance(0.55f, kFrame);
+            BlockTheBoard();
             ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
             // The offer's answer unlocks the input (as its view closing does); the hold keeps
             // the game until the tray has been judged again.
@@ -533,10 +524,7 @@ TEST_F(GameFlowTest, TheContinueBlastJudgesTheTrayOnceItHasGrown) {
     StartGame();
     BlastLog log(*session);
     ASSERT_EQ(user->spare(), 0);
-    FillAllBut({{0, 0}});
-    SetTray({"o9", "", ""});
-    session->JudgeTray(true);
-    engine.Advance(0.55f, kFrame);
+    BlockTheBoard({"o9", "", ""});
     ASSERT_TRUE(views->IsOpen(GameManager::VIEW_CONTINUE));
     continueView->onContinue();
     continueView->Close();

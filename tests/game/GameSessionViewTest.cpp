@@ -156,14 +156,9 @@ protected:
     // The rules' profile as the session's player stands (no item boxes laid out: the session
     // has no experience bar to hand them out either).
     RulesProfile ProfileOfPlayer() const {
-        RulesProfile p;
-        p.rotate = user->rotate();
-        p.regen = user->regen();
-        p.spare = user->spare();
-        p.exp = user->exp();
-        p.level = user->level();
-        p.bestScore = user->bestScore();
-        p.cumulativeScore = user->cumulativeScore();
+        RulesProfile p = session->rules()->profile();
+        p.boxes = {};
+        p.provided = {};
         p.boxLevel = p.level;
         return p;
     }

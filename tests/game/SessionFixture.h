@@ -244,6 +244,16 @@ protected:
     // The block at (x, y) carries feature `type`, as a settled game holds it.
     void Feature(int x, int y, CollectFeatureType type) const { session->SetFeature(x, y, type); }
 
+    // A full board but its corner cell and a tray of `tray` that fits nowhere, judged: the
+    // game is found blocked and its blocked wait is over (the continue offer open, or the
+    // game over begun).
+    void BlockTheBoard(const std::vector<std::string>& tray = {"o9", "o9", "o9"}) {
+        FillAllBut({{0, 0}});
+        SetTray(tray);
+        session->JudgeTray(true);
+        engine.Advance(0.55f, kFrame);
+    }
+
     // Gives tray slot `slot` the pattern `id` in its table orientation ("" empties the slot).
     void SetTray(int slot, const std::string& id) { ASSERT_TRUE(session->SetPiece(slot, id)) << id; }
     void SetTray(const std::vector<std::string>& ids) {

@@ -382,18 +382,8 @@ public:
         for (int i = 0; i < 10 * case_.hz && !GameStateCapture::Unsettled(game).empty(); ++i) host_->Step(settings_.frame);
         if (!GameStateCapture::Unsettled(game).empty()) return "the session never settled: " + GameStateCapture::Unsettled(game) + " " + Text(SessionSide()) + " holds " + std::to_string(game.gameInput()->holds()) + " lock " + std::to_string(game.gameInput()->inputLock) + " board row0 " + std::to_string(game.score);
 
-        const User& user = host_->user();
-        profile_.rotate = user.rotate();
-        profile_.spare = user.spare();
-        profile_.regen = user.regen();
-        profile_.exp = user.exp();
-        profile_.level = user.level();
-        profile_.bestScore = user.bestScore();
-        profile_.cumulativeScore = user.cumulativeScore();
-        profile_.owned = user.collect.OwnedMask();
-        profile_.boxLevel = profile_.level;
-        profile_.boxes = game.itemProvide()->createdData;
-        profile_.provided = game.itemProvide()->provided;
+        // The player as the session's rules hold it, the level's item boxes included.
+        profile_ = game.rules()->profile();
         RulesConfig config;
         config.levelType = settings_.levelType;
         config.blockLevel5 = settings_.blockLevel5;
