@@ -428,13 +428,7 @@ void GameManagerImpl::SetFeature(int col, int row, CollectFeatureType type) {
         rules.SetFeature(Bitboard::Index(col, row), type);
         return 0;
     });
-    BoardCell* cell = board ? board->FindCell(row, col) : nullptr;
-    if (!cell || !cell->isPut) return;
-    if (type == CollectFeatureType::None) {
-        cell->RemoveSpecialFeature();
-    } else {
-        cell->AttachSpecialFeature(type);
-    }
+    if (board) LayCell(board->FindCell(row, col));
 }
 
 void GameManagerImpl::SetCell(int col, int row, int group) {
@@ -443,13 +437,7 @@ void GameManagerImpl::SetCell(int col, int row, int group) {
         rules.SetCell(Bitboard::Index(col, row), group);
         return 0;
     });
-    if (BoardCell* cell = board ? board->FindCell(row, col) : nullptr) {
-        cell->RemoveSpecialFeature();
-        cell->Reset();
-        cell->UnPut();
-        if (group > 0) cell->Put(group);
-    }
-    FollowTray();
+    if (board) LayCell(board->FindCell(row, col));
 }
 
 void GameManagerImpl::LandFeature(CollectFeatureType type, int cell) {

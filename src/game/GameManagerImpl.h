@@ -305,8 +305,10 @@ private:
     // rotate mode, turn and bomb mark, tinted where they fit nowhere.
     void LayTray(bool withSpare);
     void FollowTray();
-    // The rules' board on the scene, block by block (a restore).
+    // The rules' board on the scene, block by block (a restore), or one cell of it (a cell
+    // set by hand).
     void LayBoard();
+    void LayCell(BoardCell* cell);
     void FlushClear();
     // The blocks of `cells` are gone, features and all (a blast's, a feature's shape).
     void ClearBlocks(const Bitboard& cells);

@@ -116,17 +116,19 @@ void GameManagerImpl::FollowTray() {
 void GameManagerImpl::LayBoard() {
     if (!board || !rules_) return;
     for (const auto& row : board->GetBoardCells()) {
-        for (BoardCell* c : row) {
-            if (!c) continue;
-            c->RemoveSpecialFeature();
-            c->Reset();
-            c->UnPut();
-            const GameState::Cell& cell = rules_->state().cell(c->x, c->y);
-            if (!cell.filled()) continue;
-            c->Put(cell.group);
-            if (cell.feature != CollectFeatureType::None) c->AttachSpecialFeature(cell.feature);
-        }
+        for (BoardCell* c : row) LayCell(c);
     }
+}
+
+void GameManagerImpl::LayCell(BoardCell* c) {
+    if (!c || !rules_) return;
+    c->RemoveSpecialFeature();
+    c->Reset();
+    c->UnPut();
+    const GameState::Cell& cell = rules_->state().cell(c->x, c->y);
+    if (!cell.filled()) return;
+    c->Put(cell.group);
+    if (cell.feature != CollectFeatureType::None) c->AttachSpecialFeature(cell.feature);
 }
 
 void GameManagerImpl::ClearBlocks(const Bitboard& cells) {
